@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstddef>
+
+namespace tolvane {
+
+/// Where the scanner's input bytes come from: the novel file in a run, a
+/// string in a test.
+class ByteSource {
+ public:
+  virtual ~ByteSource() = default;
+
+  /// Reads up to `capacity` bytes into `buffer`; returns how many, 0 only at
+  /// the end of the input. Throws RunError when reading fails.
+  virtual std::size_t Read(char* buffer, std::size_t capacity) = 0;
+};
+
+}  // namespace tolvane
