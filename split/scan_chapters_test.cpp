@@ -1,0 +1,132 @@
+#include "split/scan_chapters.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "split/chapter_footer.h"
+#include "split/test_fakes.h"
+
+namespace tolvane {
+namespace {
+
+using Files = std::map<std::string, std::string>;
+
+const std::string F(ChapterFooter());
+const std::string kBreak = "=========U===========";  // 21 characters with a U
+const std::string kHan = "\xD5\xC2";                 // 章, two bytes
+
+std::string Repeat(std::string_view piece, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += piece;
+  return out;
+}
+
+Files Scan(const std::string& input, std::size_t chunk = 1 << 20) {
+  fakes::StringSource source(input, chunk);
+  fakes::MemoryOutput output;
+  ScanChapters(source, output);
+  return output.files;
+}
+
+TEST(ScanChapters, WritesEachChapterWithAnEmptyLineAndTheFooter) {
+  struct Case {
+    const char* what;
+    std::string input;
+    Files files;
+  } cases[] = {
+      {"road of one file: A, B, break, C, D, break, E",
+       "A\r\nB\r\n" + kBreak + "\r\nC\r\nD\r\n" + kBreak + "\r\nE",
+       {{"单独章节/0001.txt", "A\r\nB\r\n\r\n" + F},
+        {"单独章节/0002.txt", "C\r\nD\r\n\r\n" + F},
+        {"单独章节/0003.txt", "E\r\n\r\n" + F}}},
+      {"break first and back to back",
+       kBreak + "\r\n" + kBreak + "\r\nx\r\n",
+       {{"单独章节/0001.txt", "\r\n" + F},
+        {"单独章节/0002.txt", "\r\n" + F},
+        {"单独章节/0003.txt", "x\r\n\r\n" + F}}},
+      {"each of the four markers breaks",
+       "a\r\n" + Repeat("-", 20) + "U\r\nb\r\n" + Repeat("-", 20) + "u\r\nc\r\n" +
+           Repeat(kHan, 20) + "\xA3\xD5\r\nd\r\n" + Repeat(kHan, 20) + "\xA3\xF5\r\n",
+       {{"单独章节/0001.txt", "a\r\n\r\n" + F},
+        {"单独章节/0002.txt", "b\r\n\r\n" + F},
+        {"单独章节/0003.txt", "c\r\n\r\n" + F},
+        {"单独章节/0004.txt", "d\r\n\r\n" + F}}},
+      {"lines of 20, 21 without marker and 22 characters are text",
+       "U" + Repeat("=", 19) + "\r\n" + Repeat(kHan, 21) + "\r\n" + "U" + Repeat("=", 21) + "\r\n" +
+           kBreak,
+       {{"单独章节/0001.txt", "U" + Repeat("=", 19) + "\r\n" + Repeat(kHan, 21) + "\r\n" + "U" +
+                                  Repeat("=", 21) + "\r\n\r\n" + F}}},
+      {"21 bytes of 10 Han and a U is text; a 0x55 trail byte is no marker",
+       Repeat(kHan, 10) + "U\r\n" + Repeat("\x81\x55", 21) + "\r\n" + kBreak,
+       {{"单独章节/0001.txt",
+         Repeat(kHan, 10) + "U\r\n" + Repeat("\x81\x55", 21) + "\r\n\r\n" + F}}},
+      {"LF and CR line ends become CR LF",
+       "a\nb\rc\r\n" + kBreak + "\n",
+       {{"单独章节/0001.txt", "a\r\nb\r\nc\r\n\r\n" + F}}},
+      {"bytes that are not GBK pass through",
+       "\xFF\x80 \x81\r\n\x81\r\n" + kBreak,
+       {{"单独章节/0001.txt", "\xFF\x80 \x81\r\n\x81\r\n\r\n" + F}}},
+      {"empty lines are text lines",
+       "\r\n\r\n" + kBreak,
+       {{"单独章节/0001.txt", "\r\n\r\n\r\n" + F}}},
+      {"only the spaces starting the chapter are trimmed",
+       "  lead\r\n  second\r\n" + kBreak + "\r\n   \r\nx\r\n" + kBreak + "\r\n\xA1\xA1y\r\n" +
+           kBreak,
+       {{"单独章节/0001.txt", "lead\r\n  second\r\n\r\n" + F},
+        {"单独章节/0002.txt", "\r\nx\r\n\r\n" + F},
+        {"单独章节/0003.txt", "\xA1\xA1y\r\n\r\n" + F}}},
+      {"empty input writes nothing", "", {}},
+      {"input without any break is one chapter",
+       "only\r\ntext",
+       {{"单独章节/0001.txt", "only\r\ntext\r\n\r\n" + F}}},
+      {"a blank tail writes nothing",
+       "a\r\n" + kBreak + "\r\n\r\n \t\r\n\xA1\xA1\r\n",
+       {{"单独章节/0001.txt", "a\r\n\r\n" + F}}},
+      {"a tail with text keeps its blank lines too",
+       "a\r\n" + kBreak + "\r\n\r\n \r\nlast\r\n\r\n",
+       {{"单独章节/0001.txt", "a\r\n\r\n" + F},
+        {"单独章节/0002.txt", "\r\n \r\nlast\r\n\r\n\r\n" + F}}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Scan(c.input), c.files) << c.what;
+    EXPECT_EQ(Scan(c.input, 3), c.files) << c.what << ", read 3 bytes at a time";
+  }
+}
+
+TEST(ScanChapters, NumbersChaptersPast32767) {
+  std::string input;
+  for (int i = 0; i < 40000; ++i) input += "t\r\n" + kBreak + "\r\n";
+  fakes::StringSource source(input);
+  fakes::MemoryOutput output;
+  EXPECT_EQ(ScanChapters(source, output), 40000);
+  EXPECT_EQ(output.files.size(), 40000u);
+  EXPECT_EQ(output.files.count("单独章节/32767.txt"), 1u);
+  EXPECT_EQ(output.files.count("单独章节/32768.txt"), 1u);
+  EXPECT_EQ(output.files["单独章节/40000.txt"], "t\r\n\r\n" + F);
+}
+
+TEST(ScanChapters, AFailedWriteEndsTheScanAndKeepsEarlierChapters) {
+  fakes::StringSource source("one\r\n" + kBreak + "\r\ntwo\r\n" + kBreak + "\r\nthree\r\n" +
+                             kBreak);
+  fakes::MemoryOutput output(/*failAt=*/2);
+  try {
+    ScanChapters(source, output);
+    FAIL() << "the failed write was not reported";
+  } catch (const RunError& error) {
+    EXPECT_EQ(error.Path(), "单独章节/0002.txt");
+  }
+  EXPECT_EQ(output.files, (Files{{"单独章节/0001.txt", "one\r\n\r\n" + F}}));
+}
+
+TEST(ScanChapters, AFailedReadEndsTheScanAndKeepsEarlierChapters) {
+  const std::string firstBlock = "one\r\n" + kBreak + "\r\n";
+  fakes::StringSource source(firstBlock + "two\r\n" + kBreak, firstBlock.size(), /*failAt=*/2);
+  fakes::MemoryOutput output;
+  EXPECT_THROW(ScanChapters(source, output), RunError);
+  EXPECT_EQ(output.files, (Files{{"单独章节/0001.txt", "one\r\n\r\n" + F}}));
+}
+
+}  // namespace
+}  // namespace tolvane

@@ -1,0 +1,66 @@
+#pragma once
+
+// In-memory stand-ins for the scanner's input and output, for tests.
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "platform/run_error.h"
+#include "split/byte_source.h"
+#include "split/file_output.h"
+
+namespace tolvane::fakes {
+
+/// Serves a string, at most `chunk` bytes per read, so that tests can put
+/// block boundaries anywhere. Throws a RunError on read number `failAt`
+/// (counted from 1) when that is set.
+class StringSource : public ByteSource {
+ public:
+  explicit StringSource(std::string bytes, std::size_t chunk = 1 << 20, int failAt = 0)
+      : bytes_(std::move(bytes)), chunk_(chunk), failAt_(failAt) {}
+
+  std::size_t Read(char* buffer, std::size_t capacity) override {
+    if (++reads_ == failAt_) {
+      throw RunError(5, "Input/output error", "cannot read input file", "novel.txt");
+    }
+    const std::size_t count = std::min({capacity, chunk_, bytes_.size() - position_});
+    std::memcpy(buffer, bytes_.data() + position_, count);
+    position_ += count;
+    return count;
+  }
+
+ private:
+  std::string bytes_;
+  std::size_t chunk_;
+  int failAt_;
+  int reads_ = 0;
+  std::size_t position_ = 0;
+};
+
+/// Keeps written files as path -> content ("单独章节/0001.txt"). Throws a
+/// RunError on write number `failAt` (counted from 1) when that is set,
+/// as a full disk would.
+class MemoryOutput : public FileOutput {
+ public:
+  explicit MemoryOutput(int failAt = 0) : failAt_(failAt) {}
+
+  void WriteWholeFile(const std::string& folder, const std::string& name,
+                      std::string_view bytes) override {
+    const std::string path = folder + "/" + name;
+    if (++writes_ == failAt_) {
+      throw RunError(28, "No space left on device", "cannot write file", path);
+    }
+    files[path] = std::string(bytes);
+  }
+
+  std::map<std::string, std::string> files;
+
+ private:
+  int failAt_;
+  int writes_ = 0;
+};
+
+}  // namespace tolvane::fakes

@@ -1,0 +1,242 @@
+// The built program, run in fresh temporary folders; its chapter files are
+// compared byte for byte with the expected ones. Each fixture folder holds
+// `input/` (copied into the working folder first) and `expected/单独章节/`
+// (exactly the files that folder must hold afterwards).
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kOutputFolder = fs::u8path("单独章节");
+const std::string kNotice = "Tolvane\n单独章节创建完成,请查看<单独章节>目录.\n";
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+void WriteFile(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+/// Every regular file below `root`, by path relative to it, with its bytes.
+std::map<std::string, std::string> FilesBelow(const fs::path& root) {
+  std::map<std::string, std::string> files;
+  if (!fs::exists(root)) return files;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    if (entry.is_regular_file() && !entry.is_symlink()) {
+      files[fs::relative(entry.path(), root).string()] = ReadFile(entry.path());
+    }
+  }
+  return files;
+}
+
+struct RunResult {
+  int exitStatus;
+  std::string out;
+  std::string err;
+};
+
+/// Runs the program in `dir` with `arguments` (already shell-safe), with no
+/// terminal on standard input.
+RunResult RunTolvane(const fs::path& dir, const std::string& arguments = "") {
+  const fs::path outFile = fs::temp_directory_path() / ("tolvane-out-" + std::to_string(getpid()));
+  const fs::path errFile = outFile.string() + ".err";
+  const std::string command = "cd '" + dir.string() + "' && '" TOLVANE_PROGRAM "' " + arguments +
+                              " </dev/null >'" + outFile.string() + "' 2>'" + errFile.string() +
+                              "'";
+  const int status = std::system(command.c_str());
+  RunResult result{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(outFile),
+                   ReadFile(errFile)};
+  fs::remove(outFile);
+  fs::remove(errFile);
+  return result;
+}
+
+/// A fresh, empty working folder, removed with the test.
+class WorkingFolder {
+ public:
+  WorkingFolder() {
+    std::string pattern = (fs::temp_directory_path() / "tolvane-e2e-XXXXXX").string();
+    path_ = mkdtemp(pattern.data());
+  }
+  ~WorkingFolder() { fs::remove_all(path_); }
+  const fs::path& path() const { return path_; }
+  fs::path operator/(const std::string& name) const { return path_ / fs::u8path(name); }
+
+ private:
+  fs::path path_;
+};
+
+// ---- fixtures
+
+std::vector<std::string> FixtureFolders() {
+  std::vector<std::string> folders = {"sample"};
+  for (const auto& entry :
+       fs::directory_iterator(fs::path(TOLVANE_SOURCE_DIR) / "tests/fixtures")) {
+    folders.push_back("tests/fixtures/" + entry.path().filename().string());
+  }
+  return folders;
+}
+
+class Fixture : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(Fixture, WritesExactlyTheExpectedChapterFilesAndLeavesTheInputAlone) {
+  if (std::string(TOLVANE_FOOTER_HOST) != "www.example.com") {
+    GTEST_SKIP() << "the expected files carry the default footer host";
+  }
+  const fs::path fixture = fs::path(TOLVANE_SOURCE_DIR) / GetParam();
+  WorkingFolder work;
+  fs::copy(fixture / "input", work.path(), fs::copy_options::recursive);
+
+  const RunResult run = RunTolvane(work.path());
+  EXPECT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_EQ(run.out, kNotice);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(FilesBelow(work.path() / kOutputFolder),
+            FilesBelow(fixture / "expected" / kOutputFolder));
+
+  auto inputsAfter = FilesBelow(work.path());
+  auto inputsBefore = FilesBelow(fixture / "input");
+  std::erase_if(inputsAfter, [](const auto& file) { return file.first.starts_with("单独章节/"); });
+  std::erase_if(inputsBefore, [](const auto& file) { return file.first.starts_with("单独章节/"); });
+  EXPECT_EQ(inputsAfter, inputsBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(EndToEnd, Fixture, ::testing::ValuesIn(FixtureFolders()),
+                         [](const auto& info) {
+                           std::string name = fs::path(info.param).filename().string();
+                           for (char& c : name) {
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           }
+                           return name;
+                         });
+
+// ---- runs that change nothing, or fail
+
+const std::string kBreak = "=========U===========\r\n";
+// The footer line in GBK: the host, a space, "提供最新最全的文字版小说。".
+const std::string kFooter = TOLVANE_FOOTER_HOST
+    " \xCC\xE1\xB9\xA9\xD7\xEE\xD0\xC2\xD7\xEE\xC8\xAB\xB5\xC4\xCE\xC4\xD7\xD6\xB0\xE6\xD0\xA1\xCB"
+    "\xB5\xA1\xA3";
+
+TEST(EndToEnd, RunTwiceInOneFolderGivesTheSameFilesAndNeverReadsItsOwnChapters) {
+  WorkingFolder work;
+  WriteFile(work / "novel.txt", "one\r\n" + kBreak + "two\r\n");
+  ASSERT_EQ(RunTolvane(work.path()).exitStatus, 0);
+  const auto first = FilesBelow(work.path());
+  const RunResult second = RunTolvane(work.path());
+  EXPECT_EQ(second.exitStatus, 0);
+  EXPECT_EQ(second.out, kNotice);  // the notice comes on every run
+  EXPECT_EQ(FilesBelow(work.path()), first);
+  EXPECT_EQ(first.size(), 3u);  // novel.txt, 0001.txt, 0002.txt
+}
+
+TEST(EndToEnd, AnEmptyInputWritesNoChapter) {
+  WorkingFolder work;
+  WriteFile(work / "empty.txt", "");
+  const RunResult run = RunTolvane(work.path());
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_TRUE(fs::is_directory(work / "单独章节"));
+  EXPECT_TRUE(fs::is_empty(work / "单独章节"));
+}
+
+TEST(EndToEnd, WithoutATxtFileTheRunFailsAfterTheNotice) {
+  WorkingFolder work;
+  WriteFile(work / "novel.doc", "not a text file\r\n" + kBreak);
+  fs::create_directory(work / "folder.txt");
+  const RunResult run = RunTolvane(work.path());
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(run.out, kNotice);
+  EXPECT_NE(run.err.find("no \"*.txt\" file in \"" + fs::canonical(work.path()).string() + "\""),
+            std::string::npos)
+      << run.err;
+  EXPECT_TRUE(fs::is_empty(work / "单独章节"));
+}
+
+TEST(EndToEnd, FailedChapterWritesAreReportedAndEarlierChaptersStay) {
+  struct Case {
+    const char* what;
+    void (*prepare)(const WorkingFolder&);
+    const char* failedPath;
+    const char* reason;
+  } cases[] = {
+      {"a plain file named like the output folder",
+       [](const WorkingFolder& work) { WriteFile(work / "单独章节", "a plain file"); },
+       "单独章节/0001.txt", "Not a directory"},
+      {"a folder standing at a chapter's name",
+       [](const WorkingFolder& work) { fs::create_directories(work / "单独章节/0002.txt"); },
+       "单独章节/0002.txt", "Is a directory"},
+      {"a full disk",
+       [](const WorkingFolder& work) {
+         fs::create_directory(work / "单独章节");
+         fs::create_symlink("/dev/full", work / "单独章节/0002.txt");
+       },
+       "单独章节/0002.txt", "No space left on device"},
+  };
+  for (const auto& c : cases) {
+    WorkingFolder work;
+    WriteFile(work / "novel.txt", "one\r\n" + kBreak + "two\r\n" + kBreak + "three\r\n" + kBreak);
+    c.prepare(work);
+    const RunResult run = RunTolvane(work.path());
+    EXPECT_EQ(run.exitStatus, 1) << c.what;
+    EXPECT_EQ(run.out, kNotice) << c.what;
+    EXPECT_NE(run.err.find(std::string("\"") + c.failedPath + "\""), std::string::npos)
+        << c.what << ": " << run.err;
+    EXPECT_NE(run.err.find(c.reason), std::string::npos) << c.what << ": " << run.err;
+    EXPECT_FALSE(fs::exists(work / "单独章节/0003.txt")) << c.what;
+    if (fs::is_directory(work / "单独章节")) {
+      EXPECT_EQ(ReadFile(work / "单独章节/0001.txt"), "one\r\n\r\n" + kFooter) << c.what;
+    }
+    EXPECT_EQ(ReadFile(work / "novel.txt"),
+              "one\r\n" + kBreak + "two\r\n" + kBreak + "three\r\n" + kBreak);
+  }
+}
+
+TEST(EndToEnd, AFolderThatCannotBeMadeEndsTheRunBeforeTheNotice) {
+  // Not even root may create a folder in /proc.
+  const RunResult run = RunTolvane("/proc");
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_NE(run.err.find("cannot create folder \"单独章节\""), std::string::npos) << run.err;
+}
+
+TEST(EndToEnd, ArgumentsOnlyPrintOrAreRefused) {
+  struct Case {
+    const char* arguments;
+    int exitStatus;
+    const char* inOut;
+    const char* inErr;
+  } cases[] = {
+      {"--help", 0, "Usage: tolvane", ""},
+      {"--version", 0, "Tolvane 2.00\n", ""},
+      {"novel.txt", 2, "", "Usage: tolvane"},
+      {"--help --version", 2, "", "用法"},
+  };
+  for (const auto& c : cases) {
+    WorkingFolder work;
+    WriteFile(work / "novel.txt", "one\r\n" + kBreak);
+    const RunResult run = RunTolvane(work.path(), c.arguments);
+    EXPECT_EQ(run.exitStatus, c.exitStatus) << c.arguments;
+    EXPECT_NE(run.out.find(c.inOut), std::string::npos) << c.arguments << ": " << run.out;
+    EXPECT_NE(run.err.find(c.inErr), std::string::npos) << c.arguments << ": " << run.err;
+    EXPECT_EQ(run.out.find("单独章节创建完成"), std::string::npos) << c.arguments;
+    EXPECT_FALSE(fs::exists(work / "单独章节")) << c.arguments;
+  }
+}
+
+}  // namespace
