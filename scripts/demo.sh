@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Builds Tolvane, runs it on the bundled sample novel in a fresh folder and
+# shows what came out. The chapter files are GBK; they are shown converted
+# to UTF-8, with line ends marked as they are in the files.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+
+scripts/install-deps.sh
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build -j "$(nproc)"
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/tolvane-sample-XXXXXX")
+cp sample/input/*.txt "$work/"
+echo
+echo "== Running build/tolvane in $work"
+(cd "$work" && "$root/build/tolvane")
+echo
+echo "== What came out"
+cd "$work"
+ls -l 单独章节
+for chapter in 单独章节/*.txt; do
+  echo
+  echo "---- $chapter"
+  iconv -f GBK -t UTF-8 "$chapter" | sed 's/\r$/␍/'
+  echo
+done
+echo
+echo "The folder is kept: $work"

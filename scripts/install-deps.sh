@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Installs, from Debian's packages, what building and testing Tolvane needs
+# and this machine lacks. Does nothing for what is already there.
+#   scripts/install-deps.sh          the Linux build and its tests
+#   scripts/install-deps.sh windows  also the Windows cross build and Wine
+set -euo pipefail
+
+need=()
+have() { command -v "$1" >/dev/null 2>&1; }
+have cmake || need+=(cmake)
+have g++ || need+=(g++)
+have iconv || need+=(libc-bin)
+[ -f /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
+if [ "${1:-}" = windows ]; then
+  have x86_64-w64-mingw32-g++-posix || need+=(g++-mingw-w64-x86-64-posix)
+  have x86_64-w64-mingw32-windres || need+=(binutils-mingw-w64-x86-64)
+  have wine || need+=(wine)
+  [ -x /usr/lib/wine/wine64 ] || need+=(wine64)
+  have Xvfb || need+=(xvfb)
+fi
+[ ${#need[@]} -eq 0 ] && exit 0
+
+echo "Installing: ${need[*]}"
+sudo=()
+[ "$(id -u)" -eq 0 ] || sudo=(sudo)
+"${sudo[@]}" apt-get update -qq
+DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${need[@]}"
