@@ -4,6 +4,8 @@
 // (exactly the files that folder must hold afterwards).
 
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -144,6 +146,43 @@ TEST(EndToEnd, RunTwiceInOneFolderGivesTheSameFilesAndNeverReadsItsOwnChapters) 
   EXPECT_EQ(second.out, kNotice);  // the notice comes on every run
   EXPECT_EQ(FilesBelow(work.path()), first);
   EXPECT_EQ(first.size(), 3u);  // novel.txt, 0001.txt, 0002.txt
+}
+
+/// Reads from `fd` until `text` has arrived; false after 10 s without it.
+bool ReadUntil(int fd, const std::string& text, std::string& seen) {
+  while (seen.find(text) == std::string::npos) {
+    pollfd ready{fd, POLLIN, 0};
+    char buffer[512];
+    if (poll(&ready, 1, 10000) != 1) return false;
+    const ssize_t got = read(fd, buffer, sizeof buffer);
+    if (got <= 0) return false;
+    seen.append(buffer, static_cast<std::size_t>(got));
+  }
+  return true;
+}
+
+TEST(EndToEnd, OnATerminalTheNoticeWaitsForEnterBeforeAnyChapterIsWritten) {
+  WorkingFolder work;
+  WriteFile(work / "novel.txt", "one\r\n" + kBreak + "two\r\n");
+  int terminal = -1;
+  const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (chdir(work.path().c_str()) == 0) execl(TOLVANE_PROGRAM, TOLVANE_PROGRAM, nullptr);
+    _exit(127);
+  }
+  std::string seen;
+  EXPECT_TRUE(ReadUntil(terminal, "press Enter", seen)) << seen;
+  EXPECT_NE(seen.find("单独章节创建完成,请查看<单独章节>目录."), std::string::npos) << seen;
+  EXPECT_TRUE(fs::is_directory(work / "单独章节"));
+  EXPECT_TRUE(fs::is_empty(work / "单独章节"));  // nothing is written while the notice waits
+
+  ASSERT_EQ(write(terminal, "\n", 1), 1);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  close(terminal);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(ReadFile(work / "单独章节/0002.txt"), "two\r\n\r\n" + kFooter);
 }
 
 TEST(EndToEnd, AnEmptyInputWritesNoChapter) {
