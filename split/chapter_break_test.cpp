@@ -5,15 +5,10 @@
 #include <string>
 
 #include "split/gbk_chars.h"
+#include "split/test_fakes.h"
 
 namespace tolvane {
 namespace {
-
-std::string Repeat(std::string_view piece, int times) {
-  std::string out;
-  for (int i = 0; i < times; ++i) out += piece;
-  return out;
-}
 
 const std::string kHan = "\xD5\xC2";             // 章
 const std::string kFullU = "\xA3\xD5";           // Ｕ
@@ -62,24 +57,25 @@ TEST(IsChapterBreak, NeedsExactly21CharactersAndAWholeMarker) {
     std::string line;
     bool isBreak;
   } cases[] = {
-      {"21 ASCII with U", Repeat("=", 10) + "U" + Repeat("=", 10), true},
-      {"21 ASCII with u", Repeat("-", 20) + "u", true},
-      {"21 Han with full-width U", Repeat(kHan, 20) + kFullU, true},
-      {"only marker full-width u", kFullSmallU + Repeat(kHan, 20), true},
-      {"markers mixed with spaces", Repeat(kIdeoSpace, 10) + "U" + Repeat(kIdeoSpace, 10), true},
-      {"all 21 are markers", Repeat("U", 21), true},
-      {"20 with U", Repeat("=", 19) + "U", false},
-      {"22 with U", Repeat("=", 21) + "U", false},
-      {"20 Han with full-width U", Repeat(kHan, 19) + kFullU, false},
-      {"22 Han with full-width U", Repeat(kHan, 21) + kFullU, false},
-      {"21 without marker", Repeat("=", 21), false},
-      {"21 Han without marker", Repeat(kHan, 21), false},
-      {"u with diaeresis is no marker", kUWithDiaeresis + Repeat(kHan, 20), false},
-      {"21 bytes: 10 Han and a U", Repeat(kHan, 10) + "U", false},
-      {"0x55 as second byte of a pair", Repeat("\x81\x55", 21), false},
-      {"0x75 as second byte of a pair", Repeat("\x81\x75", 21), false},
-      {"A3 D5 split across pairs", Repeat("=", 19) + "\x81\xA3\xD5", false},
-      {"invalid bytes still count, with U", Repeat("\xFF", 20) + "U", true},
+      {"21 ASCII with U", fakes::Repeat("=", 10) + "U" + fakes::Repeat("=", 10), true},
+      {"21 ASCII with u", fakes::Repeat("-", 20) + "u", true},
+      {"21 Han with full-width U", fakes::Repeat(kHan, 20) + kFullU, true},
+      {"only marker full-width u", kFullSmallU + fakes::Repeat(kHan, 20), true},
+      {"markers mixed with spaces",
+       fakes::Repeat(kIdeoSpace, 10) + "U" + fakes::Repeat(kIdeoSpace, 10), true},
+      {"all 21 are markers", fakes::Repeat("U", 21), true},
+      {"20 with U", fakes::Repeat("=", 19) + "U", false},
+      {"22 with U", fakes::Repeat("=", 21) + "U", false},
+      {"20 Han with full-width U", fakes::Repeat(kHan, 19) + kFullU, false},
+      {"22 Han with full-width U", fakes::Repeat(kHan, 21) + kFullU, false},
+      {"21 without marker", fakes::Repeat("=", 21), false},
+      {"21 Han without marker", fakes::Repeat(kHan, 21), false},
+      {"u with diaeresis is no marker", kUWithDiaeresis + fakes::Repeat(kHan, 20), false},
+      {"21 bytes: 10 Han and a U", fakes::Repeat(kHan, 10) + "U", false},
+      {"0x55 as second byte of a pair", fakes::Repeat("\x81\x55", 21), false},
+      {"0x75 as second byte of a pair", fakes::Repeat("\x81\x75", 21), false},
+      {"A3 D5 split across pairs", fakes::Repeat("=", 19) + "\x81\xA3\xD5", false},
+      {"invalid bytes still count, with U", fakes::Repeat("\xFF", 20) + "U", true},
       {"empty", "", false},
   };
   for (const auto& c : cases) {

@@ -17,12 +17,6 @@ const std::string F(ChapterFooter());
 const std::string kBreak = "=========U===========";  // 21 characters with a U
 const std::string kHan = "\xD5\xC2";                 // 章, two bytes
 
-std::string Repeat(std::string_view piece, int times) {
-  std::string out;
-  for (int i = 0; i < times; ++i) out += piece;
-  return out;
-}
-
 Files Scan(const std::string& input, std::size_t chunk = 1 << 20) {
   fakes::StringSource source(input, chunk);
   fakes::MemoryOutput output;
@@ -47,21 +41,21 @@ TEST(ScanChapters, WritesEachChapterWithAnEmptyLineAndTheFooter) {
         {"单独章节/0002.txt", "\r\n" + F},
         {"单独章节/0003.txt", "x\r\n\r\n" + F}}},
       {"each of the four markers breaks",
-       "a\r\n" + Repeat("-", 20) + "U\r\nb\r\n" + Repeat("-", 20) + "u\r\nc\r\n" +
-           Repeat(kHan, 20) + "\xA3\xD5\r\nd\r\n" + Repeat(kHan, 20) + "\xA3\xF5\r\n",
+       "a\r\n" + fakes::Repeat("-", 20) + "U\r\nb\r\n" + fakes::Repeat("-", 20) + "u\r\nc\r\n" +
+           fakes::Repeat(kHan, 20) + "\xA3\xD5\r\nd\r\n" + fakes::Repeat(kHan, 20) + "\xA3\xF5\r\n",
        {{"单独章节/0001.txt", "a\r\n\r\n" + F},
         {"单独章节/0002.txt", "b\r\n\r\n" + F},
         {"单独章节/0003.txt", "c\r\n\r\n" + F},
         {"单独章节/0004.txt", "d\r\n\r\n" + F}}},
       {"lines of 20, 21 without marker and 22 characters are text",
-       "U" + Repeat("=", 19) + "\r\n" + Repeat(kHan, 21) + "\r\n" + "U" + Repeat("=", 21) + "\r\n" +
-           kBreak,
-       {{"单独章节/0001.txt", "U" + Repeat("=", 19) + "\r\n" + Repeat(kHan, 21) + "\r\n" + "U" +
-                                  Repeat("=", 21) + "\r\n\r\n" + F}}},
+       "U" + fakes::Repeat("=", 19) + "\r\n" + fakes::Repeat(kHan, 21) + "\r\n" + "U" +
+           fakes::Repeat("=", 21) + "\r\n" + kBreak,
+       {{"单独章节/0001.txt", "U" + fakes::Repeat("=", 19) + "\r\n" + fakes::Repeat(kHan, 21) +
+                                  "\r\n" + "U" + fakes::Repeat("=", 21) + "\r\n\r\n" + F}}},
       {"21 bytes of 10 Han and a U is text; a 0x55 trail byte is no marker",
-       Repeat(kHan, 10) + "U\r\n" + Repeat("\x81\x55", 21) + "\r\n" + kBreak,
+       fakes::Repeat(kHan, 10) + "U\r\n" + fakes::Repeat("\x81\x55", 21) + "\r\n" + kBreak,
        {{"单独章节/0001.txt",
-         Repeat(kHan, 10) + "U\r\n" + Repeat("\x81\x55", 21) + "\r\n\r\n" + F}}},
+         fakes::Repeat(kHan, 10) + "U\r\n" + fakes::Repeat("\x81\x55", 21) + "\r\n\r\n" + F}}},
       {"LF and CR line ends become CR LF",
        "a\nb\rc\r\n" + kBreak + "\n",
        {{"单独章节/0001.txt", "a\r\nb\r\nc\r\n\r\n" + F}}},

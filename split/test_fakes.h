@@ -1,6 +1,7 @@
 #pragma once
 
-// In-memory stand-ins for the scanner's input and output, for tests.
+// In-memory stand-ins for the scanner's input and output, and a helper
+// for building test lines.
 
 #include <algorithm>
 #include <cstring>
@@ -13,6 +14,13 @@
 #include "split/file_output.h"
 
 namespace tolvane::fakes {
+
+/// `piece`, `times` times over.
+inline std::string Repeat(std::string_view piece, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += piece;
+  return out;
+}
 
 /// Serves a string, at most `chunk` bytes per read, so that tests can put
 /// block boundaries anywhere. Throws a RunError on read number `failAt`
