@@ -1,0 +1,64 @@
+// What the user sees on Windows: modal message boxes captioned with the
+// application's title.
+
+#include <windows.h>
+
+#include <cstddef>
+#include <string>
+
+#include "platform/platform.h"
+#include "platform/windows/windows_text.h"
+
+namespace tolvane::platform {
+
+namespace {
+
+constexpr const wchar_t* kTitle = L"Tolvane";
+
+/// `text` (UTF-8) for a message box. It never throws, since it also serves
+/// the error report: bytes that are not UTF-8 show as U+FFFD.
+std::wstring BoxText(const std::string& text) {
+  const int length =
+      MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  if (length <= 0) {
+    return {};
+  }
+  std::wstring wide(static_cast<std::size_t>(length), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
+  return wide;
+}
+
+/// Shows a modal box with one OK button and returns when it is dismissed;
+/// false when the box could not be shown at all.
+bool ShowBox(const std::wstring& caption, const std::string& text, UINT icon) {
+  return MessageBoxW(nullptr, BoxText(text).c_str(), caption.c_str(), MB_OK | icon) != 0;
+}
+
+/// A text for a box: without the line end that a console text would have.
+std::string WithoutFinalLineEnd(std::string text) {
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) {
+    text.pop_back();
+  }
+  return text;
+}
+
+}  // namespace
+
+void ShowNotice(const std::string& caption, const std::string& text) {
+  // The run goes on only once the user has seen the notice.
+  if (!ShowBox(BoxText(caption), text, 0)) {
+    throw LastError("cannot show the notice", caption);
+  }
+}
+
+void ShowInformation(const std::string& text) {
+  ShowBox(kTitle, WithoutFinalLineEnd(text), MB_ICONINFORMATION);
+}
+
+void ShowRefusal(const std::string& text) {
+  ShowBox(kTitle, WithoutFinalLineEnd(text), MB_ICONWARNING);
+}
+
+void ReportRunError(const RunError& error) { ShowBox(kTitle, FormatRunError(error), MB_ICONERROR); }
+
+}  // namespace tolvane::platform
