@@ -1,0 +1,329 @@
+// The Windows end-to-end driver. It starts tolvane.exe in a prepared working
+// folder, acts as the user at its message boxes, and checks what it shows,
+// how it ends and what it leaves on the disk. run.sh runs it under Wine.
+//
+//   driver split   <tolvane.exe> <work> <input> <expected>
+//       A run that succeeds: <work> starts as a copy of <input>; afterwards it
+//       must hold <input>'s files unchanged and, as "单独章节", exactly the
+//       files of <expected>\单独章节.
+//   driver fail    <tolvane.exe> <work> <input> <fragment>
+//       A run that fails after the notice: an error box whose text holds
+//       <fragment> ("{work}" stands for the working folder's full path), exit
+//       code 1, and no chapter file written.
+//   driver message <tolvane.exe> <work> <exit code> <fragment> <argument>
+//       A run with one argument: one box holding <fragment>, then that exit
+//       code, and nothing changed in <work>.
+//   driver version <tolvane.exe>
+//       The version resource as Windows reads it.
+//
+// Exit status: 0 when every check held, 1 when one failed, 2 on bad usage.
+// Every wait is bounded; a child still running at the end is killed.
+
+#include <windows.h>
+
+#include <exception>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "child_process.h"
+#include "folder_tree.h"
+#include "message_box_probe.h"
+#include "version_check.h"
+#include "wide_text.h"
+
+namespace tolvane::wintest {
+
+namespace {
+
+constexpr const wchar_t* kTitle = L"Tolvane";
+constexpr const wchar_t* kOutputFolder = L"单独章节";
+constexpr const wchar_t* kNoticeText = L"单独章节创建完成,请查看<单独章节>目录.";
+
+// Wine starts a process in a second or two; these leave room for a slow
+// machine and still end a hung run well within the suite's time.
+constexpr DWORD kBoxTimeoutMs = 30000;
+constexpr DWORD kExitTimeoutMs = 60000;
+constexpr DWORD kCloseTimeoutMs = 10000;
+
+/// The failed checks of one run.
+class Checks {
+ public:
+  void Expect(bool holds, const std::string& what) {
+    if (!holds) {
+      failures_.push_back(what);
+    }
+  }
+  void ExpectTree(const FolderTree& expected, const FolderTree& actual, const std::string& when) {
+    for (const std::string& difference : TreeDifferences(expected, actual)) {
+      failures_.push_back(when + ": " + difference);
+    }
+  }
+  bool Failed() const { return !failures_.empty(); }
+  int Report() const {
+    for (const std::string& failure : failures_) {
+      Print(failure + "\n");
+    }
+    return failures_.empty() ? 0 : 1;
+  }
+
+ private:
+  std::vector<std::string> failures_;
+};
+
+/// `text` in quotes, for a failure message. (Built by appending: GCC 12
+/// warns falsely on `"literal" + std::string` here.)
+std::string Quote(const std::wstring& text) {
+  std::string quoted(1, '"');
+  quoted += Utf8(text);
+  quoted += '"';
+  return quoted;
+}
+
+std::wstring FullPath(const std::wstring& path) {
+  wchar_t full[MAX_PATH * 4] = {};
+  const DWORD length = GetFullPathNameW(path.c_str(), MAX_PATH * 4, full, nullptr);
+  return length == 0 || length >= MAX_PATH * 4 ? path : std::wstring(full, length);
+}
+
+/// The box's one OK button, checking that it is the only button.
+std::optional<BoxButton> OnlyOkButton(const BoxContents& box, Checks& checks,
+                                      const std::string& which) {
+  checks.Expect(box.buttons.size() == 1,
+                which + ": " + std::to_string(box.buttons.size()) + " buttons, expected only OK");
+  for (const BoxButton& button : box.buttons) {
+    if (button.id == IDOK) {
+      return button;
+    }
+  }
+  checks.Expect(false, which + ": no OK button");
+  return std::nullopt;
+}
+
+/// Dismisses the box with OK, or fails the check.
+void Dismiss(HWND box, const std::optional<BoxButton>& ok, Checks& checks,
+             const std::string& which) {
+  checks.Expect(ok.has_value() && PressOk(box, *ok, kCloseTimeoutMs),
+                which + ": did not close on OK");
+}
+
+/// The main window: created, never shown, laid out in twips as 4680 x 3090
+/// at 60, 450, converted at the screen's resolution.
+void CheckMainWindow(DWORD processId, Checks& checks) {
+  const std::vector<HWND> forms = WindowsCaptioned(processId, L"Form1");
+  checks.Expect(forms.size() == 1,
+                std::to_string(forms.size()) + " windows captioned Form1, expected one");
+  if (forms.size() != 1) {
+    return;
+  }
+  const HWND form = forms.front();
+  checks.Expect(!IsWindowVisible(form), "Form1 is visible; it must never be shown");
+  int dpiX = 96;
+  int dpiY = 96;
+  if (const HDC screen = GetDC(nullptr)) {
+    dpiX = GetDeviceCaps(screen, LOGPIXELSX);
+    dpiY = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+  }
+  RECT client{};
+  RECT outer{};
+  GetClientRect(form, &client);
+  GetWindowRect(form, &outer);
+  const int width = MulDiv(4680, dpiX, 1440);
+  const int height = MulDiv(3090, dpiY, 1440);
+  checks.Expect(client.right - client.left == width && client.bottom - client.top == height,
+                "Form1's client area is " + std::to_string(client.right - client.left) + " x " +
+                    std::to_string(client.bottom - client.top) + ", expected " +
+                    std::to_string(width) + " x " + std::to_string(height));
+  const int left = MulDiv(60, dpiX, 1440);
+  const int top = MulDiv(450, dpiY, 1440);
+  checks.Expect(outer.left == left && outer.top == top,
+                "Form1 is at " + std::to_string(outer.left) + ", " + std::to_string(outer.top) +
+                    ", expected " + std::to_string(left) + ", " + std::to_string(top));
+}
+
+/// Waits for the run's notice, checks it, the main window and the folder at
+/// that moment (`atNotice`), and presses OK. Returns the notice, or nothing
+/// when none came.
+std::optional<HWND> PassNotice(ChildProcess& child, const std::wstring& work,
+                               const FolderTree& atNotice, Checks& checks) {
+  const std::optional<HWND> notice = WaitForMessageBox(child.Id(), kBoxTimeoutMs);
+  if (!notice) {
+    checks.Expect(false, child.Running() ? "no notice within 30 s" : "ended without a notice");
+    return std::nullopt;
+  }
+  const BoxContents box = ReadMessageBox(*notice);
+  checks.Expect(box.caption == kTitle, "notice caption " + Quote(box.caption));
+  checks.Expect(box.text == kNoticeText, "notice text " + Quote(box.text));
+  checks.Expect(!box.hasIcon, "notice shows an icon");
+  const std::optional<BoxButton> ok = OnlyOkButton(box, checks, "notice");
+  CheckMainWindow(child.Id(), checks);
+  // Shown before any chapter is written: the folder is there, as it was.
+  checks.ExpectTree(atNotice, ReadTree(work), "at the notice");
+  Dismiss(*notice, ok, checks, "notice");
+  return notice;
+}
+
+/// Waits for the child's end. A box that comes up meanwhile fails the check
+/// with its text and is dismissed, so that the run can still end.
+std::optional<DWORD> WaitForEnd(ChildProcess& child, HWND previous, Checks& checks) {
+  const ULONGLONG deadline = GetTickCount64() + kExitTimeoutMs;
+  while (GetTickCount64() < deadline) {
+    if (const std::optional<DWORD> code = child.ExitCode()) {
+      return code;
+    }
+    if (const std::optional<HWND> box = WaitForMessageBox(child.Id(), 200, previous)) {
+      const BoxContents contents = ReadMessageBox(*box);
+      checks.Expect(false,
+                    "unexpected box " + Quote(contents.caption) + ": " + Quote(contents.text));
+      for (const BoxButton& button : contents.buttons) {
+        PressOk(*box, button, kCloseTimeoutMs);
+        break;
+      }
+      previous = *box;
+    }
+  }
+  checks.Expect(false, "still running after 60 s; killed");
+  child.Kill();
+  return std::nullopt;
+}
+
+/// The working folder as it must be when the notice shows: as prepared,
+/// with the output folder made if nothing had its name.
+FolderTree TreeAtNotice(const FolderTree& input) {
+  FolderTree tree = input;
+  if (!tree.contains(kOutputFolder)) {
+    tree[kOutputFolder] = TreeEntry{true, {}};
+  }
+  return tree;
+}
+
+int RunSplit(const std::wstring& exe, const std::wstring& work, const std::wstring& inputDir,
+             const std::wstring& expectedDir) {
+  Checks checks;
+  const FolderTree input = ReadTree(inputDir);
+  checks.ExpectTree(input, ReadTree(work), "before the run");
+  FolderTree atEnd = Without(input, kOutputFolder);
+  atEnd.merge(Subtree(ReadTree(expectedDir), kOutputFolder));
+
+  ChildProcess child(exe, {}, work);
+  const std::optional<HWND> notice = PassNotice(child, work, TreeAtNotice(input), checks);
+  if (notice) {
+    const std::optional<DWORD> code = WaitForEnd(child, *notice, checks);
+    checks.Expect(code == 0u,
+                  "exit code " + (code ? std::to_string(*code) : "none") + ", expected 0");
+    checks.ExpectTree(atEnd, ReadTree(work), "after the run");
+  }
+  return checks.Report();
+}
+
+int RunFail(const std::wstring& exe, const std::wstring& work, const std::wstring& inputDir,
+            std::wstring fragment) {
+  Checks checks;
+  if (const std::size_t at = fragment.find(L"{work}"); at != std::wstring::npos) {
+    fragment.replace(at, 6, work);
+  }
+  const FolderTree input = ReadTree(inputDir);
+  checks.ExpectTree(input, ReadTree(work), "before the run");
+  const FolderTree atNotice = TreeAtNotice(input);
+
+  ChildProcess child(exe, {}, work);
+  const std::optional<HWND> notice = PassNotice(child, work, atNotice, checks);
+  if (!notice) {
+    return checks.Report();
+  }
+  const std::optional<HWND> error = WaitForMessageBox(child.Id(), kBoxTimeoutMs, *notice);
+  if (!error) {
+    checks.Expect(false, "no error box after the notice");
+  } else {
+    const BoxContents box = ReadMessageBox(*error);
+    checks.Expect(box.caption == kTitle, "error box caption " + Quote(box.caption));
+    checks.Expect(box.text.find(fragment) != std::wstring::npos,
+                  "error box text " + Quote(box.text) + " lacks " + Quote(fragment));
+    checks.Expect(box.hasIcon, "error box shows no icon");
+    Dismiss(*error, OnlyOkButton(box, checks, "error box"), checks, "error box");
+  }
+  const std::optional<DWORD> code = WaitForEnd(child, error.value_or(*notice), checks);
+  checks.Expect(code == 1u,
+                "exit code " + (code ? std::to_string(*code) : "none") + ", expected 1");
+  checks.ExpectTree(atNotice, ReadTree(work), "after the run");
+  return checks.Report();
+}
+
+int RunMessage(const std::wstring& exe, const std::wstring& work, DWORD expectedCode,
+               const std::wstring& fragment, const std::wstring& argument) {
+  Checks checks;
+  const FolderTree before = ReadTree(work);
+  ChildProcess child(exe, {argument}, work);
+  const std::optional<HWND> box = WaitForMessageBox(child.Id(), kBoxTimeoutMs);
+  if (!box) {
+    checks.Expect(false, "no message box");
+  } else {
+    const BoxContents contents = ReadMessageBox(*box);
+    checks.Expect(contents.caption == kTitle, "caption " + Quote(contents.caption));
+    checks.Expect(contents.text.find(fragment) != std::wstring::npos,
+                  "text " + Quote(contents.text) + " lacks " + Quote(fragment));
+    checks.Expect(contents.hasIcon, "the box shows no icon");
+    Dismiss(*box, OnlyOkButton(contents, checks, "box"), checks, "box");
+  }
+  const std::optional<DWORD> code = WaitForEnd(child, box.value_or(nullptr), checks);
+  checks.Expect(code == expectedCode, "exit code " + (code ? std::to_string(*code) : "none") +
+                                          ", expected " + std::to_string(expectedCode));
+  checks.ExpectTree(before, ReadTree(work), "after the run");
+  return checks.Report();
+}
+
+int RunVersion(const std::wstring& exe) {
+  Checks checks;
+  for (const std::string& problem : VersionResourceProblems(exe)) {
+    checks.Expect(false, problem);
+  }
+  return checks.Report();
+}
+
+int Usage() {
+  Print(
+      "usage: driver split <exe> <work> <input> <expected>\n"
+      "       driver fail <exe> <work> <input> <fragment>\n"
+      "       driver message <exe> <work> <exit code> <fragment> <argument>\n"
+      "       driver version <exe>\n");
+  return 2;
+}
+
+int Main(const std::vector<std::wstring>& args) {
+  if (args.size() < 2) {
+    return Usage();
+  }
+  const std::wstring& mode = args[0];
+  const std::wstring exe = FullPath(args[1]);
+  if (mode == L"version" && args.size() == 2) {
+    return RunVersion(exe);
+  }
+  if (args.size() < 3) {
+    return Usage();
+  }
+  const std::wstring work = FullPath(args[2]);
+  if (mode == L"split" && args.size() == 5) {
+    return RunSplit(exe, work, FullPath(args[3]), FullPath(args[4]));
+  }
+  if (mode == L"fail" && args.size() == 5) {
+    return RunFail(exe, work, FullPath(args[3]), args[4]);
+  }
+  if (mode == L"message" && args.size() == 6) {
+    return RunMessage(exe, work, std::stoul(args[3]), args[4], args[5]);
+  }
+  return Usage();
+}
+
+}  // namespace
+
+}  // namespace tolvane::wintest
+
+int wmain(int argc, wchar_t** argv) {
+  try {
+    return tolvane::wintest::Main(std::vector<std::wstring>(argv + 1, argv + argc));
+  } catch (const std::exception& error) {
+    tolvane::wintest::Print(std::string("driver error: ") + error.what() + "\n");
+    return 2;
+  }
+}

@@ -1,0 +1,200 @@
+#!/usr/bin/env bash
+# The Windows end-to-end suite: cross-builds tolvane.exe and the test driver,
+# then runs every case under Wine, on an X display of its own (Xvfb), in a
+# fresh Wine prefix and fresh working folders that are removed afterwards.
+#
+#   tests/windows/run.sh [build-dir]      (default: build-windows)
+#
+# Prints "PASS name" or "FAIL name" (with the reasons below it) per case and
+# a last line "N passed, N failed"; exits non-zero when a case failed. Where
+# the cross compiler, Wine or Xvfb cannot be installed it prints
+# "Windows suite: SKIPPED (reason)" and exits 0 -- except with CI=true,
+# where a missing tool fails the suite.
+#
+# Cases: every folder of tests/fixtures/, sample/ and tests/windows/fixtures/
+# holding input/ and either expected/ (a run that succeeds) or error-text (a
+# run that fails after the notice; the text its error box must hold, with
+# {work} for the working folder); the boxes of --version, --help and a
+# refused argument; the version resource; the executable's format.
+set -uo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+build=$(realpath -m "${1:-$root/build-windows}")
+
+unavailable() {
+  if [ "${CI:-}" = true ]; then
+    echo "Windows suite: FAILED ($1)"
+    echo "FAIL Windows tools"
+    echo "0 passed, 1 failed"
+    exit 1
+  fi
+  echo "Windows suite: SKIPPED ($1)"
+  exit 0
+}
+
+"$root/scripts/install-deps.sh" windows </dev/null ||
+  unavailable "cannot install the mingw-w64 cross compiler, Wine and Xvfb"
+for tool in cmake x86_64-w64-mingw32-g++-posix x86_64-w64-mingw32-windres \
+  x86_64-w64-mingw32-objdump wine wineboot wineserver winepath Xvfb; do
+  command -v "$tool" >/dev/null 2>&1 || unavailable "$tool not found"
+done
+
+passed=0
+failed=0
+pass() {
+  echo "PASS $1"
+  passed=$((passed + 1))
+}
+fail() {  # name, reasons...
+  echo "FAIL $1"
+  shift
+  [ $# -gt 0 ] && printf '%s\n' "$@" | sed '/^[[:space:]]*$/d; s/^/  /'
+  failed=$((failed + 1))
+}
+finish() {
+  echo "$passed passed, $failed failed"
+  [ "$failed" -eq 0 ]
+  exit
+}
+
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/tolvane-windows.XXXXXX")
+xvfb_pid=
+cleanup() {
+  [ -d "$tmp/prefix" ] && WINEPREFIX=$tmp/prefix timeout 30 wineserver -k >/dev/null 2>&1
+  if [ -n "$xvfb_pid" ]; then
+    kill "$xvfb_pid" 2>/dev/null
+    wait "$xvfb_pid" 2>/dev/null
+  fi
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+# -- The cross build ---------------------------------------------------------
+echo "Cross-building into $build"
+if ! cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
+  >"$tmp/build.log" 2>&1 ||
+  ! cmake --build "$build" -j "$(nproc)" >>"$tmp/build.log" 2>&1; then
+  fail "cross build" "$(tail -n 30 "$tmp/build.log")"
+  finish
+fi
+# Only what was compiled now shows here; a fresh build (as in CI) sees all.
+if grep -q 'warning:' "$tmp/build.log"; then
+  fail "cross build without warnings" "$(grep -A3 'warning:' "$tmp/build.log" | head -n 30)"
+else
+  pass "cross build without warnings"
+fi
+exe=$build/tolvane.exe
+driver=$build/tests/windows/driver.exe
+
+# -- The executable's format -------------------------------------------------
+# A desktop program (no console window) that needs no DLL but Windows' own.
+headers=$(x86_64-w64-mingw32-objdump -p "$exe")
+reasons=()
+grep -Eq '^Subsystem[[:space:]]+0+2[[:space:]]' <<<"$headers" ||
+  reasons+=("not a GUI-subsystem program: $(grep '^Subsystem' <<<"$headers")")
+while read -r dll; do
+  case ${dll,,} in
+  kernel32.dll | user32.dll | gdi32.dll | advapi32.dll | shell32.dll | msvcrt.dll | \
+    ucrtbase.dll | api-ms-win-*.dll) ;;
+  *) reasons+=("needs $dll, which Windows does not have") ;;
+  esac
+done < <(sed -n 's/^[[:space:]]*DLL Name: //p' <<<"$headers")
+if [ ${#reasons[@]} -eq 0 ]; then pass "static GUI executable"; else fail "static GUI executable" "${reasons[@]}"; fi
+
+# -- Wine on a display of its own --------------------------------------------
+export WINEPREFIX=$tmp/prefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export LC_ALL=C.UTF-8 HOME=${HOME:-$tmp}  # UTF-8 file names for Wine
+unset WINESERVER WINELOADER
+
+for n in $(seq 90 160); do
+  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+  Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp </dev/null >"$tmp/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 100); do
+    [ -S "/tmp/.X11-unix/X$n" ] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if [ -S "/tmp/.X11-unix/X$n" ] && kill -0 "$xvfb_pid" 2>/dev/null; then
+    export DISPLAY=:$n
+    break
+  fi
+  kill "$xvfb_pid" 2>/dev/null  # lost a race for that number: try the next
+  wait "$xvfb_pid" 2>/dev/null
+  xvfb_pid=
+done
+if [ -z "$xvfb_pid" ]; then
+  fail "Xvfb" "no free display among :90 to :160" "$(tail -n 5 "$tmp/xvfb.log")"
+  finish
+fi
+
+mkdir -p "$WINEPREFIX"
+wineserver -p </dev/null >/dev/null 2>&1  # one server for every run below
+if ! timeout 300 wineboot -i </dev/null >"$tmp/wineboot.log" 2>&1; then
+  fail "Wine prefix" "$(tail -n 10 "$tmp/wineboot.log")"
+  finish
+fi
+
+windows_path() { winepath -w "$1" 2>/dev/null </dev/null; }
+exe_w=$(windows_path "$exe")
+
+# Runs the driver with the rest of the arguments; PASS or FAIL `name` by its
+# status, with its report. The timeout is a last resort: the driver bounds
+# each of its own waits well below it.
+run_driver() {  # name, driver arguments...
+  local name=$1 output status
+  shift
+  output=$(timeout 180 wine "$driver" "$@" </dev/null 2>>"$tmp/wine.log")
+  status=$?
+  output=${output//$'\r'/}
+  if [ "$status" -eq 0 ]; then
+    pass "$name"
+  elif [ "$status" -eq 124 ]; then
+    fail "$name" "$output" "the driver did not end within 180 s"
+  else
+    fail "$name" "$output"
+  fi
+}
+
+case_number=0
+fresh_work() {  # input folder; sets `work` to a new folder holding a copy of it
+  case_number=$((case_number + 1))
+  work=$tmp/cases/$case_number
+  mkdir -p "$work"
+  cp -a "$1/." "$work/"
+}
+
+# -- Runs over the fixtures --------------------------------------------------
+for fixture in "$root"/tests/fixtures/*/ "$root"/sample/ "$root"/tests/windows/fixtures/*/; do
+  fixture=${fixture%/}
+  name=${fixture#"$root"/}
+  if [ ! -d "$fixture/input" ]; then
+    fail "$name" "no input/ folder"
+  elif [ -d "$fixture/expected" ]; then
+    fresh_work "$fixture/input"
+    run_driver "split $name" split "$exe_w" "$(windows_path "$work")" \
+      "$(windows_path "$fixture/input")" "$(windows_path "$fixture/expected")"
+  elif [ -f "$fixture/error-text" ]; then
+    fresh_work "$fixture/input"
+    run_driver "error $name" fail "$exe_w" "$(windows_path "$work")" \
+      "$(windows_path "$fixture/input")" "$(cat "$fixture/error-text")"
+  else
+    fail "$name" "neither expected/ nor error-text"
+  fi
+done
+
+# -- What the arguments show -------------------------------------------------
+# In a folder holding a novel, so that a run that ignored its argument and
+# split the novel would show.
+message_case() {  # name, exit code, text the box holds, argument
+  fresh_work "$root/sample/input"
+  run_driver "$1" message "$exe_w" "$(windows_path "$work")" "$2" "$3" "$4"
+}
+message_case "--version box" 0 "Tolvane 2.00" --version
+message_case "--help box" 0 "Usage: tolvane [--help | --version]" --help
+message_case "refused argument box" 2 "takes no file" novel.txt
+
+run_driver "version resource" version "$exe_w"
+
+finish

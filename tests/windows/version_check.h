@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tolvane::wintest {
+
+/// Reads the version resource of `exe` back as Windows' own version API sees
+/// it; one line per way it differs from tolvane's (2.00, "Tolvane",
+/// Chinese (Simplified) strings in UTF-16), none when it is right.
+std::vector<std::string> VersionResourceProblems(const std::wstring& exe);
+
+}  // namespace tolvane::wintest
