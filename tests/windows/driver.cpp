@@ -107,6 +107,22 @@ void Dismiss(HWND box, const std::optional<BoxButton>& ok, Checks& checks,
                 which + ": did not close on OK");
 }
 
+/// Checks that `box` came, with caption "Tolvane", an icon, `fragment` in
+/// its text and OK as its only button, then presses OK.
+void CheckAndDismissBox(const std::optional<HWND>& box, const std::wstring& fragment,
+                        Checks& checks, const std::string& what) {
+  if (!box) {
+    checks.Expect(false, "no " + what);
+    return;
+  }
+  const BoxContents contents = ReadMessageBox(*box);
+  checks.Expect(contents.caption == kTitle, what + " caption " + Quote(contents.caption));
+  checks.Expect(contents.text.find(fragment) != std::wstring::npos,
+                what + " text " + Quote(contents.text) + " lacks " + Quote(fragment));
+  checks.Expect(contents.hasIcon, what + " shows no icon");
+  Dismiss(*box, OnlyOkButton(contents, checks, what), checks, what);
+}
+
 /// The main window: created, never shown, laid out in twips as 4680 x 3090
 /// at 60, 450, converted at the screen's resolution.
 void CheckMainWindow(DWORD processId, Checks& checks) {
@@ -233,16 +249,7 @@ int RunFail(const std::wstring& exe, const std::wstring& work, const std::wstrin
     return checks.Report();
   }
   const std::optional<HWND> error = WaitForMessageBox(child.Id(), kBoxTimeoutMs, *notice);
-  if (!error) {
-    checks.Expect(false, "no error box after the notice");
-  } else {
-    const BoxContents box = ReadMessageBox(*error);
-    checks.Expect(box.caption == kTitle, "error box caption " + Quote(box.caption));
-    checks.Expect(box.text.find(fragment) != std::wstring::npos,
-                  "error box text " + Quote(box.text) + " lacks " + Quote(fragment));
-    checks.Expect(box.hasIcon, "error box shows no icon");
-    Dismiss(*error, OnlyOkButton(box, checks, "error box"), checks, "error box");
-  }
+  CheckAndDismissBox(error, fragment, checks, "error box");
   const std::optional<DWORD> code = WaitForEnd(child, error.value_or(*notice), checks);
   checks.Expect(code == 1u,
                 "exit code " + (code ? std::to_string(*code) : "none") + ", expected 1");
@@ -256,16 +263,7 @@ int RunMessage(const std::wstring& exe, const std::wstring& work, DWORD expected
   const FolderTree before = ReadTree(work);
   ChildProcess child(exe, {argument}, work);
   const std::optional<HWND> box = WaitForMessageBox(child.Id(), kBoxTimeoutMs);
-  if (!box) {
-    checks.Expect(false, "no message box");
-  } else {
-    const BoxContents contents = ReadMessageBox(*box);
-    checks.Expect(contents.caption == kTitle, "caption " + Quote(contents.caption));
-    checks.Expect(contents.text.find(fragment) != std::wstring::npos,
-                  "text " + Quote(contents.text) + " lacks " + Quote(fragment));
-    checks.Expect(contents.hasIcon, "the box shows no icon");
-    Dismiss(*box, OnlyOkButton(contents, checks, "box"), checks, "box");
-  }
+  CheckAndDismissBox(box, fragment, checks, "message box");
   const std::optional<DWORD> code = WaitForEnd(child, box.value_or(nullptr), checks);
   checks.Expect(code == expectedCode, "exit code " + (code ? std::to_string(*code) : "none") +
                                           ", expected " + std::to_string(expectedCode));
