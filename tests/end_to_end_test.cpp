@@ -114,8 +114,9 @@ TEST_P(Fixture, WritesExactlyTheExpectedChapterFilesAndLeavesTheInputAlone) {
 
   auto inputsAfter = FilesBelow(work.path());
   auto inputsBefore = FilesBelow(fixture / "input");
-  std::erase_if(inputsAfter, [](const auto& file) { return file.first.starts_with("单独章节/"); });
-  std::erase_if(inputsBefore, [](const auto& file) { return file.first.starts_with("单独章节/"); });
+  const auto isChapterFile = [](const auto& file) { return file.first.starts_with("单独章节/"); };
+  std::erase_if(inputsAfter, isChapterFile);
+  std::erase_if(inputsBefore, isChapterFile);
   EXPECT_EQ(inputsAfter, inputsBefore);
 }
 
