@@ -2,6 +2,9 @@
 
 // The scanner's input and output, served by the platform layer.
 
+#include <string>
+#include <utility>
+
 #include "platform/platform.h"
 #include "split/byte_source.h"
 #include "split/file_output.h"
@@ -20,13 +23,17 @@ class InputFileSource : public ByteSource {
   platform::InputFile& file_;
 };
 
-/// Chapter files written to the disk.
+/// Chapter files written to the output folder on the disk.
 class DiskOutput : public FileOutput {
  public:
-  void WriteWholeFile(const std::string& folder, const std::string& name,
-                      std::string_view bytes) override {
-    platform::WriteWholeFile(folder, name, bytes);
+  explicit DiskOutput(std::string folder) : folder_(std::move(folder)) {}
+  void WriteChapterFile(const std::string& name,
+                        std::span<const std::string_view> pieces) override {
+    platform::WriteWholeFile(folder_, name, pieces);
   }
+
+ private:
+  std::string folder_;
 };
 
 }  // namespace tolvane

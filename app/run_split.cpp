@@ -28,7 +28,7 @@ void RunSplit() {
 
   platform::InputFile input(platform::FirstTxtFile());
   InputFileSource source(input);
-  DiskOutput output;
+  DiskOutput output(folder);
   ScanChapters(source, output);
   input.Close();
 }

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -61,10 +62,11 @@ class InputFile {
   std::intptr_t handle_;
 };
 
-/// Creates or empties `folder`/`name`, writes `bytes` into it and closes it.
-/// Throws RunError when any of that fails; a failed write is never left
-/// looking like success.
-void WriteWholeFile(const std::string& folder, const std::string& name, std::string_view bytes);
+/// Creates or empties `folder`/`name`, writes `pieces` into it one after the
+/// other and closes it. Throws RunError when any of that fails; a failed
+/// write is never left looking like success.
+void WriteWholeFile(const std::string& folder, const std::string& name,
+                    std::span<const std::string_view> pieces);
 
 /// Shows an informative text asked for by the user (usage, version).
 void ShowInformation(const std::string& text);

@@ -22,7 +22,8 @@ std::string_view TrimSpaces(std::string_view text) {
 }
 
 void AppendTxt(FileOutput& output, std::int64_t fileName, std::string_view theStr) {
-  output.WriteWholeFile(std::string(kOutputFolder), ChapterFileName(fileName), TrimSpaces(theStr));
+  const std::string_view pieces[] = {TrimSpaces(theStr)};
+  output.WriteChapterFile(ChapterFileName(fileName), pieces);
 }
 
 }  // namespace tolvane

@@ -55,13 +55,15 @@ class MemoryOutput : public FileOutput {
  public:
   explicit MemoryOutput(int failAt = 0) : failAt_(failAt) {}
 
-  void WriteWholeFile(const std::string& folder, const std::string& name,
-                      std::string_view bytes) override {
-    const std::string path = folder + "/" + name;
+  void WriteChapterFile(const std::string& name,
+                        std::span<const std::string_view> pieces) override {
+    const std::string path = "单独章节/" + name;
     if (++writes_ == failAt_) {
       throw RunError(28, "No space left on device", "cannot write file", path);
     }
-    files[path] = std::string(bytes);
+    std::string& file = files[path];
+    file.clear();
+    for (const std::string_view piece : pieces) file += piece;
   }
 
   std::map<std::string, std::string> files;

@@ -148,26 +148,29 @@ void InputFile::Close() {
   CloseOrThrow(fd, name_);
 }
 
-void WriteWholeFile(const std::string& folder, const std::string& name, std::string_view bytes) {
+void WriteWholeFile(const std::string& folder, const std::string& name,
+                    std::span<const std::string_view> pieces) {
   const std::string path = folder + "/" + name;
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) {
     throw SystemError("cannot create file", path);
   }
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) {
-      continue;
-    }
-    if (written <= 0) {
-      if (written == 0) {
-        errno = EIO;
+  for (std::string_view bytes : pieces) {
+    while (!bytes.empty()) {
+      const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+      if (written < 0 && errno == EINTR) {
+        continue;
       }
-      const RunError error = SystemError("cannot write file", path);
-      ::close(fd);
-      throw error;
+      if (written <= 0) {
+        if (written == 0) {
+          errno = EIO;
+        }
+        const RunError error = SystemError("cannot write file", path);
+        ::close(fd);
+        throw error;
+      }
+      bytes.remove_prefix(static_cast<std::size_t>(written));
     }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
   }
   CloseOrThrow(fd, path);
 }

@@ -67,26 +67,29 @@ void InputFile::Close() {
   }
 }
 
-void WriteWholeFile(const std::string& folder, const std::string& name, std::string_view bytes) {
+void WriteWholeFile(const std::string& folder, const std::string& name,
+                    std::span<const std::string_view> pieces) {
   const std::string path = folder + "\\" + name;
   const HANDLE file = CreateFileW(ToWide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                   FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     throw LastError("cannot create file", path);
   }
-  while (!bytes.empty()) {
-    const auto asked = static_cast<DWORD>(std::min(bytes.size(), kMaxTransfer));
-    DWORD written = 0;
-    const BOOL ok = WriteFile(file, bytes.data(), asked, &written, nullptr);
-    if (ok && written == 0) {
-      SetLastError(ERROR_WRITE_FAULT);  // no progress and no reason given
+  for (std::string_view bytes : pieces) {
+    while (!bytes.empty()) {
+      const auto asked = static_cast<DWORD>(std::min(bytes.size(), kMaxTransfer));
+      DWORD written = 0;
+      const BOOL ok = WriteFile(file, bytes.data(), asked, &written, nullptr);
+      if (ok && written == 0) {
+        SetLastError(ERROR_WRITE_FAULT);  // no progress and no reason given
+      }
+      if (!ok || written == 0) {
+        const RunError error = LastError("cannot write file", path);
+        CloseHandle(file);
+        throw error;
+      }
+      bytes.remove_prefix(written);
     }
-    if (!ok || written == 0) {
-      const RunError error = LastError("cannot write file", path);
-      CloseHandle(file);
-      throw error;
-    }
-    bytes.remove_prefix(written);
   }
   if (!CloseHandle(file)) {
     throw LastError("cannot close file", path);
