@@ -1,31 +1,43 @@
 #include "split/chapter_break.h"
 
-#include "split/gbk_chars.h"
-
 namespace tolvane {
 
 namespace {
 
-bool IsMarker(std::string_view ch) {
-  return ch == "U" || ch == "u" || ch == "\xA3\xD5" || ch == "\xA3\xF5";
+bool IsMarker(char32_t code) {
+  return code == U'U' || code == U'u' || code == U'\uFF35' || code == U'\uFF55';
 }
+
+bool IsBlankChar(char32_t code) { return code == U' ' || code == U'\t' || code == U'\u3000'; }
 
 }  // namespace
 
-bool IsChapterBreak(std::string_view line) {
-  // 21 characters take 21 to 42 bytes; this cheap test settles almost
-  // every line of a novel without walking its characters.
-  if (line.size() < kBreakLength || line.size() > 2 * kBreakLength) {
+bool IsChapterBreak(std::string_view line, const Encoding& encoding) {
+  // 21 characters take at least 21 and at most 84 bytes; this cheap test
+  // settles almost every line of a novel without walking its characters.
+  if (line.size() < kBreakLength * encoding.MinCharBytes() ||
+      line.size() > kBreakLength * encoding.MaxCharBytes()) {
     return false;
   }
   std::size_t count = 0;
   bool hasMarker = false;
-  for (std::size_t pos = 0; pos < line.size(); ++count) {
-    const std::size_t length = CharLengthAt(line, pos);
-    hasMarker = hasMarker || IsMarker(line.substr(pos, length));
-    pos += length;
+  for (std::size_t pos = 0; pos < line.size() && count <= kBreakLength; ++count) {
+    const TextChar ch = encoding.CharAt(line, pos);
+    hasMarker = hasMarker || IsMarker(ch.code);
+    pos += ch.length;
   }
   return count == kBreakLength && hasMarker;
+}
+
+bool IsBlank(std::string_view text, const Encoding& encoding) {
+  for (std::size_t pos = 0; pos < text.size();) {
+    const TextChar ch = encoding.CharAt(text, pos);
+    if (!IsBlankChar(ch.code)) {
+      return false;
+    }
+    pos += ch.length;
+  }
+  return true;
 }
 
 }  // namespace tolvane

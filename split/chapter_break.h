@@ -3,15 +3,21 @@
 #include <cstddef>
 #include <string_view>
 
+#include "split/encoding.h"
+
 namespace tolvane {
 
 /// A chapter-break line has exactly this many characters.
 inline constexpr std::size_t kBreakLength = 21;
 
-/// True when `line` (GBK bytes, without its line end) is exactly 21
-/// characters long and holds at least one marker character: "U", "u", or
-/// their full-width forms "Ｕ" (A3 D5) and "ｕ" (A3 F5). A marker counts only
-/// as a whole character, never as the second byte of a pair.
-bool IsChapterBreak(std::string_view line);
+/// True when `line` (without its line end) is exactly 21 characters long in
+/// `encoding` and holds at least one marker character: U+0055 "U", U+0075
+/// "u", or their full-width forms U+FF35 "Ｕ" and U+FF55 "ｕ". A marker counts
+/// only as a whole character, never as a byte inside another one.
+bool IsChapterBreak(std::string_view line, const Encoding& encoding);
+
+/// True when `text` holds only spaces (U+0020), tabs and ideographic spaces
+/// (U+3000), or nothing.
+bool IsBlank(std::string_view text, const Encoding& encoding);
 
 }  // namespace tolvane

@@ -4,83 +4,103 @@
 
 #include <string>
 
-#include "split/gbk_chars.h"
 #include "split/test_fakes.h"
 
 namespace tolvane {
 namespace {
 
-const std::string kHan = "\xD5\xC2";             // 章
-const std::string kFullU = "\xA3\xD5";           // Ｕ
-const std::string kFullSmallU = "\xA3\xF5";      // ｕ
-const std::string kIdeoSpace = "\xA1\xA1";       // U+3000
-const std::string kUWithDiaeresis = "\xA8\xB9";  // ü, no marker
+using fakes::Repeat;
 
-TEST(CountChars, CountsGbkPairsAsOneAndEveryOtherByteAsOne) {
-  struct Case {
-    std::string text;
-    std::size_t chars;
-  } cases[] = {
-      {"", 0},
-      {"abc", 3},
-      {kHan + kHan, 2},
-      {"a" + kHan + "b", 3},
-      {"\x81\x40", 1},      // lowest lead, lowest trail
-      {"\xFE\xFE", 1},      // highest lead, highest trail
-      {"\x81\x7F", 2},      // 0x7F is no trail byte
-      {"\x81\x3F", 2},      // neither is anything below 0x40
-      {"\x80\x80", 2},      // 0x80 is no lead byte
-      {"\xFF\x80", 2},      // neither is 0xFF
-      {"\x81", 1},          // a lead byte at the very end stands alone
-      {"\x81\x55\x55", 2},  // 0x55 as trail, then a plain "U"
-      {kHan.substr(0, 1) + "\n", 2},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(CountChars(c.text), c.chars) << ::testing::PrintToString(c.text);
-  }
-}
+const Encoding kGb = Encoding::Gb18030();
+const std::string kHan = "\xD5\xC2";               // 章
+const std::string kFullU = "\xA3\xD5";             // Ｕ
+const std::string kFullSmallU = "\xA3\xF5";        // ｕ
+const std::string kIdeoSpace = "\xA1\xA1";         // U+3000
+const std::string kUWithDiaeresis = "\xA8\xB9";    // ü, no marker
+const std::string kFourByte = "\x82\x35\x8F\x33";  // a four-byte character
 
-TEST(IsBlankLine, OnlySpacesTabsAndIdeographicSpacesAreBlank) {
-  EXPECT_TRUE(IsBlankLine(""));
-  EXPECT_TRUE(IsBlankLine(" \t " + kIdeoSpace + kIdeoSpace));
-  EXPECT_FALSE(IsBlankLine("  x"));
-  EXPECT_FALSE(IsBlankLine(kIdeoSpace + kHan));
-  EXPECT_FALSE(IsBlankLine("\xA1"));  // half of an ideographic space
-  EXPECT_FALSE(
-      IsBlankLine("\x81\xA1\xA1"
-                  "A"));  // A1 here is a trail byte, then A1 41
-}
-
-TEST(IsChapterBreak, NeedsExactly21CharactersAndAWholeMarker) {
+TEST(IsChapterBreak, Gb18030NeedsExactly21CharactersAndAWholeMarker) {
   struct Case {
     const char* what;
     std::string line;
     bool isBreak;
   } cases[] = {
-      {"21 ASCII with U", fakes::Repeat("=", 10) + "U" + fakes::Repeat("=", 10), true},
-      {"21 ASCII with u", fakes::Repeat("-", 20) + "u", true},
-      {"21 Han with full-width U", fakes::Repeat(kHan, 20) + kFullU, true},
-      {"only marker full-width u", kFullSmallU + fakes::Repeat(kHan, 20), true},
-      {"markers mixed with spaces",
-       fakes::Repeat(kIdeoSpace, 10) + "U" + fakes::Repeat(kIdeoSpace, 10), true},
-      {"all 21 are markers", fakes::Repeat("U", 21), true},
-      {"20 with U", fakes::Repeat("=", 19) + "U", false},
-      {"22 with U", fakes::Repeat("=", 21) + "U", false},
-      {"20 Han with full-width U", fakes::Repeat(kHan, 19) + kFullU, false},
-      {"22 Han with full-width U", fakes::Repeat(kHan, 21) + kFullU, false},
-      {"21 without marker", fakes::Repeat("=", 21), false},
-      {"21 Han without marker", fakes::Repeat(kHan, 21), false},
-      {"u with diaeresis is no marker", kUWithDiaeresis + fakes::Repeat(kHan, 20), false},
-      {"21 bytes: 10 Han and a U", fakes::Repeat(kHan, 10) + "U", false},
-      {"0x55 as second byte of a pair", fakes::Repeat("\x81\x55", 21), false},
-      {"0x75 as second byte of a pair", fakes::Repeat("\x81\x75", 21), false},
-      {"A3 D5 split across pairs", fakes::Repeat("=", 19) + "\x81\xA3\xD5", false},
-      {"invalid bytes still count, with U", fakes::Repeat("\xFF", 20) + "U", true},
+      {"21 ASCII with U", Repeat("=", 10) + "U" + Repeat("=", 10), true},
+      {"21 ASCII with u", Repeat("-", 20) + "u", true},
+      {"21 Han with full-width U", Repeat(kHan, 20) + kFullU, true},
+      {"only marker full-width u", kFullSmallU + Repeat(kHan, 20), true},
+      {"markers mixed with spaces", Repeat(kIdeoSpace, 10) + "U" + Repeat(kIdeoSpace, 10), true},
+      {"all 21 are markers", Repeat("U", 21), true},
+      {"21 four-byte characters with U", Repeat(kFourByte, 20) + "U", true},
+      {"20 four-byte characters and a full-width U", Repeat(kFourByte, 20) + kFullU, true},
+      {"21 four-byte characters, 84 bytes, no marker", Repeat(kFourByte, 21), false},
+      {"20 with U", Repeat("=", 19) + "U", false},
+      {"22 with U", Repeat("=", 21) + "U", false},
+      {"20 Han with full-width U", Repeat(kHan, 19) + kFullU, false},
+      {"22 Han with full-width U", Repeat(kHan, 21) + kFullU, false},
+      {"22 four-byte characters with U", Repeat(kFourByte, 21) + "U", false},
+      {"21 without marker", Repeat("=", 21), false},
+      {"21 Han without marker", Repeat(kHan, 21), false},
+      {"u with diaeresis is no marker", kUWithDiaeresis + Repeat(kHan, 20), false},
+      {"21 bytes: 10 Han and a U", Repeat(kHan, 10) + "U", false},
+      {"0x55 as second byte of a pair", Repeat("\x81\x55", 21), false},
+      {"0x75 as second byte of a pair", Repeat("\x81\x75", 21), false},
+      {"A3 D5 split across pairs", Repeat("=", 19) + "\x81\xA3\xD5", false},
+      {"invalid bytes still count, with U", Repeat("\xFF", 20) + "U", true},
       {"empty", "", false},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(IsChapterBreak(c.line), c.isBreak) << c.what;
+    EXPECT_EQ(IsChapterBreak(c.line, kGb), c.isBreak) << c.what;
   }
+}
+
+TEST(IsChapterBreak, UnicodeEncodingsCountTheSameCharacters) {
+  struct Case {
+    const char* what;
+    std::u16string line;
+    bool isBreak;
+  } cases[] = {
+      {"the usual break line", u"本书由Ｕ文库整理　ｗｗｗ．ｕｗｋ．ｎｅｔ．", true},
+      {"21 ASCII with U", Repeat(u"=", 20) + u"U", true},
+      {"21 Han with full-width small u", Repeat(u"章", 20) + u"ｕ", true},
+      {"a surrogate pair is one character", Repeat(u"章", 19) + u"😀U", true},
+      {"20 with U", Repeat(u"=", 19) + u"U", false},
+      {"22 with U", Repeat(u"=", 21) + u"U", false},
+      {"21 Han without marker", Repeat(u"章", 21), false},
+      {"u with diaeresis is no marker", Repeat(u"章", 20) + u"ü", false},
+      {"20 pairs and a U are 21", Repeat(u"😀", 20) + u"U", true},
+      {"U+5555 holds the byte 0x55 twice", Repeat(u"\u5555", 21), false},
+      {"U+FF35 bytes inside other characters", Repeat(u"\uFF3F", 10) + Repeat(u"\u35FF", 11),
+       false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(IsChapterBreak(fakes::Utf8FromUtf16(c.line), Encoding::Utf8(false)), c.isBreak)
+        << "UTF-8: " << c.what;
+    EXPECT_EQ(IsChapterBreak(fakes::Utf16Bytes(c.line, false), Encoding::Utf16Le()), c.isBreak)
+        << "UTF-16LE: " << c.what;
+    EXPECT_EQ(IsChapterBreak(fakes::Utf16Bytes(c.line, true), Encoding::Utf16Be()), c.isBreak)
+        << "UTF-16BE: " << c.what;
+  }
+  // 21 UTF-16 units whose bytes would be 42 one-byte characters elsewhere.
+  EXPECT_FALSE(
+      IsChapterBreak(fakes::Utf16Bytes(Repeat(u"U", 10), false) + "U", Encoding::Utf16Le()));
+}
+
+TEST(IsBlank, OnlySpacesTabsAndIdeographicSpacesAreBlank) {
+  EXPECT_TRUE(IsBlank("", kGb));
+  EXPECT_TRUE(IsBlank(" \t " + kIdeoSpace + kIdeoSpace, kGb));
+  EXPECT_FALSE(IsBlank("  x", kGb));
+  EXPECT_FALSE(IsBlank(kIdeoSpace + kHan, kGb));
+  EXPECT_FALSE(IsBlank("\xA1", kGb));  // half of an ideographic space
+  EXPECT_FALSE(
+      IsBlank("\x81\xA1\xA1"
+              "A",
+              kGb));  // A1 here is a trail byte, then A1 41
+  EXPECT_TRUE(IsBlank(fakes::Utf8FromUtf16(u" \t　"), Encoding::Utf8(false)));
+  EXPECT_FALSE(IsBlank(fakes::Utf8FromUtf16(u"　\u00A0"), Encoding::Utf8(false)));
+  EXPECT_TRUE(IsBlank(fakes::Utf16Bytes(u" \t　", true), Encoding::Utf16Be()));
+  EXPECT_FALSE(IsBlank(fakes::Utf16Bytes(u"\u2000", false), Encoding::Utf16Le()));   // 00 20
+  EXPECT_FALSE(IsBlank(fakes::Utf16Bytes(u" ", false) + " ", Encoding::Utf16Le()));  // odd byte
 }
 
 }  // namespace

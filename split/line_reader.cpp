@@ -4,53 +4,110 @@
 
 namespace tolvane {
 
-LineReader::LineReader(ByteSource& source, std::size_t blockSize)
+InputBuffer::InputBuffer(ByteSource& source, std::size_t blockSize)
     : source_(source), blockSize_(blockSize), buffer_(blockSize) {}
 
-bool LineReader::NextLine(std::string_view& line) {
-  std::size_t scan = begin_;
-  for (;;) {
-    while (scan < end_ && buffer_[scan] != '\n' && buffer_[scan] != '\r') {
-      ++scan;
-    }
-    // A CR at the very end of the buffer may be the first half of CR LF:
-    // only the next byte tells, so read on before deciding.
-    const bool needMore = scan == end_ || (buffer_[scan] == '\r' && scan + 1 == end_);
-    if (needMore && !atEnd_) {
-      const std::size_t scanned = scan - begin_;
-      ReadMore();
-      scan = begin_ + scanned;
-      continue;
-    }
-    if (scan == end_) {  // end of input: the last line may lack its end
-      if (begin_ == end_) {
-        return false;
-      }
-      line = std::string_view(buffer_.data() + begin_, end_ - begin_);
-      begin_ = end_;
-      return true;
-    }
-    line = std::string_view(buffer_.data() + begin_, scan - begin_);
-    const bool crLf = buffer_[scan] == '\r' && scan + 1 < end_ && buffer_[scan + 1] == '\n';
-    begin_ = scan + (crLf ? 2 : 1);
-    return true;
+std::string_view InputBuffer::Fill(std::size_t count) {
+  while (end_ - begin_ < count && !atEnd_) {
+    ReadMore();
   }
+  return Unread();
 }
 
-void LineReader::ReadMore() {
+bool InputBuffer::ReadMore() {
   if (begin_ > 0) {
     std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
     end_ -= begin_;
     begin_ = 0;
   }
   if (buffer_.size() - end_ < blockSize_) {
-    buffer_.resize(end_ + blockSize_);  // a line longer than a block
+    buffer_.resize(end_ + blockSize_);
   }
   const std::size_t got = source_.Read(buffer_.data() + end_, buffer_.size() - end_);
-  if (got == 0) {
-    atEnd_ = true;
-  }
   end_ += got;
+  atEnd_ = got == 0;
+  return got > 0;
+}
+
+LineReader::LineReader(InputBuffer& input, const Encoding& encoding, std::size_t longestWholeLine)
+    : input_(input),
+      encoding_(encoding),
+      unit_(encoding.UnitSize()),
+      longestWholeLine_(longestWholeLine) {
+  const std::string_view mark = encoding.Mark();
+  if (!mark.empty() && input_.Fill(mark.size()).starts_with(mark)) {
+    input_.Consume(mark.size());
+  }
+}
+
+std::size_t LineReader::FindLineEnd(std::string_view data, std::size_t from) const {
+  if (unit_ == 1) {
+    for (std::size_t pos = from; pos < data.size(); ++pos) {
+      if (data[pos] == '\n' || data[pos] == '\r') {
+        return pos;
+      }
+    }
+    return data.size();
+  }
+  for (std::size_t pos = from; pos + unit_ <= data.size(); pos += unit_) {
+    const char32_t unit = encoding_.UnitAt(data, pos);
+    if (unit == '\n' || unit == '\r') {
+      return pos;
+    }
+  }
+  return data.size();
+}
+
+std::size_t LineReader::CutAtCharBoundary(std::string_view data) const {
+  std::size_t pos = 0;
+  while (pos + encoding_.MaxCharBytes() <= data.size()) {
+    pos += encoding_.CharAt(data, pos).length;
+  }
+  return pos;
+}
+
+bool LineReader::NextLine(LinePiece& piece) {
+  for (;;) {
+    const std::string_view data = input_.Unread();
+    const std::size_t end = FindLineEnd(data, scanned_);
+    if (end < data.size()) {
+      const bool isCr = encoding_.UnitAt(data, end) == '\r';
+      // A CR in the last unit read may be the first half of CR LF: only the
+      // next unit tells, so read on before deciding.
+      if (isCr && end + unit_ + unit_ > data.size() && !input_.AtEnd()) {
+        scanned_ = end;
+        input_.ReadMore();
+        continue;
+      }
+      const bool crLf =
+          isCr && end + 2 * unit_ <= data.size() && encoding_.UnitAt(data, end + unit_) == '\n';
+      piece = {data.substr(0, end), !inLongLine_, true};
+      input_.Consume(end + (crLf ? 2 : 1) * unit_);
+      scanned_ = 0;
+      inLongLine_ = false;
+      return true;
+    }
+    if (input_.AtEnd()) {
+      if (data.empty() && !inLongLine_) {
+        return false;
+      }
+      piece = {data, !inLongLine_, true};  // the last line, without an end
+      input_.Consume(data.size());
+      scanned_ = 0;
+      inLongLine_ = false;
+      return true;
+    }
+    const std::size_t cut = data.size() > longestWholeLine_ ? CutAtCharBoundary(data) : 0;
+    if (cut > 0) {
+      piece = {data.substr(0, cut), !inLongLine_, false};
+      input_.Consume(cut);
+      scanned_ = (data.size() - cut) / unit_ * unit_;
+      inLongLine_ = true;
+      return true;
+    }
+    scanned_ = end / unit_ * unit_;
+    input_.ReadMore();
+  }
 }
 
 }  // namespace tolvane

@@ -5,36 +5,87 @@
 #include <vector>
 
 #include "split/byte_source.h"
+#include "split/encoding.h"
 
 namespace tolvane {
 
-/// Cuts the bytes of a ByteSource into lines. CR LF, a lone LF and a lone CR
-/// each end a line; a last line without an end is still a line. The input
-/// is read in large blocks, so a novel costs few reads however many lines
-/// it has, and memory stays bounded by the block size and the longest line.
-class LineReader {
+/// The input read in large blocks: what has been read and not yet used.
+/// A novel costs few reads however many lines it has.
+class InputBuffer {
  public:
   static constexpr std::size_t kDefaultBlockSize = std::size_t{1} << 20;
 
-  explicit LineReader(ByteSource& source, std::size_t blockSize = kDefaultBlockSize);
+  explicit InputBuffer(ByteSource& source, std::size_t blockSize = kDefaultBlockSize);
 
-  /// Sets `line` to the next line without its end and returns true; returns
-  /// false when the input is exhausted. `line` stays valid until the next
-  /// call. Throws what the source throws.
-  bool NextLine(std::string_view& line);
+  /// The bytes read and not yet consumed. Valid until the next ReadMore.
+  std::string_view Unread() const { return {buffer_.data() + begin_, end_ - begin_}; }
+
+  /// Reads on until at least `count` bytes are unread or the input has
+  /// ended; returns Unread().
+  std::string_view Fill(std::size_t count);
+
+  /// Reads one more block behind the unread bytes (moving them to the front
+  /// first); false when the input had nothing more. Throws what the source
+  /// throws.
+  bool ReadMore();
+
+  /// True once a read has found the end of the input.
+  bool AtEnd() const { return atEnd_; }
+
+  /// Marks the first `count` unread bytes as used.
+  void Consume(std::size_t count) { begin_ += count; }
 
  private:
-  /// Moves the unread bytes to the front (growing the buffer when they fill
-  /// it) and reads one more block behind them; sets `atEnd_` when the
-  /// source has no more.
-  void ReadMore();
-
   ByteSource& source_;
   std::size_t blockSize_;
   std::vector<char> buffer_;
   std::size_t begin_ = 0;  // the unread bytes are buffer_[begin_, end_)
   std::size_t end_ = 0;
   bool atEnd_ = false;
+};
+
+/// A line, or a part of a line too long to be held whole.
+struct LinePiece {
+  std::string_view bytes;  // without the line end
+  bool startsLine = true;  // the first piece of its line
+  bool endsLine = true;    // the last piece of its line
+  bool WholeLine() const { return startsLine && endsLine; }
+};
+
+/// Cuts the input into lines in the novel's encoding. The code units CR LF,
+/// LF and a lone CR each end a line (in UTF-16 counted in two-byte steps
+/// from the first byte after the mark); a last line without an end is still
+/// a line. A byte-order mark at the start is no part of the first line.
+///
+/// A line of up to `longestWholeLine` bytes comes as one piece. A longer one
+/// (text, since no rule looks at such lines) comes in pieces cut at
+/// character boundaries, so that memory stays bounded by the block size
+/// however long a line is.
+class LineReader {
+ public:
+  LineReader(InputBuffer& input, const Encoding& encoding,
+             std::size_t longestWholeLine = InputBuffer::kDefaultBlockSize);
+
+  /// Sets `piece` to the next piece and returns true; false when the input
+  /// is exhausted. `piece` stays valid until the next call. Throws what the
+  /// source throws.
+  bool NextLine(LinePiece& piece);
+
+ private:
+  /// The position of the first CR or LF unit in `data` at or after `from`,
+  /// or data.size() when there is none.
+  std::size_t FindLineEnd(std::string_view data, std::size_t from) const;
+
+  /// The longest start of `data` that ends on a character boundary and
+  /// leaves at least one whole character's room at its end.
+  std::size_t CutAtCharBoundary(std::string_view data) const;
+
+  InputBuffer& input_;
+  Encoding encoding_;
+  std::size_t unit_;
+  std::size_t longestWholeLine_;
+  std::size_t scanned_ = 0;  // the unread bytes before this hold no line end
+  bool inLongLine_ = false;  // pieces of the current line were handed out
 };
 
 }  // namespace tolvane

@@ -13,7 +13,7 @@ namespace {
 
 using Files = std::map<std::string, std::string>;
 
-const std::string F(ChapterFooter());
+const std::string F(ChapterFooter(Encoding::Gb18030()));
 const std::string kBreak = "=========U===========";  // 21 characters with a U
 const std::string kHan = "\xD5\xC2";                 // 章, two bytes
 
@@ -89,6 +89,41 @@ TEST(ScanChapters, WritesEachChapterWithAnEmptyLineAndTheFooter) {
   }
 }
 
+TEST(ScanChapters, SplitsUtf8AndUtf16NovelsIntoTheSameChaptersInTheirOwnEncoding) {
+  const std::u16string kBreakLine = u"本书由Ｕ文库整理　ｗｗｗ．ｕｗｋ．ｎｅｔ．";
+  const std::u16string novel = u"  前言\r\n" + kBreakLine + u"\r\n第一章 😀\n　　正文U\r" +
+                               kBreakLine + u"\r\n" + fakes::Repeat(u"章", 21) +
+                               u"\r\n尾声\r\n\r\n";
+  const std::u16string chapters[] = {
+      u"前言\r\n\r\n",
+      u"第一章 😀\r\n　　正文U\r\n\r\n",
+      fakes::Repeat(u"章", 21) + u"\r\n尾声\r\n\r\n\r\n",
+  };
+  struct Case {
+    const char* what;
+    Encoding encoding;
+    std::string (*encode)(std::u16string_view);
+  } cases[] = {
+      {"UTF-8", Encoding::Utf8(false), fakes::Utf8FromUtf16},
+      {"UTF-8 with mark", Encoding::Utf8(true), fakes::Utf8FromUtf16},
+      {"UTF-16LE", Encoding::Utf16Le(),
+       [](std::u16string_view t) { return fakes::Utf16Bytes(t, false); }},
+      {"UTF-16BE", Encoding::Utf16Be(),
+       [](std::u16string_view t) { return fakes::Utf16Bytes(t, true); }},
+  };
+  for (const auto& c : cases) {
+    const std::string mark(c.encoding.Mark());
+    Files expected;
+    for (int i = 0; i < 3; ++i) {
+      expected["单独章节/000" + std::to_string(i + 1) + ".txt"] =
+          mark + c.encode(chapters[i]) + ChapterFooter(c.encoding);
+    }
+    for (const std::size_t chunk : {std::size_t{1} << 20, std::size_t{3}}) {
+      EXPECT_EQ(Scan(mark + c.encode(novel), chunk), expected) << c.what << ", chunk " << chunk;
+    }
+  }
+}
+
 TEST(ScanChapters, NumbersChaptersPast32767) {
   std::string input;
   for (int i = 0; i < 40000; ++i) input += "t\r\n" + kBreak + "\r\n";
@@ -115,8 +150,11 @@ TEST(ScanChapters, AFailedWriteEndsTheScanAndKeepsEarlierChapters) {
 }
 
 TEST(ScanChapters, AFailedReadEndsTheScanAndKeepsEarlierChapters) {
-  const std::string firstBlock = "one\r\n" + kBreak + "\r\n";
-  fakes::StringSource source(firstBlock + "two\r\n" + kBreak, firstBlock.size(), /*failAt=*/2);
+  // The first megabyte is read before any line is cut (it tells the
+  // encoding); the failure comes on the third read, in chapter 2.
+  const std::string longChapter = fakes::Repeat(std::string(99, 'x') + "\r\n", 30000);
+  fakes::StringSource source("one\r\n" + kBreak + "\r\n" + longChapter + kBreak, 1 << 20,
+                             /*failAt=*/3);
   fakes::MemoryOutput output;
   EXPECT_THROW(ScanChapters(source, output), RunError);
   EXPECT_EQ(output.files, (Files{{"单独章节/0001.txt", "one\r\n\r\n" + F}}));

@@ -21,6 +21,57 @@ inline std::string Repeat(std::string_view piece, int times) {
   for (int i = 0; i < times; ++i) out += piece;
   return out;
 }
+inline std::u16string Repeat(std::u16string_view piece, int times) {
+  std::u16string out;
+  for (int i = 0; i < times; ++i) out += piece;
+  return out;
+}
+
+/// UTF-16 code units as bytes, little-endian or big-endian, so that tests
+/// can write UTF-16 text as u"..." literals.
+inline std::string Utf16Bytes(std::u16string_view units, bool bigEndian) {
+  std::string out;
+  for (const char16_t unit : units) {
+    const char high = static_cast<char>(unit >> 8);
+    const char low = static_cast<char>(unit & 0xFF);
+    out += bigEndian ? high : low;
+    out += bigEndian ? low : high;
+  }
+  return out;
+}
+
+/// UTF-16 text (surrogate pairs included) as UTF-8 bytes, so that one
+/// u"..." literal can serve a test in every Unicode encoding.
+inline std::string Utf8FromUtf16(std::u16string_view units) {
+  std::string out;
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    char32_t code = units[i];
+    if (code >= 0xD800 && code <= 0xDBFF && i + 1 < units.size()) {
+      code = 0x10000 + ((code - 0xD800) << 10) + (units[++i] - 0xDC00);
+    }
+    if (code < 0x80) {
+      out += static_cast<char>(code);
+    } else if (code < 0x800) {
+      out += static_cast<char>(0xC0 | code >> 6);
+      out += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+      out += static_cast<char>(0xE0 | code >> 12);
+      out += static_cast<char>(0x80 | (code >> 6 & 0x3F));
+      out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | code >> 18);
+      out += static_cast<char>(0x80 | (code >> 12 & 0x3F));
+      out += static_cast<char>(0x80 | (code >> 6 & 0x3F));
+      out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+  }
+  return out;
+}
+
+/// UTF-8 text from a u8"..." literal as plain bytes.
+inline std::string Utf8Bytes(std::u8string_view text) {
+  return std::string(reinterpret_cast<const char*>(text.data()), text.size());
+}
 
 /// Serves a string, at most `chunk` bytes per read, so that tests can put
 /// block boundaries anywhere. Throws a RunError on read number `failAt`

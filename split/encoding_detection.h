@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+#include "split/encoding.h"
+
+namespace tolvane {
+
+/// How many bytes from the start of the input decide its encoding.
+inline constexpr std::size_t kDetectionBytes = std::size_t{1} << 20;
+
+/// The encoding of a novel whose first bytes are `head` (its first
+/// kDetectionBytes, or the whole file when it is shorter):
+/// - a byte-order mark decides: EF BB BF UTF-8, FF FE UTF-16 little-endian,
+///   FE FF UTF-16 big-endian;
+/// - else UTF-8 when `head` is strictly valid UTF-8 and holds at least one
+///   complete multi-byte sequence; a sequence cut off by the end of `head`
+///   counts as valid (a truncated download, or the edge of those bytes);
+/// - else GB18030.
+Encoding DetectEncoding(std::string_view head);
+
+}  // namespace tolvane

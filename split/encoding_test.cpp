@@ -1,0 +1,172 @@
+#include "split/encoding.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "split/encoding_detection.h"
+#include "split/test_fakes.h"
+
+namespace tolvane {
+namespace {
+
+using fakes::Utf16Bytes;
+using fakes::Utf8Bytes;
+
+const Encoding kGb = Encoding::Gb18030();
+const Encoding kUtf8 = Encoding::Utf8(false);
+const Encoding kLe = Encoding::Utf16Le();
+const Encoding kBe = Encoding::Utf16Be();
+
+/// The characters of `text` as (length, code point) pairs.
+std::vector<std::pair<std::size_t, char32_t>> Chars(const Encoding& encoding,
+                                                    const std::string& text) {
+  std::vector<std::pair<std::size_t, char32_t>> chars;
+  for (std::size_t pos = 0; pos < text.size();) {
+    const TextChar ch = encoding.CharAt(text, pos);
+    chars.emplace_back(ch.length, ch.code);
+    pos += ch.length;
+  }
+  return chars;
+}
+
+constexpr char32_t kNone = kNoCodePoint;
+
+TEST(Encoding, CutsCharactersAndTellsTheCodePointsTheRulesNeed) {
+  struct Case {
+    const char* what;
+    Encoding encoding;
+    std::string text;
+    std::vector<std::pair<std::size_t, char32_t>> chars;
+  } cases[] = {
+      {"GB ASCII", kGb, "aU", {{1, U'a'}, {1, U'U'}}},
+      {"GB pair rule, lowest and highest", kGb, "\x81\x40\xFE\xFE", {{2, kNone}, {2, kNone}}},
+      {"GB 0x7F and below 0x40 are no trail bytes",
+       kGb,
+       "\x81\x7F\x81\x3F",
+       {{1, kNone}, {1, 0x7F}, {1, kNone}, {1, 0x3F}}},
+      {"GB 0x80 and 0xFF lead nothing",
+       kGb,
+       "\x80\x80\xFF\x80",
+       {{1, kNone}, {1, kNone}, {1, kNone}, {1, kNone}}},
+      {"GB a lead byte at the end stands alone", kGb, "\x81", {{1, kNone}}},
+      {"GB 0x55 as a trail byte is no U", kGb, "\x81\x55U", {{2, kNone}, {1, U'U'}}},
+      {"GB four-byte character",
+       kGb,
+       "\x81\x30\x81\x30"
+       "a",
+       {{4, kNone}, {1, U'a'}}},
+      {"GB highest four-byte character", kGb, "\xFE\x39\xFE\x39", {{4, kNone}}},
+      {"GB four-byte cut short is single bytes",
+       kGb,
+       "\x81\x30\x81",
+       {{1, kNone}, {1, U'0'}, {1, kNone}}},
+      {"GB four-byte with a bad third byte",
+       kGb,
+       "\x81\x30\x30\x30",
+       {{1, kNone}, {1, U'0'}, {1, U'0'}, {1, U'0'}}},
+      {"GB full-width forms",
+       kGb,
+       "\xA3\xD5\xA3\xF5\xA3\xB0\xA3\xA1",
+       {{2, 0xFF35}, {2, 0xFF55}, {2, 0xFF10}, {2, 0xFF01}}},
+      {"GB listed characters",
+       kGb,
+       "\xA1\xA1\xB5\xDA\xD5\xC2\xA9\x96",
+       {{2, 0x3000}, {2, U'第'}, {2, U'章'}, {2, U'〇'}}},
+      {"GB unlisted Han", kGb, "\xB0\xA1", {{2, kNone}}},
+      {"UTF-8 one to four bytes",
+       kUtf8,
+       Utf8Bytes(u8"aé章😀"),
+       {{1, U'a'}, {2, U'é'}, {3, U'章'}, {4, U'😀'}}},
+      {"UTF-8 overlong forms are single bytes",
+       kUtf8,
+       "\xC0\x80\xE0\x80\x80",
+       {{1, kNone}, {1, kNone}, {1, kNone}, {1, kNone}, {1, kNone}}},
+      {"UTF-8 surrogates are single bytes",
+       kUtf8,
+       "\xED\xA0\x80",
+       {{1, kNone}, {1, kNone}, {1, kNone}}},
+      {"UTF-8 above U+10FFFF",
+       kUtf8,
+       "\xF4\x90\x80\x80",
+       {{1, kNone}, {1, kNone}, {1, kNone}, {1, kNone}}},
+      {"UTF-8 highest and lowest",
+       kUtf8,
+       "\xF4\x8F\xBF\xBF\xF0\x90\x80\x80",
+       {{4, 0x10FFFF}, {4, 0x10000}}},
+      {"UTF-8 cut short", kUtf8, "\xE7\xAB", {{1, kNone}, {1, kNone}}},
+      {"UTF-8 F5 to FF", kUtf8, "\xF5\xFF", {{1, kNone}, {1, kNone}}},
+      {"UTF-16LE units", kLe, Utf16Bytes(u"aＵ", false), {{2, U'a'}, {2, 0xFF35}}},
+      {"UTF-16BE units", kBe, Utf16Bytes(u"aＵ", true), {{2, U'a'}, {2, 0xFF35}}},
+      {"UTF-16 surrogate pair", kLe, Utf16Bytes(u"😀a", false), {{4, U'😀'}, {2, U'a'}}},
+      {"UTF-16 lone surrogates are units",
+       kLe,
+       Utf16Bytes(u"\xD83D"
+                  u"a\xDE00",
+                  false),
+       {{2, 0xD83D}, {2, U'a'}, {2, 0xDE00}}},
+      {"UTF-16 odd last byte", kBe, Utf16Bytes(u"a", true) + "x", {{2, U'a'}, {1, kNone}}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Chars(c.encoding, c.text), c.chars) << c.what;
+  }
+}
+
+TEST(Encoding, WritesTheProgramsOwnTextInEachEncodingAndKnowsItsMark) {
+  const std::u8string_view text = u8"a 提供。\r\n";
+  EXPECT_EQ(kGb.Encode(text), "a \xCC\xE1\xB9\xA9\xA1\xA3\r\n");
+  EXPECT_EQ(kUtf8.Encode(text), Utf8Bytes(text));
+  EXPECT_EQ(kLe.Encode(text), Utf16Bytes(u"a 提供。\r\n", false));
+  EXPECT_EQ(kBe.Encode(text), Utf16Bytes(u"a 提供。\r\n", true));
+
+  EXPECT_EQ(kGb.Mark(), "");
+  EXPECT_EQ(kUtf8.Mark(), "");
+  EXPECT_EQ(Encoding::Utf8(true).Mark(), "\xEF\xBB\xBF");
+  EXPECT_EQ(kLe.Mark(), "\xFF\xFE");
+  EXPECT_EQ(kBe.Mark(), "\xFE\xFF");
+}
+
+TEST(DetectEncoding, AMarkDecidesThenStrictUtf8ThenGb18030) {
+  const std::string ascii(kDetectionBytes - 1, 'a');
+  struct Case {
+    const char* what;
+    std::string head;
+    Encoding encoding;
+  } cases[] = {
+      {"UTF-8 mark",
+       "\xEF\xBB\xBF"
+       "abc",
+       Encoding::Utf8(true)},
+      {"UTF-8 mark before GBK bytes", "\xEF\xBB\xBF\xD5\xC2", Encoding::Utf8(true)},
+      {"UTF-16LE mark",
+       "\xFF\xFE"
+       "a\0",
+       kLe},
+      {"UTF-16BE mark", "\xFE\xFF\0a", kBe},
+      {"empty", "", kGb},
+      {"ASCII only: no multi-byte sequence", "plain text\r\n", kGb},
+      {"valid UTF-8 Chinese", Utf8Bytes(u8"第一章 风起\r\n"), kUtf8},
+      {"GBK Chinese", "\xB5\xDA\xD2\xBB\xD5\xC2\r\n", kGb},
+      {"invalid byte at the start", std::string("\xFF") + Utf8Bytes(u8"章"), kGb},
+      {"invalid byte in the middle", Utf8Bytes(u8"章") + "\x80" + Utf8Bytes(u8"章"), kGb},
+      {"invalid byte just before the edge", Utf8Bytes(u8"章") + ascii.substr(3) + "\xC0", kGb},
+      {"sequence cut by the edge counts as valid", Utf8Bytes(u8"章") + ascii.substr(2) + "\xE7",
+       kUtf8},
+      {"sequence cut at the end of the file", Utf8Bytes(u8"章章").substr(0, 5), kUtf8},
+      {"cut sequence that is already wrong", Utf8Bytes(u8"章") + "\xE0\x80", kGb},
+      {"only a cut sequence is no multi-byte one", "abc\xE7\xAB", kGb},
+      {"overlong form", Utf8Bytes(u8"章") + "\xC1\xBF", kGb},
+      {"surrogate", Utf8Bytes(u8"章") + "\xED\xA0\x80", kGb},
+      {"above U+10FFFF", Utf8Bytes(u8"章") + "\xF4\x90\x80\x80", kGb},
+      // 中文 in GBK is D6 D0 CE C4: not UTF-8 from its first byte pair on;
+      // C3 A9 reads as "é" in UTF-8, but the GBK text after it does not.
+      {"GBK that starts like UTF-8", "\xC3\xA9\xD6\xD0\xCE\xC4", kGb},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(DetectEncoding(c.head), c.encoding) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace tolvane
