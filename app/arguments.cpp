@@ -25,13 +25,14 @@ Command ParseArguments(int argc, const char* const* argv) {
 
 std::string UsageText() {
   return "用法: tolvane [--help | --version]\n"
-         "在小说所在的目录中运行。它读取该目录中第一个 .txt 文件(GBK 编码),\n"
+         "在小说所在的目录中运行。它读取该目录中第一个 .txt 文件(GBK/GB18030、UTF-8 或 UTF-16),\n"
          "在章节分隔行处切分,把每一章写入子目录\"单独章节\"中的编号文件\n"
          "0001.txt、0002.txt ……;原文件不会被改动。\n"
          "\n"
          "Usage: tolvane [--help | --version]\n"
          "Run it in the folder that holds the novel. It reads the first .txt file\n"
-         "there (GBK text), cuts it at the chapter-break lines and writes each\n"
+         "there (GBK/GB18030, UTF-8 or UTF-16), cuts it at the chapter-break lines and writes "
+         "each\n"
          "chapter to a numbered file 0001.txt, 0002.txt, ... in the sub-folder\n"
          "\"单独章节\". The novel's file is never changed.\n";
 }

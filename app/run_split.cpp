@@ -4,7 +4,7 @@
 
 #include "app/platform_io.h"
 #include "platform/platform.h"
-#include "split/append_txt.h"
+#include "split/chapter_writer.h"
 #include "split/scan_chapters.h"
 
 namespace tolvane {

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds Tolvane, runs it on the bundled sample novel in a fresh folder and
-# shows what came out. The chapter files are GBK; they are shown converted
+# shows what came out. The chapter files are GB18030 like the sample; they are shown converted
 # to UTF-8, with line ends marked as they are in the files.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -22,7 +22,7 @@ ls -l 单独章节
 for chapter in 单独章节/*.txt; do
   echo
   echo "---- $chapter"
-  iconv -f GBK -t UTF-8 "$chapter" | sed 's/\r$/␍/'
+  iconv -f GB18030 -t UTF-8 "$chapter" | sed 's/\r$/␍/'
   echo
 done
 echo

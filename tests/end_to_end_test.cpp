@@ -4,6 +4,7 @@
 // (exactly the files that folder must hold afterwards).
 
 #include <gtest/gtest.h>
+#include <iconv.h>
 #include <poll.h>
 #include <pty.h>
 #include <sys/wait.h>
@@ -128,6 +129,52 @@ INSTANTIATE_TEST_SUITE_P(EndToEnd, Fixture, ::testing::ValuesIn(FixtureFolders()
                            }
                            return name;
                          });
+
+/// `bytes` in `encoding` as UTF-8, by the C library's converter, which
+/// knows nothing of this program (a byte-order mark is kept as U+FEFF).
+std::string ToUtf8(const std::string& bytes, const char* encoding) {
+  const iconv_t converter = iconv_open("UTF-8", encoding);
+  if (converter == reinterpret_cast<iconv_t>(-1))
+    return "(no converter for " + std::string(encoding) + ")";
+  std::string in = bytes;
+  std::string out(bytes.size() * 4 + 16, '\0');
+  char* inPointer = in.data();
+  char* outPointer = out.data();
+  std::size_t inLeft = in.size();
+  std::size_t outLeft = out.size();
+  const std::size_t result = iconv(converter, &inPointer, &inLeft, &outPointer, &outLeft);
+  iconv_close(converter);
+  if (result == static_cast<std::size_t>(-1)) return "(not valid " + std::string(encoding) + ")";
+  out.resize(out.size() - outLeft);
+  return out;
+}
+
+TEST(EndToEnd, TheNovelInEveryEncodingGivesTheSameChapterTexts) {
+  const struct {
+    const char* fixture;
+    const char* encoding;
+    const char* mark;  // as UTF-8
+  } kFixtures[] = {
+      {"encoding_gb18030", "GB18030", ""},
+      {"encoding_utf8", "UTF-8", ""},
+      {"encoding_utf8_mark", "UTF-8", "\xEF\xBB\xBF"},
+      {"encoding_utf16le", "UTF-16LE", "\xEF\xBB\xBF"},
+      {"encoding_utf16be", "UTF-16BE", "\xEF\xBB\xBF"},
+  };
+  std::map<std::string, std::string> first;
+  for (const auto& f : kFixtures) {
+    std::map<std::string, std::string> texts;
+    for (const auto& [name, bytes] :
+         FilesBelow(fs::path(TOLVANE_SOURCE_DIR) / "tests/fixtures" / f.fixture / "expected")) {
+      std::string text = ToUtf8(bytes, f.encoding);
+      EXPECT_TRUE(text.starts_with(f.mark)) << f.fixture << " " << name;
+      texts[name] = text.substr(std::string_view(f.mark).size());
+    }
+    EXPECT_EQ(texts.size(), 3u) << f.fixture;
+    if (first.empty()) first = texts;
+    EXPECT_EQ(texts, first) << f.fixture;
+  }
+}
 
 // ---- runs that change nothing, or fail
 
