@@ -21,6 +21,19 @@ run_linux_suite build
 echo "== Linux suite under AddressSanitizer and UBSan"
 run_linux_suite build-sanitize -DTOLVANE_SANITIZE=ON
 
+echo "== The program alone, built where GoogleTest is missing"
+# As on a machine without GoogleTest: the tests are left out, said once, and
+# the program still builds and installs.
+plain=build-plain
+cmake -S . -B "$plain" -DCMAKE_BUILD_TYPE=Release -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON \
+  >"$plain.log" 2>&1 || { cat "$plain.log"; exit 1; }
+grep -q 'GoogleTest not found: the tests are left out' "$plain.log" ||
+  { echo "FAIL: no message that the tests are left out"; exit 1; }
+cmake --build "$plain" -j "$jobs"
+rm -rf "$plain/staged"
+DESTDIR=$PWD/$plain/staged cmake --install "$plain" --prefix /usr >/dev/null
+"$plain/staged/usr/bin/tolvane" --version
+
 echo "== Layout (clang-format)"
 scripts/check-format.sh
 
