@@ -4,6 +4,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if ! command -v clang-format >/dev/null 2>&1; then
+  # scripts/install-deps.sh installs it; CI must not pass a check it skipped.
+  if [ "${CI:-}" = true ]; then
+    echo "clang-format not found: layout check FAILED"
+    exit 1
+  fi
   echo "clang-format not found: layout check SKIPPED"
   exit 0
 fi

@@ -11,6 +11,7 @@ have cmake || need+=(cmake)
 have g++ || need+=(g++)
 have iconv || need+=(libc-bin)
 [ -f /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
+have clang-format || need+=(clang-format)
 if [ "${1:-}" = windows ]; then
   have x86_64-w64-mingw32-g++-posix || need+=(g++-mingw-w64-x86-64-posix)
   have x86_64-w64-mingw32-windres || need+=(binutils-mingw-w64-x86-64)

@@ -71,14 +71,20 @@ trap cleanup EXIT
 trap 'exit 130' INT TERM
 
 # -- The cross build ---------------------------------------------------------
+# Warnings are errors, so that a file with a warning never leaves an object
+# behind: a build directory kept from an earlier run cannot hide one.
 echo "Cross-building into $build"
 if ! cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
-  >"$tmp/build.log" 2>&1 ||
+  -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >"$tmp/build.log" 2>&1 ||
   ! cmake --build "$build" -j "$(nproc)" >>"$tmp/build.log" 2>&1; then
-  fail "cross build" "$(tail -n 30 "$tmp/build.log")"
+  if grep -q 'Werror' "$tmp/build.log"; then
+    fail "cross build without warnings" "$(grep -B2 -A3 'Werror' "$tmp/build.log" | head -n 30)"
+  else
+    fail "cross build" "$(tail -n 30 "$tmp/build.log")"
+  fi
   finish
 fi
-# Only what was compiled now shows here; a fresh build (as in CI) sees all.
+# What warnings-as-errors does not cover: the linker's and windres's.
 if grep -q 'warning:' "$tmp/build.log"; then
   fail "cross build without warnings" "$(grep -A3 'warning:' "$tmp/build.log" | head -n 30)"
 else
@@ -103,31 +109,27 @@ done < <(sed -n 's/^[[:space:]]*DLL Name: //p' <<<"$headers")
 if [ ${#reasons[@]} -eq 0 ]; then pass "static GUI executable"; else fail "static GUI executable" "${reasons[@]}"; fi
 
 # -- Wine on a display of its own --------------------------------------------
-export WINEPREFIX=$tmp/prefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEPREFIX=$tmp/prefix WINEARCH=win64 WINEDEBUG=fixme-all WINEDLLOVERRIDES="mscoree,mshtml="
 export LC_ALL=C.UTF-8 HOME=${HOME:-$tmp}  # UTF-8 file names for Wine
 unset WINESERVER WINELOADER
 
-for n in $(seq 90 160); do
-  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-  Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp </dev/null >"$tmp/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 100); do
-    [ -S "/tmp/.X11-unix/X$n" ] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  if [ -S "/tmp/.X11-unix/X$n" ] && kill -0 "$xvfb_pid" 2>/dev/null; then
-    export DISPLAY=:$n
-    break
-  fi
-  kill "$xvfb_pid" 2>/dev/null  # lost a race for that number: try the next
-  wait "$xvfb_pid" 2>/dev/null
-  xvfb_pid=
+# Xvfb picks a free display itself and writes its number to fd 3 once it
+# accepts clients.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$tmp/display" </dev/null \
+  >"$tmp/xvfb.log" 2>&1 &
+xvfb_pid=$!
+display=
+for _ in $(seq 100); do
+  display=$(sed -n 's/^\([0-9][0-9]*\)$/\1/p' "$tmp/display")
+  [ -n "$display" ] && break
+  kill -0 "$xvfb_pid" 2>/dev/null || break
+  sleep 0.1
 done
-if [ -z "$xvfb_pid" ]; then
-  fail "Xvfb" "no free display among :90 to :160" "$(tail -n 5 "$tmp/xvfb.log")"
+if [ -z "$display" ]; then
+  fail "Xvfb" "no display within 10 s" "$(tail -n 5 "$tmp/xvfb.log")"
   finish
 fi
+export DISPLAY=:$display
 
 mkdir -p "$WINEPREFIX"
 wineserver -p </dev/null >/dev/null 2>&1  # one server for every run below
@@ -145,16 +147,17 @@ exe_w=$(windows_path "$exe")
 run_driver() {  # name, driver arguments...
   local name=$1 output status
   shift
-  output=$(timeout 180 wine "$driver" "$@" </dev/null 2>>"$tmp/wine.log")
+  output=$(timeout 180 wine "$driver" "$@" </dev/null 2>"$tmp/wine.log")
   status=$?
   output=${output//$'\r'/}
   if [ "$status" -eq 0 ]; then
     pass "$name"
-  elif [ "$status" -eq 124 ]; then
-    fail "$name" "$output" "the driver did not end within 180 s"
-  else
-    fail "$name" "$output"
+    return
   fi
+  [ "$status" -eq 124 ] && output+=$'\n'"the driver did not end within 180 s"
+  local log=()
+  [ -s "$tmp/wine.log" ] && log=("-- the end of Wine's log:" "$(tail -n 15 "$tmp/wine.log")")
+  fail "$name" "$output" "${log[@]}"
 }
 
 case_number=0
