@@ -18,6 +18,7 @@ class InputFileSource : public ByteSource {
   std::size_t Read(char* buffer, std::size_t capacity) override {
     return file_.Read(buffer, capacity);
   }
+  void Rewind() override { file_.Rewind(); }
 
  private:
   platform::InputFile& file_;

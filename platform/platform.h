@@ -54,6 +54,9 @@ class InputFile {
   /// Throws RunError when reading fails.
   std::size_t Read(char* buffer, std::size_t capacity);
 
+  /// Goes back to the start of the file. Throws RunError when it cannot.
+  void Rewind();
+
   /// Closes the file. Throws RunError when closing fails.
   void Close();
 

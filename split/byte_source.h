@@ -13,6 +13,10 @@ class ByteSource {
   /// Reads up to `capacity` bytes into `buffer`; returns how many, 0 only at
   /// the end of the input. Throws RunError when reading fails.
   virtual std::size_t Read(char* buffer, std::size_t capacity) = 0;
+
+  /// Goes back to the start of the input, so that it can be read again.
+  /// Throws RunError when that fails.
+  virtual void Rewind() = 0;
 };
 
 }  // namespace tolvane

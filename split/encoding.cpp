@@ -111,6 +111,45 @@ char32_t GbPairCode(unsigned lead, unsigned trail) {
   return found != kGbTable.end() && found->bytes == bytes ? found->code : kNoCodePoint;
 }
 
+/// True when the GB18030 pair lead, trail is a Chinese character or a letter:
+/// the Han areas of GB2312 and GBK, and the rows of kana, Greek, Cyrillic
+/// and pinyin letters. (The full-width letters and digits of row A3 have
+/// their code points.)
+bool IsGbWordPair(unsigned lead, unsigned trail) {
+  if (InRange(lead, 0xB0, 0xF7) && InRange(trail, 0xA1, 0xFE)) return true;  // GB2312 Han
+  if (InRange(lead, 0x81, 0xA0)) return true;                                // GBK Han
+  if (InRange(lead, 0xAA, 0xFE) && trail <= 0xA0) return true;               // GBK Han
+  switch (lead) {
+    case 0xA4:
+      return InRange(trail, 0xA1, 0xF3);  // hiragana
+    case 0xA5:
+      return InRange(trail, 0xA1, 0xF6);  // katakana
+    case 0xA6:
+      return InRange(trail, 0xA1, 0xB8) || InRange(trail, 0xC1, 0xD8);  // Greek
+    case 0xA7:
+      return InRange(trail, 0xA1, 0xC1) || InRange(trail, 0xD1, 0xF1);  // Cyrillic
+    case 0xA8:
+      return InRange(trail, 0xA1, 0xBA) || InRange(trail, 0xC5, 0xE9);  // pinyin, bopomofo
+    default:
+      return false;
+  }
+}
+
+/// The code point of a GB18030 four-byte character. From 90 30 81 30 on,
+/// they run through the planes above the BMP in order, so their code
+/// points are computed; below, they are the BMP characters GBK lacks,
+/// mostly the rarer Han and other scripts' letters (Hangul among them),
+/// whose kind is all the rules need.
+char32_t Gb18030FourByteCode(std::string_view bytes) {
+  const unsigned b1 = Byte(bytes, 0);
+  if (b1 < 0x90) {
+    return kOtherWordChar;
+  }
+  const char32_t index = (b1 - 0x90) * 12600 + (Byte(bytes, 1) - 0x30) * 1260 +
+                         (Byte(bytes, 2) - 0x81) * 10 + (Byte(bytes, 3) - 0x30);
+  return index <= 0xFFFFF ? 0x10000 + index : kNoCodePoint;
+}
+
 TextChar Gb18030CharAt(std::string_view text, std::size_t pos) {
   const unsigned lead = Byte(text, pos);
   const std::size_t left = text.size() - pos;
@@ -119,11 +158,15 @@ TextChar Gb18030CharAt(std::string_view text, std::size_t pos) {
   }
   const unsigned second = Byte(text, pos + 1);
   if (InRange(second, 0x40, 0x7E) || InRange(second, 0x80, 0xFE)) {
-    return {2, GbPairCode(lead, second)};
+    const char32_t code = GbPairCode(lead, second);
+    if (code == kNoCodePoint && IsGbWordPair(lead, second)) {
+      return {2, kOtherWordChar};
+    }
+    return {2, code};
   }
   if (InRange(second, 0x30, 0x39) && left >= 4 && InRange(Byte(text, pos + 2), 0x81, 0xFE) &&
       InRange(Byte(text, pos + 3), 0x30, 0x39)) {
-    return {4, kNoCodePoint};  // four-byte characters: none the rules look at
+    return {4, Gb18030FourByteCode(text.substr(pos, 4))};
   }
   return {1, kNoCodePoint};
 }

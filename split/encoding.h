@@ -15,9 +15,14 @@ struct TextChar {
 };
 
 /// Stands for a code point the encoding does not tell (an invalid byte, or a
-/// GB18030 character outside the few the rules look at). It lies outside
+/// GB18030 symbol outside the few the rules look at). It lies outside
 /// Unicode, so it equals no character a rule looks for.
 inline constexpr char32_t kNoCodePoint = 0x110000;
+
+/// Stands for a Chinese character, letter or digit whose code point the
+/// encoding does not tell: GB18030 names only the characters the rules look
+/// at, and says of the others just which kind they are. Outside Unicode too.
+inline constexpr char32_t kOtherWordChar = 0x110001;
 
 /// The encoding of one novel, chosen once per run from the start of its
 /// file, and what follows from it: where characters and lines begin and end,

@@ -32,6 +32,7 @@ std::vector<std::pair<std::size_t, char32_t>> Chars(const Encoding& encoding,
 }
 
 constexpr char32_t kNone = kNoCodePoint;
+constexpr char32_t kWord = kOtherWordChar;
 
 TEST(Encoding, CutsCharactersAndTellsTheCodePointsTheRulesNeed) {
   struct Case {
@@ -41,7 +42,7 @@ TEST(Encoding, CutsCharactersAndTellsTheCodePointsTheRulesNeed) {
     std::vector<std::pair<std::size_t, char32_t>> chars;
   } cases[] = {
       {"GB ASCII", kGb, "aU", {{1, U'a'}, {1, U'U'}}},
-      {"GB pair rule, lowest and highest", kGb, "\x81\x40\xFE\xFE", {{2, kNone}, {2, kNone}}},
+      {"GB pair rule, lowest and highest", kGb, "\x81\x40\xFE\xFE", {{2, kWord}, {2, kNone}}},
       {"GB 0x7F and below 0x40 are no trail bytes",
        kGb,
        "\x81\x7F\x81\x3F",
@@ -51,13 +52,17 @@ TEST(Encoding, CutsCharactersAndTellsTheCodePointsTheRulesNeed) {
        "\x80\x80\xFF\x80",
        {{1, kNone}, {1, kNone}, {1, kNone}, {1, kNone}}},
       {"GB a lead byte at the end stands alone", kGb, "\x81", {{1, kNone}}},
-      {"GB 0x55 as a trail byte is no U", kGb, "\x81\x55U", {{2, kNone}, {1, U'U'}}},
+      {"GB 0x55 as a trail byte is no U", kGb, "\x81\x55U", {{2, kWord}, {1, U'U'}}},
       {"GB four-byte character",
        kGb,
        "\x81\x30\x81\x30"
        "a",
-       {{4, kNone}, {1, U'a'}}},
-      {"GB highest four-byte character", kGb, "\xFE\x39\xFE\x39", {{4, kNone}}},
+       {{4, kWord}, {1, U'a'}}},
+      {"GB four-byte characters above the BMP",
+       kGb,
+       "\x90\x30\x81\x30\x95\x32\x82\x36\xE3\x32\x9A\x35",
+       {{4, 0x10000}, {4, 0x20000}, {4, 0x10FFFF}}},
+      {"GB four-byte beyond Unicode", kGb, "\xFE\x39\xFE\x39", {{4, kNone}}},
       {"GB four-byte cut short is single bytes",
        kGb,
        "\x81\x30\x81",
@@ -74,7 +79,14 @@ TEST(Encoding, CutsCharactersAndTellsTheCodePointsTheRulesNeed) {
        kGb,
        "\xA1\xA1\xB5\xDA\xD5\xC2\xA9\x96",
        {{2, 0x3000}, {2, U'第'}, {2, U'章'}, {2, U'〇'}}},
-      {"GB unlisted Han", kGb, "\xB0\xA1", {{2, kNone}}},
+      {"GB unlisted Han, kana, Greek: their kind only",
+       kGb,
+       "\xB0\xA1\x81\x40\xFE\x40\xA4\xA2\xA6\xC1",
+       {{2, kWord}, {2, kWord}, {2, kWord}, {2, kWord}, {2, kWord}}},
+      {"GB unlisted symbols and user-defined areas",
+       kGb,
+       "\xA1\xA2\xA1\xBE\xAA\xA1\xF8\xA1",
+       {{2, kNone}, {2, kNone}, {2, kNone}, {2, kNone}}},
       {"UTF-8 one to four bytes",
        kUtf8,
        Utf8Bytes(u8"aé章😀"),

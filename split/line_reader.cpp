@@ -14,6 +14,13 @@ std::string_view InputBuffer::Fill(std::size_t count) {
   return Unread();
 }
 
+void InputBuffer::Rewind() {
+  source_.Rewind();
+  begin_ = 0;
+  end_ = 0;
+  atEnd_ = false;
+}
+
 bool InputBuffer::ReadMore() {
   if (begin_ > 0) {
     std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);

@@ -35,6 +35,9 @@ class InputBuffer {
   /// Marks the first `count` unread bytes as used.
   void Consume(std::size_t count) { begin_ += count; }
 
+  /// Forgets what was read and goes back to the start of the input.
+  void Rewind();
+
  private:
   ByteSource& source_;
   std::size_t blockSize_;

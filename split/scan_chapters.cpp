@@ -1,20 +1,30 @@
 #include "split/scan_chapters.h"
 
 #include "split/chapter_break.h"
+#include "split/chapter_heading.h"
 #include "split/chapter_writer.h"
 #include "split/encoding_detection.h"
 #include "split/line_reader.h"
 
 namespace tolvane {
 
-std::int64_t ScanChapters(ByteSource& input, FileOutput& output) {
-  InputBuffer buffer(input);
-  // The first block is read whole before anything else: it decides the
-  // encoding, and its bytes are then cut into lines like any other.
-  const Encoding encoding = DetectEncoding(buffer.Fill(kDetectionBytes).substr(0, kDetectionBytes));
-  LineReader reader(buffer, encoding);
-  ChapterWriter chapters(output, encoding);
+namespace {
 
+/// True when a line of the input is a chapter break. Reads only as far as
+/// the first one.
+bool HoldsChapterBreak(InputBuffer& input, const Encoding& encoding) {
+  LineReader reader(input, encoding);
+  LinePiece piece;
+  while (reader.NextLine(piece)) {
+    if (piece.WholeLine() && IsChapterBreak(piece.bytes, encoding)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+/// Each break line ends the chapter before it and is written nowhere.
+void CutAtBreaks(LineReader& reader, const Encoding& encoding, ChapterWriter& chapters) {
   LinePiece piece;
   while (reader.NextLine(piece)) {
     if (piece.WholeLine() && IsChapterBreak(piece.bytes, encoding)) {
@@ -22,6 +32,46 @@ std::int64_t ScanChapters(ByteSource& input, FileOutput& output) {
     } else {
       chapters.AddLine(piece);
     }
+  }
+}
+
+/// Each heading starts a chapter and is its first line; but while the
+/// chapter holds only headings and blank lines, a heading joins it, so that
+/// a volume heading and its first chapter heading, or a table of contents
+/// at the top, make one chapter.
+void CutAtHeadings(LineReader& reader, const Encoding& encoding, ChapterWriter& chapters) {
+  bool hasBody = false;  // a line that is neither heading nor blank
+  LinePiece piece;
+  while (reader.NextLine(piece)) {
+    const bool isHeading = piece.WholeLine() && IsChapterHeading(piece.bytes, encoding);
+    if (isHeading && hasBody) {
+      chapters.WriteChapter();
+      hasBody = false;
+    }
+    chapters.AddLine(piece);
+    hasBody = hasBody || (!isHeading && !IsBlank(piece.bytes, encoding));
+  }
+}
+
+}  // namespace
+
+std::int64_t ScanChapters(ByteSource& input, FileOutput& output) {
+  InputBuffer buffer(input);
+  // The first block is read whole before anything else: it tells the
+  // encoding, and its bytes are then cut into lines like any other.
+  const Encoding encoding = DetectEncoding(buffer.Fill(kDetectionBytes).substr(0, kDetectionBytes));
+  // Break lines are the novel's own cuts; only a novel without any is cut
+  // at its headings. Finding that out reads the novel up to its first
+  // break (all of it when there is none), before a chapter is written.
+  const bool cutAtBreaks = HoldsChapterBreak(buffer, encoding);
+  buffer.Rewind();
+
+  LineReader reader(buffer, encoding);
+  ChapterWriter chapters(output, encoding);
+  if (cutAtBreaks) {
+    CutAtBreaks(reader, encoding, chapters);
+  } else {
+    CutAtHeadings(reader, encoding, chapters);
   }
   // The novel's last chapter usually has no break after it; keep it.
   if (chapters.HasText()) {

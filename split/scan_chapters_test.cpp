@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "split/chapter_footer.h"
 #include "split/test_fakes.h"
@@ -121,6 +122,83 @@ TEST(ScanChapters, SplitsUtf8AndUtf16NovelsIntoTheSameChaptersInTheirOwnEncoding
     for (const std::size_t chunk : {std::size_t{1} << 20, std::size_t{3}}) {
       EXPECT_EQ(Scan(mark + c.encode(novel), chunk), expected) << c.what << ", chunk " << chunk;
     }
+  }
+}
+
+TEST(ScanChapters, ANovelWithoutBreakLinesIsCutAtItsHeadings) {
+  const std::string f = "\r\n" + ChapterFooter(Encoding::Utf8(false));
+  const auto u8 = [](std::u8string_view text) { return fakes::Utf8Bytes(text); };
+  struct Case {
+    const char* what;
+    std::string input;
+    std::vector<std::string> chapters;
+  } cases[] = {
+      {"front matter is a chapter of its own",
+       u8(u8"书名\r\n作者：某人\r\n\r\n第一章 风起\r\n正文一\r\n第二章 云涌\r\n正文二"),
+       {u8(u8"书名\r\n作者：某人\r\n\r\n"), u8(u8"第一章 风起\r\n正文一\r\n"),
+        u8(u8"第二章 云涌\r\n正文二\r\n")}},
+      {"a volume heading joins the chapter heading after it",
+       u8(u8"第一卷 周文\r\n\r\n第一章 开始\r\n正文\r\n第二章\r\n再来\r\n"),
+       {u8(u8"第一卷 周文\r\n\r\n第一章 开始\r\n正文\r\n"), u8(u8"第二章\r\n再来\r\n")}},
+      {"a table of contents at the top joins the first chapter",
+       u8(u8"目录\r\n第一章 甲\r\n第二章 乙\r\n\r\n第一章 甲\r\n正文\r\n第二章 乙\r\n正文"),
+       {u8(u8"目录\r\n"), u8(u8"第一章 甲\r\n第二章 乙\r\n\r\n第一章 甲\r\n正文\r\n"),
+        u8(u8"第二章 乙\r\n正文\r\n")}},
+      {"blank lines before the first heading stay with it",
+       u8(u8"\r\n　　\r\n楔子\r\n正文"),
+       {u8(u8"\r\n　　\r\n楔子\r\n正文\r\n")}},
+      {"a heading as the last line is a chapter",
+       u8(u8"第一章\r\n正文\r\n尾声"),
+       {u8(u8"第一章\r\n正文\r\n"), u8(u8"尾声\r\n")}},
+      {"consecutive headings before text make one chapter",
+       u8(u8"  第一章\r\n第二章\r\n番外篇\r\n正文\r\n\r\n"),
+       {u8(u8"第一章\r\n第二章\r\n番外篇\r\n正文\r\n\r\n")}},
+      {"sentences that begin like headings are text",
+       u8(u8"第一章\r\n第三回合开始了。\r\n第一次见面\r\n第二章\r\n"),
+       {u8(u8"第一章\r\n第三回合开始了。\r\n第一次见面\r\n"), u8(u8"第二章\r\n")}},
+      {"neither breaks nor headings: one chapter",
+       u8(u8"只有正文\r\n没有标题"),
+       {u8(u8"只有正文\r\n没有标题\r\n")}},
+      {"one break line far down: break lines cut, headings do not",
+       u8(u8"第一章\r\n正文\r\n第二章\r\n正文\r\n") +
+           fakes::Repeat(u8(u8"很长的一行正文。") + "\r\n", 200000) +
+           u8(u8"本书由Ｕ文库整理　ｗｗｗ．ｕｗｋ．ｎｅｔ．\r\n第三章\r\n"),
+       {u8(u8"第一章\r\n正文\r\n第二章\r\n正文\r\n") +
+            fakes::Repeat(u8(u8"很长的一行正文。") + "\r\n", 200000),
+        u8(u8"第三章\r\n")}},
+  };
+  for (const auto& c : cases) {
+    Files expected;
+    for (std::size_t i = 0; i < c.chapters.size(); ++i) {
+      expected["单独章节/000" + std::to_string(i + 1) + ".txt"] = c.chapters[i] + f;
+    }
+    for (const std::size_t chunk : {std::size_t{1} << 20, std::size_t{7}}) {
+      EXPECT_EQ(Scan(c.input, chunk), expected) << c.what << ", chunk " << chunk;
+    }
+  }
+}
+
+TEST(ScanChapters, HeadingsCutInEveryEncoding) {
+  const std::u16string novel = u"书名\r\n第一章 风起\r\n正文\r\n第二章 云涌\r\n正文";
+  const std::u16string chapters[] = {u"书名\r\n", u"第一章 风起\r\n正文\r\n",
+                                     u"第二章 云涌\r\n正文\r\n"};
+  struct Case {
+    Encoding encoding;
+    std::string (*encode)(std::u16string_view);
+  } cases[] = {
+      {Encoding::Gb18030(), fakes::Gb18030FromUtf16},
+      {Encoding::Utf8(true), fakes::Utf8FromUtf16},
+      {Encoding::Utf16Le(), [](std::u16string_view t) { return fakes::Utf16Bytes(t, false); }},
+      {Encoding::Utf16Be(), [](std::u16string_view t) { return fakes::Utf16Bytes(t, true); }},
+  };
+  for (const auto& c : cases) {
+    const std::string mark(c.encoding.Mark());
+    Files expected;
+    for (int i = 0; i < 3; ++i) {
+      expected["单独章节/000" + std::to_string(i + 1) + ".txt"] =
+          mark + c.encode(chapters[i]) + c.encode(u"\r\n") + ChapterFooter(c.encoding);
+    }
+    EXPECT_EQ(Scan(mark + c.encode(novel)), expected) << c.encoding.Mark().size();
   }
 }
 

@@ -3,6 +3,8 @@
 // In-memory stand-ins for the scanner's input and output, and a helper
 // for building test lines.
 
+#include <iconv.h>
+
 #include <algorithm>
 #include <cstring>
 #include <map>
@@ -68,6 +70,26 @@ inline std::string Utf8FromUtf16(std::u16string_view units) {
   return out;
 }
 
+/// UTF-16 text as GB18030 bytes, by the C library's converter (the tests
+/// run on Linux, whose iconv knows GB18030); "(unconvertible)" when it
+/// fails, so that a test shows it.
+inline std::string Gb18030FromUtf16(std::u16string_view units) {
+  const std::string utf8 = Utf8FromUtf16(units);
+  const iconv_t converter = iconv_open("GB18030", "UTF-8");
+  if (converter == reinterpret_cast<iconv_t>(-1)) return "(unconvertible)";
+  std::string in = utf8;
+  std::string out(utf8.size() * 2 + 8, '\0');
+  char* inPointer = in.data();
+  char* outPointer = out.data();
+  std::size_t inLeft = in.size();
+  std::size_t outLeft = out.size();
+  const std::size_t result = iconv(converter, &inPointer, &inLeft, &outPointer, &outLeft);
+  iconv_close(converter);
+  if (result == static_cast<std::size_t>(-1)) return "(unconvertible)";
+  out.resize(out.size() - outLeft);
+  return out;
+}
+
 /// UTF-8 text from a u8"..." literal as plain bytes.
 inline std::string Utf8Bytes(std::u8string_view text) {
   return std::string(reinterpret_cast<const char*>(text.data()), text.size());
@@ -90,6 +112,13 @@ class StringSource : public ByteSource {
     position_ += count;
     return count;
   }
+
+  void Rewind() override {
+    position_ = 0;
+    ++rewinds;
+  }
+
+  int rewinds = 0;
 
  private:
   std::string bytes_;

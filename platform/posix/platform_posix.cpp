@@ -142,6 +142,12 @@ std::size_t InputFile::Read(char* buffer, std::size_t capacity) {
   }
 }
 
+void InputFile::Rewind() {
+  if (::lseek(static_cast<int>(handle_), 0, SEEK_SET) != 0) {
+    throw SystemError("cannot go back to the start of input file", name_);
+  }
+}
+
 void InputFile::Close() {
   const int fd = static_cast<int>(handle_);
   handle_ = -1;

@@ -59,6 +59,13 @@ std::size_t InputFile::Read(char* buffer, std::size_t capacity) {
   return got;
 }
 
+void InputFile::Rewind() {
+  LARGE_INTEGER start{};
+  if (!SetFilePointerEx(AsHandle(handle_), start, nullptr, FILE_BEGIN)) {
+    throw LastError("cannot go back to the start of input file", name_);
+  }
+}
+
 void InputFile::Close() {
   const HANDLE file = AsHandle(handle_);
   handle_ = reinterpret_cast<std::intptr_t>(INVALID_HANDLE_VALUE);
