@@ -3,6 +3,7 @@
 # and this machine lacks. Does nothing for what is already there.
 #   scripts/install-deps.sh          the Linux build and its tests
 #   scripts/install-deps.sh windows  also the Windows cross build and Wine
+#   scripts/install-deps.sh bench    also the benchmark's timing tools
 set -euo pipefail
 
 need=()
@@ -18,6 +19,11 @@ if [ "${1:-}" = windows ]; then
   have wine || need+=(wine)
   [ -x /usr/lib/wine/wine64 ] || need+=(wine64)
   have Xvfb || need+=(xvfb)
+fi
+if [ "${1:-}" = bench ]; then
+  have hyperfine || need+=(hyperfine)
+  [ -x /usr/bin/time ] || need+=(time)
+  have csplit || need+=(coreutils)
 fi
 [ ${#need[@]} -eq 0 ] && exit 0
 

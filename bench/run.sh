@@ -1,0 +1,210 @@
+#!/usr/bin/env bash
+# Times Tolvane against GNU csplit cutting the same novels at the same lines,
+# and prints each target with its measured ratio.
+#
+#   bash bench/run.sh [--runs N] [--chapters N] [--baseline GIT-REVISION]
+#
+# It builds Tolvane (Release) and the novel generator in a temporary folder,
+# writes there a novel of about 200 MB and 20,000 chapters three times (GB18030
+# with break lines, the same in UTF-8, the same GB18030 with "第N章 …" headings
+# in place of the break lines), times every run with hyperfine and measures
+# peak memory with /usr/bin/time -v, then removes the folder. It needs about
+# 1.5 GB of disk there (TMPDIR, else /tmp). With --baseline, Tolvane as of
+# that revision is built and timed on the GB18030 novel too, for comparing a
+# change against the code before it.
+set -euo pipefail
+
+runs=10
+chapters=20000
+baseline=
+while [ $# -gt 0 ]; do
+  case $1 in
+    --runs) runs=$2; shift 2 ;;
+    --chapters) chapters=$2; shift 2 ;;
+    --baseline) baseline=$2; shift 2 ;;
+    -h | --help) sed -n '2,14s/^# \{0,1\}//p' "$0"; exit 0 ;;
+    *) echo "run.sh: unknown argument: $1 (try --help)" >&2; exit 2 ;;
+  esac
+done
+
+repo=$(cd "$(dirname "$0")/.." && pwd)
+"$repo/scripts/install-deps.sh" bench
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/tolvane-bench.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+free_kib=$(df -Pk "$work" | awk 'NR == 2 { print $4 }')
+if [ "$free_kib" -lt $((1536 * 1024)) ]; then
+  echo "warning: only $((free_kib / 1024)) MiB free in $work; the benchmark needs about 1.5 GB" >&2
+fi
+
+build_release() {  # source-dir, build-dir, targets...
+  local source=$1 build=$2
+  shift 2
+  cmake -S "$source" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+  cmake --build "$build" -j "$(nproc)" --target "$@" >/dev/null
+}
+
+echo "== Building Tolvane (Release) and the novel generator"
+build_release "$repo" "$work/build" tolvane make_novel
+tolvane=$work/build/tolvane
+if [ -n "$baseline" ]; then
+  echo "== Building Tolvane as of $baseline"
+  mkdir "$work/baseline-source"
+  git -C "$repo" archive "$baseline" | tar -x -C "$work/baseline-source"
+  build_release "$work/baseline-source" "$work/baseline-build" tolvane
+fi
+
+# Each novel lies alone in its own folder, as users keep them.
+echo "== Writing the novels ($chapters chapters)"
+for novel in gb18030 utf8 headings; do mkdir "$work/$novel"; done
+"$work/build/bench/make_novel" "$chapters" "$work/gb18030/novel.txt" "$work/utf8/novel.txt" \
+  "$work/headings/novel.txt"
+
+# csplit cuts at the same lines: after each break line (so that the break
+# ends a piece, as it ends a chapter), or before each heading. No prose line
+# of the novels starts with 第. The patterns are bytes of the novel's
+# encoding, matched in the C locale.
+break_gb18030=$'\xb1\xbe\xca\xe9\xd3\xc9\xa3\xd5\xce\xc4\xbf\xe2\xd5\xfb\xc0\xed\xa1\xa1\xa3\xf7\xa3\xf7\xa3\xf7\xa3\xae\xa3\xf5\xa3\xf7\xa3\xeb\xa3\xae\xa3\xee\xa3\xe5\xa3\xf4\xa3\xae'
+break_utf8='本书由Ｕ文库整理　ｗｗｗ．ｕｗｋ．ｎｅｔ．'
+declare -A pattern=(
+  [gb18030]="/^$break_gb18030"$'\r$/+1'
+  [utf8]="/^$break_utf8"$'\r$/+1'
+  [headings]=$'/^\xb5\xda/'
+)
+
+# One row per measured command: label -> "wall user system peak-KiB chapters".
+declare -A figures
+rows=()
+
+# Times one command with hyperfine (median wall, mean user and system time)
+# and runs it once more under /usr/bin/time -v for its peak memory, after
+# `prepare`; `outdir` is where it writes its files, counted afterwards.
+measure() {  # label, prepare (or ""), outdir, command
+  local label=$1 prepare=$2 outdir=$3 command=$4
+  local csv=$work/$label.csv prepare_args=()
+  [ -n "$prepare" ] && prepare_args=(--prepare "$prepare")
+  echo "-- $label"
+  if ! hyperfine --style basic --runs "$runs" --warmup 1 "${prepare_args[@]}" \
+    --export-csv "$csv" -n "$label" "$command" >"$work/$label.log" 2>&1; then
+    echo "warning: $label failed:" >&2
+    tail -n 5 "$work/$label.log" >&2
+    return 0
+  fi
+  [ -n "$prepare" ] && sh -c "$prepare"
+  /usr/bin/time -v -o "$work/$label.time" sh -c "$command" >/dev/null 2>&1 || true
+  local peak count
+  peak=$(awk -F': ' '/Maximum resident set size/ { print $2 }' "$work/$label.time")
+  count=$(find "$outdir" -maxdepth 1 -type f | wc -l)
+  figures[$label]="$(awk -F, 'NR == 2 { print $4, $5, $6 }' "$csv") ${peak:-0} $count"
+  rows+=("$label")
+}
+
+export pattern_now
+for novel in gb18030 utf8 headings; do
+  dir=$work/$novel
+  out=$work/csplit-out
+  echo "== $novel: $(stat -c %s "$dir/novel.txt") bytes"
+  # A first run: no chapter file is there yet.
+  measure "tolvane-$novel-first" "rm -rf '$dir/单独章节'" "$dir/单独章节" \
+    "cd '$dir' && '$tolvane' </dev/null >/dev/null"
+  pattern_now=${pattern[$novel]}
+  measure "csplit-$novel" "rm -rf '$out' && mkdir '$out'" "$out" \
+    "LC_ALL=C csplit -s -z -f '$out/x' -n 5 '$dir/novel.txt' \"\$pattern_now\" '{*}'"
+  if [ "$novel" != headings ]; then
+    # A second run: every chapter file is already there.
+    measure "tolvane-$novel-second" "" "$dir/单独章节" \
+      "cd '$dir' && '$tolvane' </dev/null >/dev/null"
+  fi
+  rm -rf "$dir/单独章节" "$out"
+done
+if [ -n "$baseline" ]; then
+  dir=$work/gb18030
+  measure "baseline-gb18030-first" "rm -rf '$dir/单独章节'" "$dir/单独章节" \
+    "cd '$dir' && '$work/baseline-build/tolvane' </dev/null >/dev/null"
+  rm -rf "$dir/单独章节"
+fi
+
+# --- Report -----------------------------------------------------------------
+
+field() {  # label, 1-based field of its figures (1 wall, 2 user, 3 sys, 4 peak KiB, 5 chapters)
+  local values=${figures[$1]:-}
+  if [ -n "$values" ]; then echo "$values" | awk -v n="$2" '{ print $n }'; fi
+}
+
+echo
+echo "== Machine: $(nproc) cores, $(awk -F': ' '/model name/ { print $2; exit }' /proc/cpuinfo)," \
+  "$(uname -sr), files on $(df -PT "$work" | awk 'NR == 2 { print $2 }')"
+echo "== Figures ($runs runs each; wall time is the median, user and system times the mean)"
+printf '%-26s %9s %9s %9s %10s %9s\n' command wall user system "peak mem" chapters
+for label in "${rows[@]}"; do
+  read -r wall user sys peak count <<<"${figures[$label]}"
+  printf '%-26s %8.3fs %8.3fs %8.3fs %7.1fMiB %9d\n' "$label" "$wall" "$user" "$sys" \
+    "$(awk -v k="$peak" 'BEGIN { print k / 1024 }')" "$count"
+done
+
+echo
+# Tolvane and csplit must have cut the same chapters for their figures to be
+# compared; until Tolvane knows an encoding or headings, it writes fewer.
+declare -A same_work
+for novel in gb18030 utf8 headings; do
+  ours=$(field "tolvane-$novel-first" 5)
+  theirs=$(field "csplit-$novel" 5)
+  same_work[$novel]=yes
+  if [ -n "$ours" ] && [ -n "$theirs" ] && [ "$ours" != "$theirs" ]; then
+    same_work[$novel]=no
+    echo "WARNING: $novel: Tolvane wrote $ours chapter files, csplit $theirs pieces: the" \
+      "$novel figures do not measure the same work"
+  fi
+done
+
+echo "== Targets"
+printf '%-58s %8s %10s  %s\n' target limit measured met
+target() {  # description, measured value (or ""), limit, unit, novels it involves...
+  local description=$1 value=$2 limit=$3 unit=${4:-}
+  shift 4
+  local novel caveat=
+  for novel in "$@"; do
+    [ "${same_work[$novel]}" = yes ] || caveat=" (chapter counts differ)"
+  done
+  if [ -z "$value" ]; then
+    printf '%-58s %8s %10s  %s\n' "$description" "$limit$unit" "-" "not measured"
+    return
+  fi
+  local met
+  met=$(awk -v v="$value" -v l="$limit" 'BEGIN { print (v <= l) ? "yes" : "NO" }')
+  printf '%-58s %8s %10s  %s\n' "$description" "$limit$unit" "$(printf '%.2f' "$value")$unit" \
+    "$met$caveat"
+}
+ratio() {  # numerator, denominator: empty when either is missing
+  if [ -n "$1" ] && [ -n "$2" ]; then awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) print a / b }'; fi
+}
+size() { stat -c %s "$work/$1/novel.txt"; }
+
+target "Tolvane wall / csplit wall, GB18030" \
+  "$(ratio "$(field tolvane-gb18030-first 1)" "$(field csplit-gb18030 1)")" 0.9 "" gb18030
+target "Tolvane wall / csplit wall, UTF-8" \
+  "$(ratio "$(field tolvane-utf8-first 1)" "$(field csplit-utf8 1)")" 0.9 "" utf8
+target "Tolvane user time per byte, UTF-8 / GB18030" \
+  "$(ratio "$(ratio "$(field tolvane-utf8-first 2)" "$(size utf8)")" \
+    "$(ratio "$(field tolvane-gb18030-first 2)" "$(size gb18030)")")" 1.1 "" gb18030 utf8
+peak_kib=0
+for label in "${rows[@]}"; do
+  case $label in tolvane-*) peak_kib=$(awk -v a="$peak_kib" -v b="$(field "$label" 4)" \
+    'BEGIN { print (b > a) ? b : a }') ;; esac
+done
+target "Tolvane peak memory, largest of its runs" "$(ratio "$peak_kib" 1024)" 16 MiB gb18030 utf8 headings
+target "Tolvane second run / first run, GB18030" \
+  "$(ratio "$(field tolvane-gb18030-second 1)" "$(field tolvane-gb18030-first 1)")" 1.5 "" gb18030
+target "Tolvane second run / first run, UTF-8" \
+  "$(ratio "$(field tolvane-utf8-second 1)" "$(field tolvane-utf8-first 1)")" 1.5 "" utf8
+target "Tolvane wall, headings novel / break-line novel (GB18030)" \
+  "$(ratio "$(field tolvane-headings-first 1)" "$(field tolvane-gb18030-first 1)")" 1.3 "" gb18030 headings
+headed=$(field tolvane-headings-first 5)
+if [ -n "$headed" ] && [ "$headed" != "$chapters" ]; then
+  echo "  (the headings novel gave $headed chapter files, not $chapters: Tolvane did not cut it" \
+    "at its headings, so that ratio is of a run without heading cutting)"
+fi
+if [ -n "$baseline" ]; then
+  target "Tolvane first run / $baseline's first run, GB18030" \
+    "$(ratio "$(field tolvane-gb18030-first 1)" "$(field baseline-gb18030-first 1)")" 1.0 "" gb18030
+fi
