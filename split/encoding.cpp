@@ -88,6 +88,19 @@ constexpr bool IsSortedByBytes() {
 }
 static_assert(IsSortedByBytes());
 
+/// kGbLeadStart[lead] is the index of the first entry of kGbTable whose lead
+/// byte is `lead` or more; so the entries with lead byte `lead` are those
+/// from kGbLeadStart[lead] to kGbLeadStart[lead + 1].
+constexpr std::array<std::uint8_t, 257> kGbLeadStart = [] {
+  std::array<std::uint8_t, 257> start{};
+  std::size_t i = 0;
+  for (std::size_t lead = 0; lead <= 256; ++lead) {
+    while (i < kGbTable.size() && kGbTable[i].bytes >> 8 < lead) ++i;
+    start[lead] = static_cast<std::uint8_t>(i);
+  }
+  return start;
+}();
+
 unsigned Byte(std::string_view text, std::size_t pos) {
   return static_cast<unsigned char>(text[pos]);
 }
@@ -104,11 +117,14 @@ char32_t GbPairCode(unsigned lead, unsigned trail) {
     if (trail == 0xFE) return 0xFFE3;
     return 0xFF01 + (trail - 0xA1);
   }
+  // Only the few entries with this lead byte are looked at.
   const auto bytes = static_cast<std::uint16_t>(lead << 8 | trail);
-  const auto* found = std::lower_bound(
-      kGbTable.begin(), kGbTable.end(), bytes,
-      [](const GbChar& entry, std::uint16_t value) { return entry.bytes < value; });
-  return found != kGbTable.end() && found->bytes == bytes ? found->code : kNoCodePoint;
+  for (std::size_t i = kGbLeadStart[lead]; i < kGbLeadStart[lead + 1]; ++i) {
+    if (kGbTable[i].bytes == bytes) {
+      return kGbTable[i].code;
+    }
+  }
+  return kNoCodePoint;
 }
 
 /// True when the GB18030 pair lead, trail is a Chinese character or a letter:

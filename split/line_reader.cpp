@@ -1,5 +1,6 @@
 #include "split/line_reader.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace tolvane {
@@ -47,9 +48,31 @@ LineReader::LineReader(InputBuffer& input, const Encoding& encoding, std::size_t
   }
 }
 
+namespace {
+
+/// True when one of the eight bytes of `word` is CR or LF. Line ends are
+/// looked for eight bytes at a time: the search is most of the work of
+/// reading a novel.
+bool HoldsCrOrLf(std::uint64_t word) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101;
+  constexpr std::uint64_t kHighs = 0x8080808080808080;
+  const std::uint64_t lf = word ^ (kOnes * '\n');
+  const std::uint64_t cr = word ^ (kOnes * '\r');
+  return (((lf - kOnes) & ~lf) | ((cr - kOnes) & ~cr)) & kHighs;
+}
+
+}  // namespace
+
 std::size_t LineReader::FindLineEnd(std::string_view data, std::size_t from) const {
   if (unit_ == 1) {
-    for (std::size_t pos = from; pos < data.size(); ++pos) {
+    std::size_t pos = from;
+    for (std::uint64_t word; pos + sizeof word <= data.size(); pos += sizeof word) {
+      std::memcpy(&word, data.data() + pos, sizeof word);
+      if (HoldsCrOrLf(word)) {
+        break;
+      }
+    }
+    for (; pos < data.size(); ++pos) {
       if (data[pos] == '\n' || data[pos] == '\r') {
         return pos;
       }
