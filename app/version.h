@@ -1,6 +1,9 @@
 #pragma once
 
-// Plain macros, so that the Windows version resource can use them too.
+// Plain macros, so that the Windows resources can use them too. CMake reads
+// them from here for the project, the packages and the manifest: keep each
+// on one line, "#define NAME value".
 #define TOLVANE_PRODUCT_NAME "Tolvane"
 #define TOLVANE_VERSION_TEXT "2.00"
 #define TOLVANE_VERSION_NUMBERS 2, 0, 0, 0
+#define TOLVANE_DESCRIPTION "Splits a novel into numbered chapter files"

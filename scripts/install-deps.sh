@@ -4,6 +4,7 @@
 #   scripts/install-deps.sh          the Linux build and its tests
 #   scripts/install-deps.sh windows  also the Windows cross build and Wine
 #   scripts/install-deps.sh bench    also the benchmark's timing tools
+#   scripts/install-deps.sh icon     also what scripts/make-icon.sh draws with
 set -euo pipefail
 
 need=()
@@ -13,6 +14,14 @@ have g++ || need+=(g++)
 have iconv || need+=(libc-bin)
 [ -f /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
 have clang-format || need+=(clang-format)
+have man || need+=(man-db)
+have help2man || need+=(help2man)
+have dpkg-deb || need+=(dpkg)
+have dpkg-shlibdeps || need+=(dpkg-dev)  # the .deb's dependencies
+if [ "${1:-}" = icon ]; then
+  have rsvg-convert || need+=(librsvg2-bin)
+  have icotool || need+=(icoutils)
+fi
 if [ "${1:-}" = windows ]; then
   have x86_64-w64-mingw32-g++-posix || need+=(g++-mingw-w64-x86-64-posix)
   have x86_64-w64-mingw32-windres || need+=(binutils-mingw-w64-x86-64)

@@ -15,6 +15,8 @@
 //       code, and nothing changed in <work>.
 //   driver version <tolvane.exe>
 //       The version resource as Windows reads it.
+//   driver manifest <tolvane.exe>
+//       The application manifest and the icon as Windows reads them.
 //
 // Exit status: 0 when every check held, 1 when one failed, 2 on bad usage.
 // Every wait is bounded; a child still running at the end is killed.
@@ -28,6 +30,7 @@
 
 #include "child_process.h"
 #include "folder_tree.h"
+#include "manifest_check.h"
 #include "message_box_probe.h"
 #include "version_check.h"
 #include "wide_text.h"
@@ -279,12 +282,24 @@ int RunVersion(const std::wstring& exe) {
   return checks.Report();
 }
 
+int RunManifest(const std::wstring& exe) {
+  Checks checks;
+  for (const std::string& problem : ManifestProblems(exe)) {
+    checks.Expect(false, problem);
+  }
+  for (const std::string& problem : IconProblems(exe)) {
+    checks.Expect(false, problem);
+  }
+  return checks.Report();
+}
+
 int Usage() {
   Print(
       "usage: driver split <exe> <work> <input> <expected>\n"
       "       driver fail <exe> <work> <input> <fragment>\n"
       "       driver message <exe> <work> <exit code> <fragment> <argument>\n"
-      "       driver version <exe>\n");
+      "       driver version <exe>\n"
+      "       driver manifest <exe>\n");
   return 2;
 }
 
@@ -296,6 +311,9 @@ int Main(const std::vector<std::wstring>& args) {
   const std::wstring exe = FullPath(args[1]);
   if (mode == L"version" && args.size() == 2) {
     return RunVersion(exe);
+  }
+  if (mode == L"manifest" && args.size() == 2) {
+    return RunManifest(exe);
   }
   if (args.size() < 3) {
     return Usage();

@@ -15,7 +15,8 @@
 # holding input/ and either expected/ (a run that succeeds) or error-text (a
 # run that fails after the notice; the text its error box must hold, with
 # {work} for the working folder); the boxes of --version, --help and a
-# refused argument; the version resource; the executable's format.
+# refused argument; the version resource, the manifest and the icon; the
+# executable's format.
 set -uo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
@@ -199,5 +200,6 @@ message_case "--help box" 0 "Usage: tolvane [--help | --version]" --help
 message_case "refused argument box" 2 "takes no file" novel.txt
 
 run_driver "version resource" version "$exe_w"
+run_driver "manifest and icon" manifest "$exe_w"
 
 finish
