@@ -2,12 +2,33 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 #include <string_view>
-#include <vector>
 
 namespace tolvane {
 
 namespace {
+
+bool InRange(char32_t code, char32_t low, char32_t high) { return code >= low && code <= high; }
+
+/// True for a Chinese character, a letter or a digit: what may not follow a
+/// heading's unit or section word.
+bool IsWordChar(char32_t code) {
+  if (code == kOtherWordChar) return true;
+  if (code < 0x80) {
+    return InRange(code, U'0', U'9') || InRange(code, U'A', U'Z') || InRange(code, U'a', U'z');
+  }
+  // Letters of the scripts a novel may quote, the Han ideographs (〇 among
+  // them), kana, Hangul, and the full-width letters and digits.
+  return (InRange(code, 0xC0, 0x24F) && code != 0xD7 && code != 0xF7) ||
+         InRange(code, 0x370, 0x3FF) || InRange(code, 0x400, 0x52F) ||
+         InRange(code, 0x1E00, 0x1FFF) || code == 0x3007 || InRange(code, 0x3041, 0x3096) ||
+         InRange(code, 0x30A1, 0x30FA) || InRange(code, 0x3105, 0x312F) ||
+         InRange(code, 0x3400, 0x4DBF) || InRange(code, 0x4E00, 0x9FFF) ||
+         InRange(code, 0xAC00, 0xD7A3) || InRange(code, 0xF900, 0xFAFF) ||
+         InRange(code, 0xFF10, 0xFF19) || InRange(code, 0xFF21, 0xFF3A) ||
+         InRange(code, 0xFF41, 0xFF5A) || InRange(code, 0x20000, 0x3FFFF);
+}
 
 bool IsHeadingBlank(char32_t code) { return code == U' ' || code == U'\u3000' || code == U'\t'; }
 
@@ -21,8 +42,6 @@ bool IsNumeral(char32_t code) {
 constexpr std::u32string_view kUnits = U"章回节卷部集篇";
 constexpr std::array<std::u32string_view, 9> kSectionWords = {
     U"序章", U"序言", U"楔子", U"引子", U"前言", U"尾声", U"后记", U"终章", U"番外"};
-
-bool InRange(char32_t code, char32_t low, char32_t high) { return code >= low && code <= high; }
 
 /// True when `rest` is empty or starts with a character that is not a
 /// Chinese character, letter or digit.
@@ -68,23 +87,6 @@ bool CanStartHeading(char32_t code) {
 }
 
 }  // namespace
-
-bool IsWordChar(char32_t code) {
-  if (code == kOtherWordChar) return true;
-  if (code < 0x80) {
-    return InRange(code, U'0', U'9') || InRange(code, U'A', U'Z') || InRange(code, U'a', U'z');
-  }
-  // Letters of the scripts a novel may quote, the Han ideographs (〇 among
-  // them), kana, Hangul, and the full-width letters and digits.
-  return (InRange(code, 0xC0, 0x24F) && code != 0xD7 && code != 0xF7) ||
-         InRange(code, 0x370, 0x3FF) || InRange(code, 0x400, 0x52F) ||
-         InRange(code, 0x1E00, 0x1FFF) || code == 0x3007 || InRange(code, 0x3041, 0x3096) ||
-         InRange(code, 0x30A1, 0x30FA) || InRange(code, 0x3105, 0x312F) ||
-         InRange(code, 0x3400, 0x4DBF) || InRange(code, 0x4E00, 0x9FFF) ||
-         InRange(code, 0xAC00, 0xD7A3) || InRange(code, 0xF900, 0xFAFF) ||
-         InRange(code, 0xFF10, 0xFF19) || InRange(code, 0xFF21, 0xFF3A) ||
-         InRange(code, 0xFF41, 0xFF5A) || InRange(code, 0x20000, 0x3FFFF);
-}
 
 bool IsChapterHeading(std::string_view line, const Encoding& encoding) {
   std::size_t pos = 0;

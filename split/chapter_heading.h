@@ -25,8 +25,4 @@ inline constexpr std::size_t kLongestHeading = 40;
 ///   Chinese character, letter or digit ("番外一 小师妹", not "番外的故事").
 bool IsChapterHeading(std::string_view line, const Encoding& encoding);
 
-/// True for a Chinese character, a letter or a digit: what may not follow a
-/// heading's unit or section word.
-bool IsWordChar(char32_t code);
-
 }  // namespace tolvane

@@ -70,15 +70,15 @@ inline std::string Utf8FromUtf16(std::u16string_view units) {
   return out;
 }
 
-/// UTF-16 text as GB18030 bytes, by the C library's converter (the tests
-/// run on Linux, whose iconv knows GB18030); "(unconvertible)" when it
-/// fails, so that a test shows it.
-inline std::string Gb18030FromUtf16(std::u16string_view units) {
-  const std::string utf8 = Utf8FromUtf16(units);
-  const iconv_t converter = iconv_open("GB18030", "UTF-8");
+/// `bytes` converted from encoding `from` to `to` by the C library's
+/// converter, which knows nothing of this program (the tests run on Linux,
+/// whose iconv knows GB18030); "(unconvertible)" when that fails, so that a
+/// test shows it.
+inline std::string Iconv(const std::string& bytes, const char* from, const char* to) {
+  const iconv_t converter = iconv_open(to, from);
   if (converter == reinterpret_cast<iconv_t>(-1)) return "(unconvertible)";
-  std::string in = utf8;
-  std::string out(utf8.size() * 2 + 8, '\0');
+  std::string in = bytes;
+  std::string out(bytes.size() * 4 + 16, '\0');
   char* inPointer = in.data();
   char* outPointer = out.data();
   std::size_t inLeft = in.size();
@@ -88,6 +88,11 @@ inline std::string Gb18030FromUtf16(std::u16string_view units) {
   if (result == static_cast<std::size_t>(-1)) return "(unconvertible)";
   out.resize(out.size() - outLeft);
   return out;
+}
+
+/// UTF-16 text as GB18030 bytes.
+inline std::string Gb18030FromUtf16(std::u16string_view units) {
+  return Iconv(Utf8FromUtf16(units), "UTF-8", "GB18030");
 }
 
 /// UTF-8 text from a u8"..." literal as plain bytes.

@@ -4,7 +4,6 @@
 // (exactly the files that folder must hold afterwards).
 
 #include <gtest/gtest.h>
-#include <iconv.h>
 #include <poll.h>
 #include <pty.h>
 #include <sys/wait.h>
@@ -17,6 +16,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "split/test_fakes.h"
 
 namespace fs = std::filesystem;
 
@@ -130,25 +131,6 @@ INSTANTIATE_TEST_SUITE_P(EndToEnd, Fixture, ::testing::ValuesIn(FixtureFolders()
                            return name;
                          });
 
-/// `bytes` in `encoding` as UTF-8, by the C library's converter, which
-/// knows nothing of this program (a byte-order mark is kept as U+FEFF).
-std::string ToUtf8(const std::string& bytes, const char* encoding) {
-  const iconv_t converter = iconv_open("UTF-8", encoding);
-  if (converter == reinterpret_cast<iconv_t>(-1))
-    return "(no converter for " + std::string(encoding) + ")";
-  std::string in = bytes;
-  std::string out(bytes.size() * 4 + 16, '\0');
-  char* inPointer = in.data();
-  char* outPointer = out.data();
-  std::size_t inLeft = in.size();
-  std::size_t outLeft = out.size();
-  const std::size_t result = iconv(converter, &inPointer, &inLeft, &outPointer, &outLeft);
-  iconv_close(converter);
-  if (result == static_cast<std::size_t>(-1)) return "(not valid " + std::string(encoding) + ")";
-  out.resize(out.size() - outLeft);
-  return out;
-}
-
 TEST(EndToEnd, TheNovelInEveryEncodingGivesTheSameChapterTexts) {
   const struct {
     const char* fixture;
@@ -166,7 +148,7 @@ TEST(EndToEnd, TheNovelInEveryEncodingGivesTheSameChapterTexts) {
     std::map<std::string, std::string> texts;
     for (const auto& [name, bytes] :
          FilesBelow(fs::path(TOLVANE_SOURCE_DIR) / "tests/fixtures" / f.fixture / "expected")) {
-      std::string text = ToUtf8(bytes, f.encoding);
+      std::string text = tolvane::fakes::Iconv(bytes, f.encoding, "UTF-8");
       EXPECT_TRUE(text.starts_with(f.mark)) << f.fixture << " " << name;
       texts[name] = text.substr(std::string_view(f.mark).size());
     }
