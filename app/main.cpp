@@ -17,23 +17,23 @@ constexpr int kExitBadArguments = 2;
 
 int main(int argc, char** argv) {
   using namespace tolvane;
-  switch (ParseArguments(argc, argv)) {
-    case Command::kHelp:
-      platform::ShowInformation(UsageText());
-      return 0;
-    case Command::kVersion:
-      platform::ShowInformation(VersionText() + "\n");
-      return 0;
-    case Command::kRefuse:
-      platform::ShowRefusal(
-          "tolvane: takes no file or other argument; it reads the first .txt "
-          "file of the folder it is started in.\n\n" +
-          UsageText());
-      return kExitBadArguments;
-    case Command::kRun:
-      break;
-  }
   try {
+    switch (ParseArguments(argc, argv)) {
+      case Command::kHelp:
+        platform::ShowInformation(UsageText());
+        return 0;
+      case Command::kVersion:
+        platform::ShowInformation(VersionText() + "\n");
+        return 0;
+      case Command::kRefuse:
+        platform::ShowRefusal(
+            "tolvane: takes no file or other argument; it reads the first .txt "
+            "file of the folder it is started in.\n\n" +
+            UsageText());
+        return kExitBadArguments;
+      case Command::kRun:
+        break;
+    }
     platform::RunMainWindow(RunSplit);
     return 0;
   } catch (const RunError& error) {

@@ -24,17 +24,28 @@ class InputFileSource : public ByteSource {
   platform::InputFile& file_;
 };
 
-/// Chapter files written to the output folder on the disk.
+/// Chapter files written to the output folder on the disk, safely: a
+/// chapter never goes through a link or into a device, never over the
+/// novel, and an earlier chapter file is only ever replaced by a complete
+/// one. The folder is opened at the first chapter, so that a novel without
+/// chapters needs no folder at all; leftovers of a killed run are removed
+/// then.
 class DiskOutput : public FileOutput {
  public:
-  explicit DiskOutput(std::string folder) : folder_(std::move(folder)) {}
-  void WriteChapterFile(const std::string& name,
-                        std::span<const std::string_view> pieces) override {
-    platform::WriteWholeFile(folder_, name, pieces);
-  }
+  /// Chapters go into `folder`; `novel` is the open input, which no chapter
+  /// may replace, and `novelName` names it in messages.
+  DiskOutput(std::string folder, const platform::InputFile& novel, std::string novelName)
+      : folder_(std::move(folder)), novel_(novel), novelName_(std::move(novelName)) {}
+
+  void WriteChapterFile(const std::string& name, std::span<const std::string_view> pieces) override;
 
  private:
-  std::string folder_;
+  void RemoveLeftoverTemporaryFiles();
+
+  platform::OutputFolder folder_;
+  const platform::InputFile& novel_;
+  std::string novelName_;
+  bool opened_ = false;
 };
 
 }  // namespace tolvane

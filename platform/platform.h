@@ -12,9 +12,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/run_error.h"
 
@@ -26,29 +28,65 @@ namespace tolvane::platform {
 /// the window is gone.
 void RunMainWindow(const std::function<void()>& onLoad);
 
-/// True when anything (folder, file, link) of that name exists.
+/// True when anything (folder, file, link) of that name exists. Throws
+/// RunError when the entry cannot be examined for another reason than its
+/// absence.
 bool EntryExists(const std::string& name);
 
 /// Creates the folder. Throws RunError when it cannot.
 void MakeFolder(const std::string& name);
 
 /// Shows the run's notice and waits until the user has acknowledged it.
-void ShowNotice(const std::string& caption, const std::string& text);
+/// Throws RunError when the run must not go on without it. Returns the
+/// failure when the notice could not be delivered but the run may go on (a
+/// closed or full standard output): the caller reports it once the chapters
+/// are written.
+std::optional<RunError> ShowNotice(const std::string& caption, const std::string& text);
 
-/// Returns the bare name of the input: of the plain, not hidden files in the
-/// working directory whose names end in ".txt" in any letter case, the
-/// smallest name in byte order. Throws RunError naming the working directory
-/// when there is none.
-std::string FirstTxtFile();
+/// One entry of the working directory, as the system reports it. Whether it
+/// may be the novel is decided elsewhere, by one portable rule.
+struct DirectoryEntry {
+  std::string name;        ///< bare name, UTF-8
+  bool plainFile = false;  ///< a plain file, or a link that leads to one
+  bool hidden = false;     ///< marked hidden or system by the system itself
+  /// Why the entry could not be examined, when it could not; plainFile is
+  /// then false. Absence (a dangling link) is no error.
+  std::optional<RunError> examineError;
+};
 
-/// A file opened for sequential reading; closed when the object goes.
+/// Every entry of the working directory except "." and "..". Throws
+/// RunError naming the working directory when it cannot be listed.
+std::vector<DirectoryEntry> ListWorkingDirectory();
+
+/// The working directory's full path, for messages, or "." when it cannot
+/// be had.
+std::string WorkingDirectory();
+
+/// A RunError saying, in the system's own words, that nothing of the kind
+/// sought was found.
+RunError NotFoundError(const std::string& action, const std::string& path);
+
+/// What tells one file from another on its system, whatever its names: two
+/// names with equal identities are the same file.
+struct FileIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t file = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+/// A plain file opened for sequential reading; closed when the object goes.
 class InputFile {
  public:
-  /// Opens the file for reading only. Throws RunError when it cannot.
+  /// Opens the file for reading only, in a way that never blocks on a FIFO
+  /// or a device. Throws RunError when it cannot, or when it is not a plain
+  /// file.
   explicit InputFile(const std::string& name);
   ~InputFile();
   InputFile(const InputFile&) = delete;
   InputFile& operator=(const InputFile&) = delete;
+
+  /// The open file's identity, to recognise it under another name.
+  const FileIdentity& Identity() const { return identity_; }
 
   /// Reads up to `capacity` bytes; returns how many, 0 at end of file.
   /// Throws RunError when reading fails.
@@ -63,15 +101,75 @@ class InputFile {
  private:
   std::string name_;
   std::intptr_t handle_;
+  FileIdentity identity_;
 };
 
-/// Creates or empties `folder`/`name`, writes `pieces` into it one after the
-/// other and closes it. Throws RunError when any of that fails; a failed
-/// write is never left looking like success.
-void WriteWholeFile(const std::string& folder, const std::string& name,
-                    std::span<const std::string_view> pieces);
+/// What stands at a name, examined without following a link.
+enum class EntryKind {
+  kNothing,
+  kPlainFile,
+  kFolder,
+  kOther,  ///< a link, a FIFO, a device, a socket ...
+};
+
+struct EntryFacts {
+  EntryKind kind = EntryKind::kNothing;
+  FileIdentity identity;  ///< set for a plain file
+};
+
+/// The folder that receives the chapter files. It may be a link to a
+/// folder: the files then go into the folder it leads to. No file is ever
+/// written through a link, and no existing file is ever opened for
+/// writing: files are created new, or written under another name and then
+/// renamed over the old one.
+class OutputFolder {
+ public:
+  /// Names the folder; nothing is opened yet.
+  explicit OutputFolder(std::string name);
+  ~OutputFolder();
+  OutputFolder(const OutputFolder&) = delete;
+  OutputFolder& operator=(const OutputFolder&) = delete;
+
+  /// Opens the folder in order to write `firstFile` into it. Throws RunError
+  /// reporting that `firstFile` cannot be created when the folder cannot be
+  /// opened (for instance, when a plain file has its name).
+  void Open(const std::string& firstFile);
+
+  /// `name` in the folder, as shown in messages ("单独章节/0001.txt").
+  std::string PathOf(const std::string& name) const;
+
+  /// The names of the folder's entries, without "." and "..". Throws
+  /// RunError when the folder cannot be listed.
+  std::vector<std::string> EntryNames();
+
+  /// What stands at `name`; a link is reported as itself. Throws RunError
+  /// when it cannot be examined for another reason than its absence.
+  EntryFacts Examine(const std::string& name);
+
+  /// Creates `name` as a new file, failing if anything already stands there,
+  /// and writes `pieces` into it one after the other. Returns false, having
+  /// changed nothing, when something stands at `name`. Throws RunError when
+  /// writing fails, after removing the partial file.
+  bool CreateNew(const std::string& name, std::span<const std::string_view> pieces);
+
+  /// Writes `pieces` into the new file `temporaryName`, then renames it over
+  /// `name`, replacing whatever entry stands there (a link itself, never
+  /// what it leads to). Throws RunError when any of that fails, after
+  /// removing the temporary file; `name` then stays as it was.
+  void WriteAndRename(const std::string& temporaryName, const std::string& name,
+                      std::span<const std::string_view> pieces);
+
+  /// Removes the entry `name`, which is not a folder; nothing standing there
+  /// is no error. Throws RunError when it cannot be removed.
+  void Remove(const std::string& name);
+
+ private:
+  std::string name_;
+  std::intptr_t handle_;
+};
 
 /// Shows an informative text asked for by the user (usage, version).
+/// Throws RunError when it cannot be written.
 void ShowInformation(const std::string& text);
 
 /// Shows why the program refuses to run (for example, a wrong argument).

@@ -12,8 +12,40 @@ RunError::RunError(int number, std::string text, std::string action, std::string
       path_(std::move(path)) {}
 
 std::string FormatRunError(const RunError& error) {
-  return error.Action() + " \"" + error.Path() + "\": error " + std::to_string(error.Number()) +
-         ", " + error.Text();
+  std::string line = error.Action() + " \"" + error.Path() + "\": ";
+  if (error.Number() != 0) {
+    line += "error " + std::to_string(error.Number()) + ", ";
+  }
+  return EscapeControlCharacters(line + error.Text());
+}
+
+std::string EscapeControlCharacters(std::string_view text) {
+  constexpr const char* kHex = "0123456789abcdef";
+  std::string escaped;
+  escaped.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+        static_cast<unsigned char>(text[i + 1]) <= 0x9F) {
+      const auto c1 = static_cast<unsigned char>(text[++i]);
+      escaped += "\\u00";
+      escaped += kHex[c1 >> 4];
+      escaped += kHex[c1 & 0xF];
+    } else if (byte == '\n') {
+      escaped += "\\n";
+    } else if (byte == '\r') {
+      escaped += "\\r";
+    } else if (byte == '\t') {
+      escaped += "\\t";
+    } else if (byte < 0x20 || byte == 0x7F) {
+      escaped += "\\x";
+      escaped += kHex[byte >> 4];
+      escaped += kHex[byte & 0xF];
+    } else {
+      escaped += static_cast<char>(byte);
+    }
+  }
+  return escaped;
 }
 
 }  // namespace tolvane

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace tolvane {
 
@@ -26,7 +27,14 @@ class RunError : public std::runtime_error {
 };
 
 /// One line for the user, e.g.
-/// `cannot create file "单独章节/0003.txt": error 21, Is a directory`.
+/// `cannot create file "单独章节/0003.txt": error 21, Is a directory`; an
+/// error that is not the system's (number 0) shows its text alone. Control
+/// characters are escaped, so that a file name cannot drive the terminal.
 std::string FormatRunError(const RunError& error);
+
+/// `text` with every control character (C0, DEL, and C1 written in UTF-8)
+/// replaced by a visible escape: "\n" for a line feed, "\x1b" for ESC,
+/// "\u009b" for U+009B. Every other byte, UTF-8 or not, stays as it is.
+std::string EscapeControlCharacters(std::string_view text);
 
 }  // namespace tolvane

@@ -3,12 +3,15 @@
 // `input/` (copied into the working folder first) and `expected/单独章节/`
 // (exactly the files that folder must hold afterwards).
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -56,13 +59,16 @@ struct RunResult {
 };
 
 /// Runs the program in `dir` with `arguments` (already shell-safe), with no
-/// terminal on standard input.
-RunResult RunTolvane(const fs::path& dir, const std::string& arguments = "") {
+/// terminal on standard input; `stdoutTo` is the shell's redirection of its
+/// standard output, to a file of the test's by default. A run that hangs is
+/// killed after 60 s (exit status 124).
+RunResult RunTolvane(const fs::path& dir, const std::string& arguments = "",
+                     const std::string& stdoutTo = "") {
   const fs::path outFile = fs::temp_directory_path() / ("tolvane-out-" + std::to_string(getpid()));
   const fs::path errFile = outFile.string() + ".err";
-  const std::string command = "cd '" + dir.string() + "' && '" TOLVANE_PROGRAM "' " + arguments +
-                              " </dev/null >'" + outFile.string() + "' 2>'" + errFile.string() +
-                              "'";
+  const std::string out = stdoutTo.empty() ? ">'" + outFile.string() + "'" : stdoutTo;
+  const std::string command = "cd '" + dir.string() + "' && timeout 60 '" TOLVANE_PROGRAM "' " +
+                              arguments + " </dev/null " + out + " 2>'" + errFile.string() + "'";
   const int status = std::system(command.c_str());
   RunResult result{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(outFile),
                    ReadFile(errFile)};
@@ -105,7 +111,8 @@ TEST_P(Fixture, WritesExactlyTheExpectedChapterFilesAndLeavesTheInputAlone) {
   }
   const fs::path fixture = fs::path(TOLVANE_SOURCE_DIR) / GetParam();
   WorkingFolder work;
-  fs::copy(fixture / "input", work.path(), fs::copy_options::recursive);
+  fs::copy(fixture / "input", work.path(),
+           fs::copy_options::recursive | fs::copy_options::copy_symlinks);
 
   const RunResult run = RunTolvane(work.path());
   EXPECT_EQ(run.exitStatus, 0) << run.err;
@@ -250,12 +257,6 @@ TEST(EndToEnd, FailedChapterWritesAreReportedAndEarlierChaptersStay) {
       {"a folder standing at a chapter's name",
        [](const WorkingFolder& work) { fs::create_directories(work / "单独章节/0002.txt"); },
        "单独章节/0002.txt", "Is a directory"},
-      {"a full disk",
-       [](const WorkingFolder& work) {
-         fs::create_directory(work / "单独章节");
-         fs::create_symlink("/dev/full", work / "单独章节/0002.txt");
-       },
-       "单独章节/0002.txt", "No space left on device"},
   };
   for (const auto& c : cases) {
     WorkingFolder work;
@@ -305,6 +306,267 @@ TEST(EndToEnd, ArgumentsOnlyPrintOrAreRefused) {
     EXPECT_NE(run.err.find(c.inErr), std::string::npos) << c.arguments << ": " << run.err;
     EXPECT_EQ(run.out.find("单独章节创建完成"), std::string::npos) << c.arguments;
     EXPECT_FALSE(fs::exists(work / "单独章节")) << c.arguments;
+  }
+}
+
+// ---- what stands at a chapter's name
+
+const std::string kNovel = "one\r\n" + kBreak + "two\r\n" + kBreak + "three\r\n";
+const std::string kChapter1 = "one\r\n\r\n" + kFooter;
+const std::string kChapter2 = "two\r\n\r\n" + kFooter;
+const std::string kChapter3 = "three\r\n\r\n" + kFooter;
+
+/// The names in `folder` that start with "." (a temporary file left behind).
+std::vector<std::string> DotFilesIn(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    if (entry.path().filename().string().starts_with(".")) {
+      names.push_back(entry.path().filename().string());
+    }
+  }
+  return names;
+}
+
+TEST(EndToEnd, WhateverStandsAtAChapterNameIsReplacedAndWhatALinkLeadsToIsNeverTouched) {
+  // `outside` stands for a file the chapters must never reach, such as a
+  // shell start-up file: a folder unpacked from an archive may hold links.
+  struct Case {
+    const char* what;
+    void (*prepare)(const fs::path& chapters, const fs::path& outside);
+  } cases[] = {
+      {"a link to a file outside",
+       [](const fs::path& chapters, const fs::path& outside) {
+         fs::create_symlink(outside, chapters / "0002.txt");
+       }},
+      {"a link to a device",
+       [](const fs::path& chapters, const fs::path&) {
+         fs::create_symlink("/dev/full", chapters / "0002.txt");
+       }},
+      {"a link to the novel",
+       [](const fs::path& chapters, const fs::path&) {
+         fs::create_symlink("../novel.txt", chapters / "0002.txt");
+       }},
+      {"a dangling link",
+       [](const fs::path& chapters, const fs::path&) {
+         fs::create_symlink("nowhere/at/all", chapters / "0002.txt");
+       }},
+      {"a FIFO",
+       [](const fs::path& chapters, const fs::path&) {
+         ASSERT_EQ(mkfifo((chapters / "0002.txt").c_str(), 0666), 0);
+       }},
+      {"an earlier chapter that is a hard link to a file outside",
+       [](const fs::path& chapters, const fs::path& outside) {
+         fs::create_hard_link(outside, chapters / "0002.txt");
+       }},
+  };
+  for (const Case& c : cases) {
+    WorkingFolder work;
+    WorkingFolder elsewhere;
+    const fs::path outside = elsewhere / "profile";
+    WriteFile(outside, "export PATH=/usr/bin\n");
+    WriteFile(work / "novel.txt", kNovel);
+    fs::create_directory(work / "单独章节");
+    c.prepare(work / "单独章节", outside);
+
+    const RunResult run = RunTolvane(work.path());
+    EXPECT_EQ(run.exitStatus, 0) << c.what << ": " << run.err;
+    EXPECT_EQ(run.err, "") << c.what;
+    EXPECT_FALSE(fs::is_symlink(work / "单独章节/0002.txt")) << c.what;
+    EXPECT_EQ(FilesBelow(work / "单独章节"),
+              (std::map<std::string, std::string>{
+                  {"0001.txt", kChapter1}, {"0002.txt", kChapter2}, {"0003.txt", kChapter3}}))
+        << c.what;
+    EXPECT_EQ(ReadFile(outside), "export PATH=/usr/bin\n") << c.what;
+    EXPECT_EQ(ReadFile(work / "novel.txt"), kNovel) << c.what;
+    EXPECT_EQ(DotFilesIn(work / "单独章节"), std::vector<std::string>{}) << c.what;
+  }
+}
+
+TEST(EndToEnd, AChapterFileThatIsTheNovelItselfEndsTheRunAndTheNovelStaysWhole) {
+  struct Case {
+    const char* what;
+    const char* novel;
+    void (*prepare)(const WorkingFolder& work, const std::string& novel);
+    const char* chapter;  // the chapter file that is the novel
+    const char* shownNovel;
+    bool firstChapterWritten;
+  } cases[] = {
+      {"a hard link to the novel", "novel.txt",
+       [](const WorkingFolder& work, const std::string& novel) {
+         fs::create_directory(work / "单独章节");
+         fs::create_hard_link(work / novel, work / "单独章节/0002.txt");
+       },
+       "单独章节/0002.txt", "novel.txt", true},
+      {"the folder leading back to the novel's, the novel named like a chapter", "0001.txt",
+       [](const WorkingFolder& work, const std::string&) {
+         fs::create_directory_symlink(".", work / "单独章节");
+       },
+       "单独章节/0001.txt", "0001.txt", false},
+      {"a novel whose name would drive the terminal", "\x1b]0;x\x07.txt",
+       [](const WorkingFolder& work, const std::string& novel) {
+         fs::create_directory(work / "单独章节");
+         fs::create_hard_link(work / novel, work / "单独章节/0001.txt");
+       },
+       "单独章节/0001.txt", "\\x1b]0;x\\x07.txt", false},
+  };
+  for (const Case& c : cases) {
+    WorkingFolder work;
+    WriteFile(work / c.novel, kNovel);
+    c.prepare(work, c.novel);
+    const RunResult run = RunTolvane(work.path());
+    EXPECT_EQ(run.exitStatus, 1) << c.what;
+    EXPECT_EQ(run.out, kNotice) << c.what;
+    EXPECT_NE(run.err.find(std::string("\"") + c.chapter + "\""), std::string::npos)
+        << c.what << ": " << run.err;
+    EXPECT_NE(run.err.find(std::string("novel \"") + c.shownNovel + "\""), std::string::npos)
+        << c.what << ": " << run.err;
+    EXPECT_EQ(run.err.find('\x1b'), std::string::npos) << c.what;
+    EXPECT_EQ(ReadFile(work / c.novel), kNovel) << c.what;
+    if (c.firstChapterWritten) {
+      EXPECT_EQ(ReadFile(work / "单独章节/0001.txt"), kChapter1) << c.what;
+    }
+    EXPECT_FALSE(fs::exists(work / "单独章节/0003.txt")) << c.what;
+    EXPECT_EQ(DotFilesIn(work / "单独章节"), std::vector<std::string>{}) << c.what;
+  }
+}
+
+TEST(EndToEnd, AnOutputFolderThatIsALinkTakesTheChaptersIntoItsFolder) {
+  WorkingFolder work;
+  WorkingFolder otherDisk;
+  WriteFile(work / "novel.txt", kNovel);
+  fs::create_directory_symlink(otherDisk.path(), work / "单独章节");
+  const RunResult run = RunTolvane(work.path());
+  EXPECT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_TRUE(fs::is_symlink(work / "单独章节"));
+  EXPECT_EQ(ReadFile(otherDisk / "0003.txt"), kChapter3);
+
+  WorkingFolder same;  // leading back to the working folder itself
+  WriteFile(same / "novel.txt", kNovel);
+  fs::create_directory_symlink(".", same / "单独章节");
+  const RunResult back = RunTolvane(same.path());
+  EXPECT_EQ(back.exitStatus, 0) << back.err;
+  EXPECT_EQ(ReadFile(same / "0002.txt"), kChapter2);
+  EXPECT_EQ(ReadFile(same / "novel.txt"), kNovel);
+}
+
+TEST(EndToEnd, ASecondRunThatFailsHalfWayLeavesEveryChapterFileWhole) {
+  WorkingFolder work;
+  WriteFile(work / "novel.txt", kNovel);
+  ASSERT_EQ(RunTolvane(work.path()).exitStatus, 0);
+  // A new edition of the novel; its second chapter cannot be written.
+  WriteFile(work / "novel.txt", "ONE\r\n" + kBreak + "TWO\r\n" + kBreak + "THREE\r\n");
+  fs::remove(work / "单独章节/0002.txt");
+  fs::create_directory(work / "单独章节/0002.txt");
+  const RunResult run = RunTolvane(work.path());
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_NE(run.err.find("\"单独章节/0002.txt\": error 21, Is a directory"), std::string::npos)
+      << run.err;
+  EXPECT_EQ(ReadFile(work / "单独章节/0001.txt"), "ONE\r\n\r\n" + kFooter);
+  EXPECT_EQ(ReadFile(work / "单独章节/0003.txt"), kChapter3);  // the earlier run's, whole
+  EXPECT_EQ(DotFilesIn(work / "单独章节"), std::vector<std::string>{});
+}
+
+TEST(EndToEnd, EntriesThatAreNotPlainFilesAreNeverTheNovelAndOneThatCannotBeExaminedIsNamed) {
+  struct Case {
+    const char* what;
+    void (*prepare)(const WorkingFolder& work);
+    int exitStatus;
+    const char* inErr;
+  } cases[] = {
+      {"a FIFO named like a novel, first",
+       [](const WorkingFolder& work) { ASSERT_EQ(mkfifo((work / "a.txt").c_str(), 0666), 0); }, 0,
+       ""},
+      {"a dangling link named like a novel, first",
+       [](const WorkingFolder& work) { fs::create_symlink("gone.txt", work / "a.txt"); }, 0, ""},
+      {"a link to a folder named like a novel, first",
+       [](const WorkingFolder& work) { fs::create_directory_symlink("/", work / "a.txt"); }, 0, ""},
+      {"a link loop named like a novel, first",
+       [](const WorkingFolder& work) { fs::create_symlink("a.txt", work / "a.txt"); }, 1,
+       "cannot examine \"a.txt\": error 40, Too many levels of symbolic links"},
+  };
+  for (const Case& c : cases) {
+    WorkingFolder work;
+    WriteFile(work / "b.txt", kNovel);
+    c.prepare(work);
+    const RunResult run = RunTolvane(work.path());
+    EXPECT_EQ(run.exitStatus, c.exitStatus) << c.what << ": " << run.err;
+    EXPECT_NE(run.err.find(c.inErr), std::string::npos) << c.what << ": " << run.err;
+    if (c.exitStatus == 0) {
+      EXPECT_EQ(ReadFile(work / "单独章节/0003.txt"), kChapter3) << c.what;
+    }
+  }
+}
+
+// ---- standard output that cannot be written
+
+/// Runs the program in `dir` with `arguments`, its standard output the
+/// write end of a pipe whose reader has gone; returns its exit status and
+/// standard error.
+RunResult RunIntoABrokenPipe(const fs::path& dir, std::vector<std::string> arguments) {
+  int pipeEnds[2];
+  if (pipe(pipeEnds) != 0) return {-1, "", "no pipe"};
+  close(pipeEnds[0]);
+  const fs::path errFile = fs::temp_directory_path() / ("tolvane-err-" + std::to_string(getpid()));
+  const pid_t child = fork();
+  if (child == 0) {
+    const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    const int in = open("/dev/null", O_RDONLY);
+    if (err < 0 || in < 0 || dup2(pipeEnds[1], 1) < 0 || dup2(err, 2) < 0 || dup2(in, 0) < 0 ||
+        chdir(dir.c_str()) != 0) {
+      _exit(127);
+    }
+    std::vector<char*> argv = {const_cast<char*>(TOLVANE_PROGRAM)};
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    signal(SIGPIPE, SIG_DFL);  // as a shell would leave it
+    execv(TOLVANE_PROGRAM, argv.data());
+    _exit(127);
+  }
+  close(pipeEnds[1]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  RunResult result{WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), "",
+                   ReadFile(errFile)};
+  fs::remove(errFile);
+  return result;
+}
+
+TEST(EndToEnd, ANoticeThatCannotBeWrittenStillSplitsThenEndsTheRunAsAFailure) {
+  struct Case {
+    const char* what;
+    const char* stdoutTo;  // empty: a broken pipe
+    const char* reason;
+  } cases[] = {
+      {"a reader that went away", "", "error 32, Broken pipe"},
+      {"a full disk", ">/dev/full", "error 28, No space left on device"},
+      {"a closed standard output", ">&-", "error 9, Bad file descriptor"},
+  };
+  for (const Case& c : cases) {
+    WorkingFolder work;
+    WriteFile(work / "novel.txt", kNovel);
+    const RunResult run =
+        *c.stdoutTo ? RunTolvane(work.path(), "", c.stdoutTo) : RunIntoABrokenPipe(work.path(), {});
+    EXPECT_EQ(run.exitStatus, 1) << c.what << ": " << run.err;
+    EXPECT_NE(
+        run.err.find("cannot write the notice to \"standard output\": " + std::string(c.reason)),
+        std::string::npos)
+        << c.what << ": " << run.err;
+    EXPECT_EQ(ReadFile(work / "单独章节/0003.txt"), kChapter3) << c.what;
+  }
+}
+
+TEST(EndToEnd, HelpAndVersionThatCannotBeWrittenEndWithAFailure) {
+  for (const char* argument : {"--help", "--version"}) {
+    WorkingFolder work;
+    const RunResult full = RunTolvane(work.path(), argument, ">/dev/full");
+    EXPECT_EQ(full.exitStatus, 1) << argument;
+    EXPECT_NE(full.err.find("cannot write the text to \"standard output\": error 28"),
+              std::string::npos)
+        << argument << ": " << full.err;
+    const RunResult broken = RunIntoABrokenPipe(work.path(), {argument});
+    EXPECT_EQ(broken.exitStatus, 1) << argument;
+    EXPECT_NE(broken.err.find("error 32, Broken pipe"), std::string::npos)
+        << argument << ": " << broken.err;
   }
 }
 

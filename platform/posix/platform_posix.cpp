@@ -8,10 +8,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/platform.h"
 
@@ -25,24 +28,150 @@ RunError SystemError(const std::string& action, const std::string& path) {
   return RunError(number, std::strerror(number), action, path);
 }
 
-bool EndsWithTxt(const std::string& name) {
-  constexpr std::string_view kSuffix = ".txt";
-  if (name.size() <= kSuffix.size()) {
-    return false;
-  }
-  for (std::size_t i = 0; i < kSuffix.size(); ++i) {
-    const char c = name[name.size() - kSuffix.size() + i];
-    const char lower = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    if (lower != kSuffix[i]) {
-      return false;
-    }
-  }
-  return true;
+FileIdentity IdentityOf(const struct stat& info) {
+  return FileIdentity{static_cast<std::uint64_t>(info.st_dev),
+                      static_cast<std::uint64_t>(info.st_ino)};
 }
 
-bool IsRegularFile(const std::string& name) {
+/// Closes `fd`; throws RunError when closing reports a failure, which for a
+/// written file can be the first sign that its data did not reach the disk.
+void CloseOrThrow(int fd, const std::string& path) {
+  if (::close(fd) != 0) {
+    throw SystemError("cannot close file", path);
+  }
+}
+
+/// Writes all of `bytes` to `fd`, going on after a short write or an
+/// interruption. Returns 0, or the errno of the failure.
+int WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) {
+      continue;
+    }
+    if (written <= 0) {
+      return written == 0 ? EIO : errno;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return 0;
+}
+
+/// Writes `text` to standard output or standard error. A reader that went
+/// away must show as a failed write, never end the process: a broken pipe
+/// is ignored as a signal, once for the whole process. Returns 0 or errno.
+int WriteStandardStream(int fd, std::string_view text) {
+  static const bool brokenPipeIgnored = std::signal(SIGPIPE, SIG_IGN) != SIG_ERR;
+  static_cast<void>(brokenPipeIgnored);
+  return WriteAll(fd, text);
+}
+
+RunError StandardOutputError(int number, const std::string& what) {
+  return RunError(number, std::strerror(number), "cannot write " + what + " to", "standard output");
+}
+
+/// Writes `pieces` to the open file `fd`, then closes it. On failure the
+/// file is closed and the error thrown, naming `path`.
+void WritePiecesAndClose(int fd, std::span<const std::string_view> pieces,
+                         const std::string& path) {
+  for (const std::string_view bytes : pieces) {
+    if (const int number = WriteAll(fd, bytes); number != 0) {
+      ::close(fd);
+      errno = number;
+      throw SystemError("cannot write file", path);
+    }
+  }
+  CloseOrThrow(fd, path);
+}
+
+/// Closes a listed directory when the listing ends, however it ends.
+struct DirCloser {
+  void operator()(DIR* dir) const { ::closedir(dir); }
+};
+using DirHandle = std::unique_ptr<DIR, DirCloser>;
+
+/// Calls `onEntry` for each entry of the open directory `dir` but "." and
+/// "..". Returns 0, or the errno of a failed read.
+template <typename OnEntry>
+int ForEachEntry(DIR* dir, OnEntry onEntry) {
+  for (;;) {
+    errno = 0;
+    const dirent* entry = ::readdir(dir);
+    if (entry == nullptr) {
+      return errno;
+    }
+    const std::string_view name = entry->d_name;
+    if (name != "." && name != "..") {
+      onEntry(*entry);
+    }
+  }
+}
+
+}  // namespace
+
+void RunMainWindow(const std::function<void()>& onLoad) { onLoad(); }
+
+bool EntryExists(const std::string& name) {
   struct stat info {};
-  return ::stat(name.c_str(), &info) == 0 && S_ISREG(info.st_mode);  // follows links
+  if (::lstat(name.c_str(), &info) == 0) {
+    return true;
+  }
+  if (errno == ENOENT) {
+    return false;
+  }
+  throw SystemError("cannot examine", name);
+}
+
+void MakeFolder(const std::string& name) {
+  if (::mkdir(name.c_str(), 0777) != 0) {
+    throw SystemError("cannot create folder", name);
+  }
+}
+
+std::optional<RunError> ShowNotice(const std::string& caption, const std::string& text) {
+  if (const int number = WriteStandardStream(STDOUT_FILENO, caption + "\n" + text + "\n");
+      number != 0) {
+    return StandardOutputError(number, "the notice");
+  }
+  if (::isatty(STDIN_FILENO) == 1) {
+    if (const int number =
+            WriteStandardStream(STDOUT_FILENO, "[按 Enter 继续 / press Enter to continue]");
+        number != 0) {
+      return StandardOutputError(number, "the notice");
+    }
+    std::string ignored;
+    std::getline(std::cin, ignored);
+  }
+  return std::nullopt;
+}
+
+std::vector<DirectoryEntry> ListWorkingDirectory() {
+  const DirHandle dir(::opendir("."));
+  if (!dir) {
+    throw SystemError("cannot list the working directory", WorkingDirectory());
+  }
+  std::vector<DirectoryEntry> entries;
+  const int readError = ForEachEntry(dir.get(), [&](const dirent& found) {
+    DirectoryEntry entry{found.d_name, false, false, {}};
+    // The listing's own type settles most entries without a stat of each; a
+    // link, or a file system that does not tell, is examined, following links.
+    if (found.d_type == DT_REG) {
+      entry.plainFile = true;
+    } else if (found.d_type == DT_LNK || found.d_type == DT_UNKNOWN) {
+      struct stat info {};
+      if (::stat(found.d_name, &info) == 0) {
+        entry.plainFile = S_ISREG(info.st_mode);
+      } else if (errno != ENOENT) {
+        entry.examineError = SystemError("cannot examine", entry.name);
+      }
+    }
+    entries.push_back(std::move(entry));
+  });
+  if (readError != 0) {
+    errno = readError;
+    throw SystemError("cannot list the working directory", WorkingDirectory());
+  }
+  return entries;
 }
 
 std::string WorkingDirectory() {
@@ -54,74 +183,29 @@ std::string WorkingDirectory() {
   return path;
 }
 
-/// Closes `fd`; throws RunError when closing reports a failure, which for a
-/// written file can be the first sign that its data did not reach the disk.
-void CloseOrThrow(int fd, const std::string& path) {
-  if (::close(fd) != 0) {
-    throw SystemError("cannot close file", path);
-  }
-}
-
-}  // namespace
-
-void RunMainWindow(const std::function<void()>& onLoad) { onLoad(); }
-
-bool EntryExists(const std::string& name) {
-  struct stat info {};
-  return ::lstat(name.c_str(), &info) == 0;
-}
-
-void MakeFolder(const std::string& name) {
-  if (::mkdir(name.c_str(), 0777) != 0) {
-    throw SystemError("cannot create folder", name);
-  }
-}
-
-void ShowNotice(const std::string& caption, const std::string& text) {
-  std::cout << caption << "\n" << text << std::endl;
-  if (::isatty(STDIN_FILENO) == 1) {
-    std::cout << "[按 Enter 继续 / press Enter to continue]" << std::flush;
-    std::string ignored;
-    std::getline(std::cin, ignored);
-  }
-}
-
-std::string FirstTxtFile() {
-  DIR* dir = ::opendir(".");
-  if (dir == nullptr) {
-    throw SystemError("cannot list the working directory", WorkingDirectory());
-  }
-  std::string first;
-  for (;;) {
-    errno = 0;
-    const dirent* entry = ::readdir(dir);
-    if (entry == nullptr) {
-      break;
-    }
-    const std::string name = entry->d_name;
-    if (name[0] != '.' && EndsWithTxt(name) && (first.empty() || name < first) &&
-        IsRegularFile(name)) {
-      first = name;
-    }
-  }
-  const int readError = errno;
-  ::closedir(dir);
-  if (readError != 0) {
-    errno = readError;
-    throw SystemError("cannot list the working directory", WorkingDirectory());
-  }
-  if (first.empty()) {
-    throw RunError(ENOENT, std::strerror(ENOENT), "no \"*.txt\" file in", WorkingDirectory());
-  }
-  return first;
+RunError NotFoundError(const std::string& action, const std::string& path) {
+  return RunError(ENOENT, std::strerror(ENOENT), action, path);
 }
 
 InputFile::InputFile(const std::string& name) : name_(name), handle_(-1) {
-  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking, so that a FIFO put in the novel's place cannot hold the
+  // run; for a plain file the flag changes nothing.
+  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) {
     throw SystemError("cannot open input file", name);
   }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) {
+    const RunError error = SystemError("cannot examine input file", name);
+    ::close(fd);
+    throw error;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    ::close(fd);
+    throw RunError(0, "it is not a plain file", "cannot read input file", name);
+  }
   handle_ = fd;
+  identity_ = IdentityOf(info);
 }
 
 InputFile::~InputFile() {
@@ -154,40 +238,129 @@ void InputFile::Close() {
   CloseOrThrow(fd, name_);
 }
 
-void WriteWholeFile(const std::string& folder, const std::string& name,
-                    std::span<const std::string_view> pieces) {
-  const std::string path = folder + "/" + name;
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    throw SystemError("cannot create file", path);
+// The output folder is held open, and every file in it is reached relative
+// to that descriptor: renaming or replacing the folder's name during the run
+// cannot send a chapter elsewhere.
+
+OutputFolder::OutputFolder(std::string name) : name_(std::move(name)), handle_(-1) {}
+
+OutputFolder::~OutputFolder() {
+  if (handle_ >= 0) {
+    ::close(static_cast<int>(handle_));
   }
-  for (std::string_view bytes : pieces) {
-    while (!bytes.empty()) {
-      const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-      if (written < 0 && errno == EINTR) {
-        continue;
-      }
-      if (written <= 0) {
-        if (written == 0) {
-          errno = EIO;
-        }
-        const RunError error = SystemError("cannot write file", path);
-        ::close(fd);
-        throw error;
-      }
-      bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-  }
-  CloseOrThrow(fd, path);
 }
 
-void ShowInformation(const std::string& text) { std::cout << text << std::flush; }
+void OutputFolder::Open(const std::string& firstFile) {
+  // Follows a link: the folder may live elsewhere.
+  const int fd = ::open(name_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    throw SystemError("cannot create file", PathOf(firstFile));
+  }
+  handle_ = fd;
+}
 
-void ShowRefusal(const std::string& text) { std::cerr << text << std::flush; }
+std::string OutputFolder::PathOf(const std::string& name) const { return name_ + "/" + name; }
+
+std::vector<std::string> OutputFolder::EntryNames() {
+  // A descriptor of its own, so that the listing's position is its own too.
+  const int fd = ::openat(static_cast<int>(handle_), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    throw SystemError("cannot list folder", name_);
+  }
+  const DirHandle dir(::fdopendir(fd));
+  if (!dir) {
+    const RunError error = SystemError("cannot list folder", name_);
+    ::close(fd);
+    throw error;
+  }
+  std::vector<std::string> names;
+  const int readError =
+      ForEachEntry(dir.get(), [&](const dirent& found) { names.emplace_back(found.d_name); });
+  if (readError != 0) {
+    errno = readError;
+    throw SystemError("cannot list folder", name_);
+  }
+  return names;
+}
+
+EntryFacts OutputFolder::Examine(const std::string& name) {
+  struct stat info {};
+  if (::fstatat(static_cast<int>(handle_), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (errno == ENOENT) {
+      return EntryFacts{};
+    }
+    throw SystemError("cannot examine", PathOf(name));
+  }
+  if (S_ISREG(info.st_mode)) {
+    return EntryFacts{EntryKind::kPlainFile, IdentityOf(info)};
+  }
+  return EntryFacts{S_ISDIR(info.st_mode) ? EntryKind::kFolder : EntryKind::kOther, {}};
+}
+
+namespace {
+
+/// Creates `name` in `folder` as a new file; never opens anything that
+/// stands there already, a link least of all. Returns the descriptor, or
+/// -1 with errno set.
+int CreateExclusively(int folder, const std::string& name) {
+  return ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+}
+
+}  // namespace
+
+bool OutputFolder::CreateNew(const std::string& name, std::span<const std::string_view> pieces) {
+  const int folder = static_cast<int>(handle_);
+  const int fd = CreateExclusively(folder, name);
+  if (fd < 0) {
+    if (errno == EEXIST) {
+      return false;
+    }
+    throw SystemError("cannot create file", PathOf(name));
+  }
+  try {
+    WritePiecesAndClose(fd, pieces, PathOf(name));
+  } catch (const RunError&) {
+    ::unlinkat(folder, name.c_str(), 0);  // no partial chapter under its name
+    throw;
+  }
+  return true;
+}
+
+void OutputFolder::WriteAndRename(const std::string& temporaryName, const std::string& name,
+                                  std::span<const std::string_view> pieces) {
+  const int folder = static_cast<int>(handle_);
+  const int fd = CreateExclusively(folder, temporaryName);
+  if (fd < 0) {
+    throw SystemError("cannot create file", PathOf(temporaryName));
+  }
+  try {
+    WritePiecesAndClose(fd, pieces, PathOf(temporaryName));
+    if (::renameat(folder, temporaryName.c_str(), folder, name.c_str()) != 0) {
+      throw SystemError("cannot replace file", PathOf(name));
+    }
+  } catch (const RunError&) {
+    ::unlinkat(folder, temporaryName.c_str(), 0);
+    throw;
+  }
+}
+
+void OutputFolder::Remove(const std::string& name) {
+  if (::unlinkat(static_cast<int>(handle_), name.c_str(), 0) != 0 && errno != ENOENT) {
+    throw SystemError("cannot remove file", PathOf(name));
+  }
+}
+
+void ShowInformation(const std::string& text) {
+  if (const int number = WriteStandardStream(STDOUT_FILENO, text); number != 0) {
+    throw StandardOutputError(number, "the text");
+  }
+}
+
+void ShowRefusal(const std::string& text) { WriteStandardStream(STDERR_FILENO, text); }
 
 void ReportRunError(const RunError& error) {
-  std::cout << std::flush;
-  std::cerr << "Tolvane: " << FormatRunError(error) << std::endl;
+  // Nothing more can be done when standard error fails too.
+  WriteStandardStream(STDERR_FILENO, "Tolvane: " + FormatRunError(error) + "\n");
 }
 
 }  // namespace tolvane::platform

@@ -44,11 +44,12 @@ std::string WithoutFinalLineEnd(std::string text) {
 
 }  // namespace
 
-void ShowNotice(const std::string& caption, const std::string& text) {
+std::optional<RunError> ShowNotice(const std::string& caption, const std::string& text) {
   // The run goes on only once the user has seen the notice.
   if (!ShowBox(BoxText(caption), text, 0)) {
     throw LastError("cannot show the notice", caption);
   }
+  return std::nullopt;
 }
 
 void ShowInformation(const std::string& text) {

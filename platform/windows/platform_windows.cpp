@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "platform/platform.h"
 #include "platform/windows/windows_text.h"
@@ -25,7 +26,14 @@ HANDLE AsHandle(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle);
 }  // namespace
 
 bool EntryExists(const std::string& name) {
-  return GetFileAttributesW(ToWide(name).c_str()) != INVALID_FILE_ATTRIBUTES;
+  if (GetFileAttributesW(ToWide(name).c_str()) != INVALID_FILE_ATTRIBUTES) {
+    return true;
+  }
+  const DWORD number = GetLastError();
+  if (number == ERROR_FILE_NOT_FOUND || number == ERROR_PATH_NOT_FOUND) {
+    return false;
+  }
+  throw SystemError(number, "cannot examine", name);
 }
 
 void MakeFolder(const std::string& name) {
@@ -34,6 +42,15 @@ void MakeFolder(const std::string& name) {
   }
 }
 
+namespace {
+
+FileIdentity IdentityOf(const BY_HANDLE_FILE_INFORMATION& info) {
+  return FileIdentity{info.dwVolumeSerialNumber,
+                      (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
+}
+
+}  // namespace
+
 InputFile::InputFile(const std::string& name)
     : name_(name), handle_(reinterpret_cast<std::intptr_t>(INVALID_HANDLE_VALUE)) {
   const HANDLE file = CreateFileW(ToWide(name).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
@@ -41,7 +58,19 @@ InputFile::InputFile(const std::string& name)
   if (file == INVALID_HANDLE_VALUE) {
     throw LastError("cannot open input file", name);
   }
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!GetFileInformationByHandle(file, &info)) {
+    const RunError error = LastError("cannot examine input file", name);
+    CloseHandle(file);
+    throw error;
+  }
+  if (GetFileType(file) != FILE_TYPE_DISK ||
+      (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    CloseHandle(file);
+    throw RunError(0, "it is not a plain file", "cannot read input file", name);
+  }
   handle_ = reinterpret_cast<std::intptr_t>(file);
+  identity_ = IdentityOf(info);
 }
 
 InputFile::~InputFile() {
@@ -74,14 +103,24 @@ void InputFile::Close() {
   }
 }
 
-void WriteWholeFile(const std::string& folder, const std::string& name,
-                    std::span<const std::string_view> pieces) {
-  const std::string path = folder + "\\" + name;
-  const HANDLE file = CreateFileW(ToWide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) {
-    throw LastError("cannot create file", path);
-  }
+// The output folder is reached by its name; a link or junction there leads
+// into the folder it names. The files in it are only ever created new
+// (CREATE_NEW never opens what stands at a name) or renamed over an old
+// entry, which replaces a reparse point itself rather than following it.
+
+namespace {
+
+/// Creates `path` as a new file, or returns INVALID_HANDLE_VALUE with the
+/// thread's last error set.
+HANDLE CreateExclusively(const std::wstring& path) {
+  return CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                     nullptr);
+}
+
+/// Writes `pieces` to `file` and closes it. On failure the file is closed
+/// and the error thrown, naming `path`.
+void WritePiecesAndClose(HANDLE file, std::span<const std::string_view> pieces,
+                         const std::string& path) {
   for (std::string_view bytes : pieces) {
     while (!bytes.empty()) {
       const auto asked = static_cast<DWORD>(std::min(bytes.size(), kMaxTransfer));
@@ -100,6 +139,125 @@ void WriteWholeFile(const std::string& folder, const std::string& name,
   }
   if (!CloseHandle(file)) {
     throw LastError("cannot close file", path);
+  }
+}
+
+}  // namespace
+
+OutputFolder::OutputFolder(std::string name) : name_(std::move(name)), handle_(0) {}
+
+OutputFolder::~OutputFolder() = default;
+
+void OutputFolder::Open(const std::string& firstFile) {
+  const DWORD attributes = GetFileAttributesW(ToWide(name_).c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    throw LastError("cannot create file", PathOf(firstFile));
+  }
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+    throw SystemError(ERROR_DIRECTORY, "cannot create file", PathOf(firstFile));
+  }
+  handle_ = 1;  // nothing to hold: the folder is reached by its name
+}
+
+std::string OutputFolder::PathOf(const std::string& name) const { return name_ + "\\" + name; }
+
+std::vector<std::string> OutputFolder::EntryNames() {
+  WIN32_FIND_DATAW found{};
+  const HANDLE search = FindFirstFileExW(ToWide(PathOf("*")).c_str(), FindExInfoBasic, &found,
+                                         FindExSearchNameMatch, nullptr, 0);
+  if (search == INVALID_HANDLE_VALUE) {
+    throw LastError("cannot list folder", name_);
+  }
+  std::vector<std::string> names;
+  for (;;) {
+    const std::wstring name = found.cFileName;
+    if (name != L"." && name != L"..") {
+      names.push_back(ToUtf8(name));
+    }
+    if (!FindNextFileW(search, &found)) {
+      const DWORD number = GetLastError();
+      FindClose(search);
+      if (number != ERROR_NO_MORE_FILES) {
+        throw SystemError(number, "cannot list folder", name_);
+      }
+      return names;
+    }
+  }
+}
+
+EntryFacts OutputFolder::Examine(const std::string& name) {
+  const std::wstring path = ToWide(PathOf(name));
+  const DWORD attributes = GetFileAttributesW(path.c_str());  // of a link itself
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    const DWORD number = GetLastError();
+    if (number == ERROR_FILE_NOT_FOUND) {
+      return EntryFacts{};
+    }
+    throw SystemError(number, "cannot examine", PathOf(name));
+  }
+  if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+    return EntryFacts{EntryKind::kOther, {}};
+  }
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    return EntryFacts{EntryKind::kFolder, {}};
+  }
+  // Opened for no access at all, only to learn which file it is.
+  const HANDLE file = CreateFileW(
+      path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    throw LastError("cannot examine", PathOf(name));
+  }
+  BY_HANDLE_FILE_INFORMATION info{};
+  const BOOL known = GetFileInformationByHandle(file, &info);
+  const DWORD number = GetLastError();
+  CloseHandle(file);
+  if (!known) {
+    throw SystemError(number, "cannot examine", PathOf(name));
+  }
+  return EntryFacts{EntryKind::kPlainFile, IdentityOf(info)};
+}
+
+bool OutputFolder::CreateNew(const std::string& name, std::span<const std::string_view> pieces) {
+  const std::wstring path = ToWide(PathOf(name));
+  const HANDLE file = CreateExclusively(path);
+  if (file == INVALID_HANDLE_VALUE) {
+    const DWORD number = GetLastError();
+    if (number == ERROR_FILE_EXISTS || number == ERROR_ALREADY_EXISTS) {
+      return false;
+    }
+    throw SystemError(number, "cannot create file", PathOf(name));
+  }
+  try {
+    WritePiecesAndClose(file, pieces, PathOf(name));
+  } catch (const RunError&) {
+    DeleteFileW(path.c_str());  // no partial chapter under its name
+    throw;
+  }
+  return true;
+}
+
+void OutputFolder::WriteAndRename(const std::string& temporaryName, const std::string& name,
+                                  std::span<const std::string_view> pieces) {
+  const std::wstring temporary = ToWide(PathOf(temporaryName));
+  const HANDLE file = CreateExclusively(temporary);
+  if (file == INVALID_HANDLE_VALUE) {
+    throw LastError("cannot create file", PathOf(temporaryName));
+  }
+  try {
+    WritePiecesAndClose(file, pieces, PathOf(temporaryName));
+    if (!MoveFileExW(temporary.c_str(), ToWide(PathOf(name)).c_str(), MOVEFILE_REPLACE_EXISTING)) {
+      throw LastError("cannot replace file", PathOf(name));
+    }
+  } catch (const RunError&) {
+    DeleteFileW(temporary.c_str());
+    throw;
+  }
+}
+
+void OutputFolder::Remove(const std::string& name) {
+  if (!DeleteFileW(ToWide(PathOf(name)).c_str()) && GetLastError() != ERROR_FILE_NOT_FOUND) {
+    throw LastError("cannot remove file", PathOf(name));
   }
 }
 

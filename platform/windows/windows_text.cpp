@@ -66,18 +66,4 @@ RunError LastError(const std::string& action, const std::string& path) {
   return SystemError(GetLastError(), action, path);
 }
 
-std::string WorkingDirectory() {
-  const DWORD needed = GetCurrentDirectoryW(0, nullptr);
-  if (needed == 0) {
-    return ".";
-  }
-  std::wstring path(needed, L'\0');
-  const DWORD length = GetCurrentDirectoryW(needed, path.data());
-  if (length == 0 || length >= needed) {
-    return ".";
-  }
-  path.resize(length);
-  return ToUtf8(path);
-}
-
 }  // namespace tolvane::platform

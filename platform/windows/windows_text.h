@@ -29,7 +29,4 @@ RunError SystemError(unsigned long number, const std::string& action, const std:
 /// thread's last error.
 RunError LastError(const std::string& action, const std::string& path);
 
-/// The working directory's full path, UTF-8, or "." when it cannot be had.
-std::string WorkingDirectory();
-
 }  // namespace tolvane::platform

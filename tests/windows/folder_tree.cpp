@@ -2,7 +2,11 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <optional>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "wide_text.h"
 
@@ -30,12 +34,46 @@ std::string ReadFileBytes(const std::wstring& path) {
   return bytes;
 }
 
-void ReadInto(const std::wstring& root, const std::wstring& relative, FolderTree& tree) {
+/// Which folder `path` is, whatever way leads to it; nothing when that
+/// cannot be told.
+std::optional<std::pair<DWORD, ULONGLONG>> FolderIdentity(const std::wstring& path) {
+  const HANDLE folder =
+      CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (folder == INVALID_HANDLE_VALUE) {
+    return std::nullopt;
+  }
+  BY_HANDLE_FILE_INFORMATION info{};
+  const BOOL known = GetFileInformationByHandle(folder, &info);
+  CloseHandle(folder);
+  if (!known) {
+    return std::nullopt;
+  }
+  return std::pair{info.dwVolumeSerialNumber,
+                   (ULONGLONG{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
+}
+
+/// Folders on the way down, so that a link leading back up is listed as a
+/// folder but not followed round and round.
+using FolderPath = std::vector<std::pair<DWORD, ULONGLONG>>;
+
+void ReadInto(const std::wstring& root, const std::wstring& relative, FolderTree& tree,
+              FolderPath& above) {
   const std::wstring folder = relative.empty() ? root : root + L"\\" + relative;
+  const auto identity = FolderIdentity(folder);
+  if (identity && std::find(above.begin(), above.end(), *identity) != above.end()) {
+    return;
+  }
+  if (identity) {
+    above.push_back(*identity);
+  }
   WIN32_FIND_DATAW found{};
   const HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) {
     if (GetLastError() == ERROR_FILE_NOT_FOUND) {
+      if (identity) {
+        above.pop_back();
+      }
       return;  // an empty folder
     }
     throw std::runtime_error("cannot list " + Utf8(folder));
@@ -48,12 +86,15 @@ void ReadInto(const std::wstring& root, const std::wstring& relative, FolderTree
     const std::wstring path = relative.empty() ? name : relative + L"\\" + name;
     if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
       tree[path] = TreeEntry{true, {}};
-      ReadInto(root, path, tree);
+      ReadInto(root, path, tree, above);
     } else {
       tree[path] = TreeEntry{false, ReadFileBytes(root + L"\\" + path)};
     }
   } while (FindNextFileW(search, &found));
   FindClose(search);
+  if (identity) {
+    above.pop_back();
+  }
 }
 
 bool IsAtOrUnder(const std::wstring& path, const std::wstring& prefix) {
@@ -68,7 +109,8 @@ std::string Describe(const TreeEntry& entry) {
 
 FolderTree ReadTree(const std::wstring& root) {
   FolderTree tree;
-  ReadInto(root, L"", tree);
+  FolderPath above;
+  ReadInto(root, L"", tree, above);
   return tree;
 }
 

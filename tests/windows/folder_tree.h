@@ -19,7 +19,8 @@ struct TreeEntry {
 /// Entries by their path relative to the tree's root, parts joined with "\".
 using FolderTree = std::map<std::wstring, TreeEntry>;
 
-/// Reads every entry under `root` (hidden ones too). Throws
+/// Reads every entry under `root` (hidden ones too); a folder reached again
+/// through a link below itself is listed but not read twice. Throws
 /// std::runtime_error when a folder cannot be listed or a file read.
 FolderTree ReadTree(const std::wstring& root);
 

@@ -14,9 +14,9 @@
 # Cases: every folder of tests/fixtures/, sample/ and tests/windows/fixtures/
 # holding input/ and either expected/ (a run that succeeds) or error-text (a
 # run that fails after the notice; the text its error box must hold, with
-# {work} for the working folder); the boxes of --version, --help and a
-# refused argument; the version resource, the manifest and the icon; the
-# executable's format.
+# {work} for the working folder); a few prepared here with hard links and
+# links to folders; the boxes of --version, --help and a refused argument;
+# the version resource, the manifest and the icon; the executable's format.
 set -uo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
@@ -139,6 +139,14 @@ if ! timeout 300 wineboot -i </dev/null >"$tmp/wineboot.log" 2>&1; then
   finish
 fi
 
+# Dot files shown as Windows shows them: to Windows, a leading "." is part of
+# the name, not a mark of a hidden file.
+if ! wine reg add 'HKCU\Software\Wine' /v ShowDotFiles /t REG_SZ /d Y /f \
+  </dev/null >>"$tmp/wine.log" 2>&1; then
+  fail "Wine prefix" "cannot set ShowDotFiles"
+  finish
+fi
+
 windows_path() { winepath -w "$1" 2>/dev/null </dev/null; }
 exe_w=$(windows_path "$exe")
 
@@ -187,6 +195,39 @@ for fixture in "$root"/tests/fixtures/*/ "$root"/sample/ "$root"/tests/windows/f
     fail "$name" "neither expected/ nor error-text"
   fi
 done
+
+# -- Cases a fixture folder cannot hold --------------------------------------
+# Hard links and a link to a folder, made here in a prepared input folder
+# (fresh_work's `cp -a` keeps them).
+road=$root/tests/fixtures/road_of_one_file
+scripted_case() {  # name, fragment of the error box; the input is in $input
+  fresh_work "$input"
+  run_driver "error $1" fail "$exe_w" "$(windows_path "$work")" "$(windows_path "$input")" "$2"
+}
+
+input=$tmp/inputs/hard_link_to_the_novel
+mkdir -p "$input/单独章节"
+cp "$road/input/novel.txt" "$input/"
+ln "$input/novel.txt" "$input/单独章节/0001.txt"
+scripted_case "a hard link to the novel at a chapter's name" \
+  'cannot replace chapter file "单独章节\0001.txt": it is the novel "novel.txt" itself'
+
+input=$tmp/inputs/folder_leading_back
+mkdir -p "$input"
+cp "$road/input/novel.txt" "$input/0001.txt"
+ln -s . "$input/单独章节"
+scripted_case "the output folder leading back to the novel's" \
+  'cannot replace chapter file "单独章节\0001.txt": it is the novel "0001.txt" itself'
+
+# A second run over a new edition, failing at its second chapter: the first
+# is replaced by the same text, the third keeps the earlier run's, and no
+# temporary file stays.
+input=$tmp/inputs/second_run_failing_half_way
+mkdir -p "$input/单独章节/0002.txt"
+cp "$road/input/novel.txt" "$input/"
+cp "$road/expected/单独章节/0001.txt" "$input/单独章节/"
+printf 'the earlier run\r\n' >"$input/单独章节/0003.txt"
+scripted_case "a second run failing half-way" '"单独章节\0002.txt"'
 
 # -- What the arguments show -------------------------------------------------
 # In a folder holding a novel, so that a run that ignored its argument and

@@ -1,0 +1,40 @@
+#include "platform/run_error.h"
+
+#include <gtest/gtest.h>
+
+namespace tolvane {
+namespace {
+
+TEST(EscapeControlCharacters, MakesEveryControlCharacterVisibleAndLeavesTheRest) {
+  struct Case {
+    std::string_view text;
+    std::string_view shown;
+  } cases[] = {
+      {"0001.txt", "0001.txt"},
+      {"单独章节\\0001.txt", "单独章节\\0001.txt"},  // a Windows path stays readable
+      {"a\nb\rc\td", "a\\nb\\rc\\td"},
+      {"\x1b[2Jclear.txt", "\\x1b[2Jclear.txt"},
+      {std::string_view("nul\0byte", 8), "nul\\x00byte"},
+      {"del\x7f", "del\\x7f"},
+      {"csi\xc2\x9b"
+       "31m",
+       "csi\\u009b31m"},                                 // C1 control written in UTF-8
+      {"\xc2\xa0nbsp", "\xc2\xa0nbsp"},                  // a printable U+00A0 stays
+      {"\xb7\xe7\xc6\xf0.txt", "\xb7\xe7\xc6\xf0.txt"},  // GBK bytes pass unchanged
+      {"cut\xc2", "cut\xc2"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(EscapeControlCharacters(c.text), c.shown) << c.text;
+  }
+}
+
+TEST(FormatRunError, NamesTheFileWithItsControlCharactersEscaped) {
+  EXPECT_EQ(
+      FormatRunError(RunError(21, "Is a directory", "cannot create file", "单独章节/\x1b]0;x")),
+      "cannot create file \"单独章节/\\x1b]0;x\": error 21, Is a directory");
+  EXPECT_EQ(FormatRunError(RunError(0, "it is the novel itself", "cannot replace", "a\nb")),
+            "cannot replace \"a\\nb\": it is the novel itself");
+}
+
+}  // namespace
+}  // namespace tolvane
