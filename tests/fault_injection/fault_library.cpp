@@ -1,0 +1,222 @@
+// A preload library for the fault-injection tests: it makes one chosen
+// system call of the program fail, as a sick disk, a full disk or a signal
+// would, and passes every other call to the C library unchanged.
+//
+//   TOLVANE_FAULT=<call>:<n>:<kind>   the n-th call (counted from 1) of
+//       <call> fails. <call>: open, read, write, close, rename, unlink,
+//       stat, mkdir, opendir, readdir. <kind>: EIO, ENOSPC, EINTR, or
+//       short (read or write only: half the bytes asked for, at least one).
+//   TOLVANE_FAULT_REPORT=<file>       created when the fault has struck, so
+//       that a test knows when n has passed the number of such calls.
+//
+// A failed close still closes, as on Linux. The library is the tests' own:
+// it is loaded into the program under test only, through LD_PRELOAD.
+
+#include <dirent.h>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+enum class Kind { kNone, kError, kShort };
+
+struct Fault {
+  char call[16] = {};
+  long nth = 0;
+  Kind kind = Kind::kNone;
+  int error = 0;
+  long seen = 0;
+};
+
+Fault& TheFault() {
+  static Fault fault = [] {
+    Fault parsed;
+    const char* spec = std::getenv("TOLVANE_FAULT");
+    char kind[16] = {};
+    if (spec == nullptr ||
+        std::sscanf(spec, "%15[^:]:%ld:%15s", parsed.call, &parsed.nth, kind) != 3) {
+      return parsed;
+    }
+    if (std::strcmp(kind, "short") == 0) {
+      parsed.kind = Kind::kShort;
+    } else {
+      parsed.kind = Kind::kError;
+      parsed.error = std::strcmp(kind, "ENOSPC") == 0  ? ENOSPC
+                     : std::strcmp(kind, "EINTR") == 0 ? EINTR
+                                                       : EIO;
+    }
+    return parsed;
+  }();
+  return fault;
+}
+
+template <typename Function>
+Function Next(const char* name) {
+  return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+}
+
+void Report() {
+  if (const char* path = std::getenv("TOLVANE_FAULT_REPORT")) {
+    static const auto realOpen = Next<int (*)(const char*, int, ...)>("open");
+    static const auto realClose = Next<int (*)(int)>("close");
+    const int fd = realOpen(path, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      realClose(fd);
+    }
+  }
+}
+
+/// Counts a call of `call`; returns the kind of fault it must suffer.
+Kind Strike(const char* call) {
+  Fault& fault = TheFault();
+  if (fault.kind == Kind::kNone || std::strcmp(fault.call, call) != 0 ||
+      ++fault.seen != fault.nth) {
+    return Kind::kNone;
+  }
+  Report();
+  return fault.kind;
+}
+
+/// Fails the call: -1 with the fault's errno.
+int Fail() {
+  errno = TheFault().error;
+  return -1;
+}
+
+std::size_t Shortened(std::size_t count) { return count > 1 ? count / 2 : count; }
+
+}  // namespace
+
+extern "C" {
+
+int open(const char* path, int flags, ...) {
+  static const auto real = Next<int (*)(const char*, int, ...)>("open");
+  va_list rest;
+  va_start(rest, flags);
+  const mode_t mode = (flags & (O_CREAT | O_TMPFILE)) != 0 ? va_arg(rest, mode_t) : 0;
+  va_end(rest);
+  return Strike("open") == Kind::kError ? Fail() : real(path, flags, mode);
+}
+
+int openat(int folder, const char* path, int flags, ...) {
+  static const auto real = Next<int (*)(int, const char*, int, ...)>("openat");
+  va_list rest;
+  va_start(rest, flags);
+  const mode_t mode = (flags & (O_CREAT | O_TMPFILE)) != 0 ? va_arg(rest, mode_t) : 0;
+  va_end(rest);
+  return Strike("open") == Kind::kError ? Fail() : real(folder, path, flags, mode);
+}
+
+ssize_t read(int fd, void* buffer, size_t count) {
+  static const auto real = Next<ssize_t (*)(int, void*, size_t)>("read");
+  switch (Strike("read")) {
+    case Kind::kError:
+      return Fail();
+    case Kind::kShort:
+      return real(fd, buffer, Shortened(count));
+    case Kind::kNone:
+      break;
+  }
+  return real(fd, buffer, count);
+}
+
+ssize_t write(int fd, const void* buffer, size_t count) {
+  static const auto real = Next<ssize_t (*)(int, const void*, size_t)>("write");
+  switch (Strike("write")) {
+    case Kind::kError:
+      return Fail();
+    case Kind::kShort:
+      return real(fd, buffer, Shortened(count));
+    case Kind::kNone:
+      break;
+  }
+  return real(fd, buffer, count);
+}
+
+int close(int fd) {
+  static const auto real = Next<int (*)(int)>("close");
+  const int closed = real(fd);
+  return Strike("close") == Kind::kError ? Fail() : closed;
+}
+
+int rename(const char* from, const char* to) {
+  static const auto real = Next<int (*)(const char*, const char*)>("rename");
+  return Strike("rename") == Kind::kError ? Fail() : real(from, to);
+}
+
+int renameat(int fromFolder, const char* from, int toFolder, const char* to) {
+  static const auto real = Next<int (*)(int, const char*, int, const char*)>("renameat");
+  return Strike("rename") == Kind::kError ? Fail() : real(fromFolder, from, toFolder, to);
+}
+
+int unlink(const char* path) {
+  static const auto real = Next<int (*)(const char*)>("unlink");
+  return Strike("unlink") == Kind::kError ? Fail() : real(path);
+}
+
+int unlinkat(int folder, const char* path, int flags) {
+  static const auto real = Next<int (*)(int, const char*, int)>("unlinkat");
+  return Strike("unlink") == Kind::kError ? Fail() : real(folder, path, flags);
+}
+
+int stat(const char* path, struct stat* info) {
+  static const auto real = Next<int (*)(const char*, struct stat*)>("stat");
+  return Strike("stat") == Kind::kError ? Fail() : real(path, info);
+}
+
+int lstat(const char* path, struct stat* info) {
+  static const auto real = Next<int (*)(const char*, struct stat*)>("lstat");
+  return Strike("stat") == Kind::kError ? Fail() : real(path, info);
+}
+
+int fstat(int fd, struct stat* info) {
+  static const auto real = Next<int (*)(int, struct stat*)>("fstat");
+  return Strike("stat") == Kind::kError ? Fail() : real(fd, info);
+}
+
+int fstatat(int folder, const char* path, struct stat* info, int flags) {
+  static const auto real = Next<int (*)(int, const char*, struct stat*, int)>("fstatat");
+  return Strike("stat") == Kind::kError ? Fail() : real(folder, path, info, flags);
+}
+
+int mkdir(const char* path, mode_t mode) {
+  static const auto real = Next<int (*)(const char*, mode_t)>("mkdir");
+  return Strike("mkdir") == Kind::kError ? Fail() : real(path, mode);
+}
+
+DIR* opendir(const char* path) {
+  static const auto real = Next<DIR* (*)(const char*)>("opendir");
+  if (Strike("opendir") == Kind::kError) {
+    Fail();
+    return nullptr;
+  }
+  return real(path);
+}
+
+DIR* fdopendir(int fd) {
+  static const auto real = Next<DIR* (*)(int)>("fdopendir");
+  if (Strike("opendir") == Kind::kError) {
+    Fail();
+    return nullptr;
+  }
+  return real(fd);
+}
+
+struct dirent* readdir(DIR* dir) {
+  static const auto real = Next<struct dirent* (*)(DIR*)>("readdir");
+  if (Strike("readdir") == Kind::kError) {
+    Fail();
+    return nullptr;
+  }
+  return real(dir);
+}
+
+}  // extern "C"
