@@ -1,0 +1,138 @@
+// The built program on a real full disk: a 1 MiB tmpfs mounted as the
+// output folder. Mounting needs root and the right to mount; where that is
+// missing the test says SKIPPED, but under CI=true, as root, it fails, since
+// there it should have run.
+
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kBreak = "=========U===========\r\n";
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+void WriteFile(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::map<std::string, std::string> FilesIn(const fs::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    files[entry.path().filename().string()] = ReadFile(entry.path());
+  }
+  return files;
+}
+
+struct RunResult {
+  int exitStatus;
+  std::string err;
+};
+
+RunResult RunTolvane(const fs::path& dir) {
+  const fs::path errFile = fs::temp_directory_path() / ("tolvane-full-" + std::to_string(getpid()));
+  const std::string command = "cd '" + dir.string() +
+                              "' && timeout 60 '" TOLVANE_PROGRAM "' </dev/null >/dev/null 2>'" +
+                              errFile.string() + "'";
+  const int status = std::system(command.c_str());
+  RunResult result{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(errFile)};
+  fs::remove(errFile);
+  return result;
+}
+
+/// A working folder whose "单独章节" is a fresh 1 MiB tmpfs, unmounted and
+/// removed with the object. `Mounted()` is false, with `Why()`, when the
+/// system did not allow the mount.
+class WorkingFolderOnASmallDisk {
+ public:
+  WorkingFolderOnASmallDisk() {
+    std::string pattern = (fs::temp_directory_path() / "tolvane-full-XXXXXX").string();
+    path_ = mkdtemp(pattern.data());
+    fs::create_directory(Chapters());
+    if (::mount("tolvane-test", Chapters().c_str(), "tmpfs", MS_NOSUID | MS_NODEV | MS_NOEXEC,
+                "size=1m,mode=0755") == 0) {
+      mounted_ = true;
+    } else {
+      why_ = std::strerror(errno);
+    }
+  }
+  ~WorkingFolderOnASmallDisk() {
+    if (mounted_) ::umount2(Chapters().c_str(), MNT_DETACH);
+    fs::remove_all(path_);
+  }
+  bool Mounted() const { return mounted_; }
+  const std::string& Why() const { return why_; }
+  const fs::path& path() const { return path_; }
+  fs::path Chapters() const { return path_ / fs::u8path("单独章节"); }
+
+ private:
+  fs::path path_;
+  bool mounted_ = false;
+  std::string why_;
+};
+
+/// Three chapters of about 400 KB each: two fit on the disk, the third not.
+std::string Novel(char letter) {
+  const std::string line = std::string(1000, letter) + "\r\n";
+  std::string chapter;
+  for (int i = 0; i < 400; ++i) chapter += line;
+  return chapter + kBreak + chapter + kBreak + chapter;
+}
+
+TEST(FullDisk, FirstAndSecondRunsReportTheFullDiskAndLeaveOnlyWholeChapterFiles) {
+  WorkingFolderOnASmallDisk work;
+  if (!work.Mounted()) {
+    const char* ci = std::getenv("CI");
+    if (geteuid() == 0 && ci != nullptr && std::string(ci) == "true") {
+      FAIL() << "cannot mount a 1 MiB tmpfs as root: " << work.Why();
+    }
+    GTEST_SKIP() << "SKIPPED: cannot mount a 1 MiB tmpfs here: " << work.Why();
+  }
+  // What the chapters are, from a run on a disk with room.
+  std::string pattern = (fs::temp_directory_path() / "tolvane-roomy-XXXXXX").string();
+  const fs::path roomy = mkdtemp(pattern.data());
+  WriteFile(roomy / "novel.txt", Novel('a'));
+  ASSERT_EQ(RunTolvane(roomy).exitStatus, 0);
+  const auto whole = FilesIn(roomy / fs::u8path("单独章节"));
+  fs::remove_all(roomy);
+
+  WriteFile(work.path() / "novel.txt", Novel('a'));
+  const RunResult first = RunTolvane(work.path());
+  EXPECT_EQ(first.exitStatus, 1);
+  EXPECT_NE(first.err.find("\"单独章节/0003.txt\": error 28, No space left on device"),
+            std::string::npos)
+      << first.err;
+  const auto written = FilesIn(work.Chapters());
+  ASSERT_EQ(written.size(), 2u);  // no partial third chapter
+  EXPECT_EQ(written.at("0001.txt"), whole.at("0001.txt"));
+  EXPECT_EQ(written.at("0002.txt"), whole.at("0002.txt"));
+
+  // A new edition on the same full disk: the first replacement cannot be
+  // written whole, so the earlier chapters stay, whole, and nothing else.
+  WriteFile(work.path() / "novel.txt", Novel('b'));
+  const RunResult second = RunTolvane(work.path());
+  EXPECT_EQ(second.exitStatus, 1);
+  EXPECT_NE(second.err.find("error 28, No space left on device"), std::string::npos) << second.err;
+  EXPECT_EQ(FilesIn(work.Chapters()), written);
+  EXPECT_EQ(ReadFile(work.path() / "novel.txt"), Novel('b'));
+}
+
+}  // namespace
