@@ -2,28 +2,60 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace tolvane {
 namespace {
 
-TEST(ParseArguments, RunsWithoutArgumentsAndRefusesAnyItDoesNotKnow) {
+TEST(ParseArguments, RunsOnNoneOrOnePathPrintsOnItsOptionsAndRefusesTheRest) {
   struct Case {
-    std::vector<const char*> argv;
+    std::vector<std::string> arguments;
     Command command;
+    std::string novelPath;
   } cases[] = {
-      {{"tolvane"}, Command::kRun},
-      {{"tolvane", "--help"}, Command::kHelp},
-      {{"tolvane", "-h"}, Command::kHelp},
-      {{"tolvane", "--version"}, Command::kVersion},
-      {{"tolvane", "novel.txt"}, Command::kRefuse},
-      {{"tolvane", ""}, Command::kRefuse},
-      {{"tolvane", "--help", "extra"}, Command::kRefuse},
-      {{"tolvane", "--HELP"}, Command::kRefuse},
+      {{}, Command::kRun, ""},
+      {{"novel.txt"}, Command::kRun, "novel.txt"},
+      {{"../书/青石镇 的春天.md"}, Command::kRun, "../书/青石镇 的春天.md"},
+      {{"C:\\小说\\😀.txt"}, Command::kRun, "C:\\小说\\😀.txt"},
+      {{"--", "-dash.txt"}, Command::kRun, "-dash.txt"},
+      {{"--", "--"}, Command::kRun, "--"},
+      {{"--"}, Command::kRun, ""},
+      {{"--help"}, Command::kHelp, ""},
+      {{"-h"}, Command::kHelp, ""},
+      {{"--version"}, Command::kVersion, ""},
+      {{"a.txt", "b.txt"}, Command::kRefuse, ""},
+      {{"--", "a.txt", "b.txt"}, Command::kRefuse, ""},
+      {{""}, Command::kRefuse, ""},
+      {{"-"}, Command::kRefuse, ""},
+      {{"-dash.txt"}, Command::kRefuse, ""},
+      {{"--HELP"}, Command::kRefuse, ""},
+      {{"--help", "extra"}, Command::kRefuse, ""},
+      {{"novel.txt", "--version"}, Command::kRefuse, ""},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(ParseArguments(static_cast<int>(c.argv.size()), c.argv.data()), c.command)
-        << (c.argv.size() > 1 ? c.argv[1] : "(none)");
+    std::string shown;
+    for (const std::string& argument : c.arguments) {
+      shown += " [" + argument + "]";
+    }
+    const Arguments parsed = ParseArguments(c.arguments);
+    EXPECT_EQ(parsed.command, c.command) << shown;
+    EXPECT_EQ(parsed.novelPath, c.novelPath) << shown;
+    EXPECT_EQ(parsed.refusal.empty(), c.command != Command::kRefuse) << shown;
+  }
+}
+
+TEST(ParseArguments, ARefusalSaysWhatWasWrong) {
+  const std::vector<std::string> twoPaths = {"a.txt", "b.txt"};
+  EXPECT_EQ(ParseArguments(twoPaths).refusal, "names 2 files; it splits one novel at a time");
+  const std::vector<std::string> option = {"--split"};
+  EXPECT_EQ(ParseArguments(option).refusal, "unknown option \"--split\"");
+}
+
+TEST(UsageText, NamesEveryForm) {
+  for (const char* form :
+       {"Usage: tolvane\n", "tolvane NOVEL", "tolvane --help | --version", "tolvane 小说文件"}) {
+    EXPECT_NE(UsageText().find(form), std::string::npos) << form;
   }
 }
 

@@ -3,6 +3,7 @@
 
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "app/arguments.h"
 #include "app/run_split.h"
@@ -18,7 +19,9 @@ constexpr int kExitBadArguments = 2;
 int main(int argc, char** argv) {
   using namespace tolvane;
   try {
-    switch (ParseArguments(argc, argv)) {
+    const std::vector<std::string> words = platform::CommandLineArguments(argc, argv);
+    const Arguments arguments = ParseArguments(words);
+    switch (arguments.command) {
       case Command::kHelp:
         platform::ShowInformation(UsageText());
         return 0;
@@ -26,15 +29,12 @@ int main(int argc, char** argv) {
         platform::ShowInformation(VersionText() + "\n");
         return 0;
       case Command::kRefuse:
-        platform::ShowRefusal(
-            "tolvane: takes no file or other argument; it reads the first .txt "
-            "file of the folder it is started in.\n\n" +
-            UsageText());
+        platform::ShowRefusal("tolvane: " + arguments.refusal + ".\n\n" + UsageText());
         return kExitBadArguments;
       case Command::kRun:
         break;
     }
-    platform::RunMainWindow(RunSplit);
+    platform::RunMainWindow([&arguments] { RunSplit(arguments.novelPath); });
     return 0;
   } catch (const RunError& error) {
     platform::ReportRunError(error);

@@ -27,19 +27,21 @@ std::string FindNovel() {
   throw platform::NotFoundError("no \"*.txt\" file in", platform::WorkingDirectory());
 }
 
-}  // namespace
-
-void RunSplit() {
-  const std::string folder(kOutputFolder);
-  // Whatever already has the name is taken as the folder; a plain file there
-  // makes the first chapter write fail, which is reported then.
+/// Makes the output folder unless something has its name (that is taken as
+/// the folder: a plain file there makes the first chapter write fail, which
+/// is reported then), and shows the notice. Returns the notice's failure
+/// when the run may go on without it.
+std::optional<RunError> PrepareOutput(const std::string& folder) {
   if (!platform::EntryExists(folder)) {
     platform::MakeFolder(folder);
   }
-  const std::optional<RunError> noticeFailure = platform::ShowNotice(kAppTitle, kNoticeText);
+  return platform::ShowNotice(kAppTitle, kNoticeText);
+}
 
-  const std::string novelName = FindNovel();
-  platform::InputFile input(novelName);
+/// Writes the chapters of the open novel into `folder`, then throws the
+/// notice's failure, if there was one.
+void Split(platform::InputFile& input, const std::string& novelName, const std::string& folder,
+           const std::optional<RunError>& noticeFailure) {
   InputFileSource source(input);
   DiskOutput output(folder, input, novelName);
   ScanChapters(source, output);
@@ -49,6 +51,23 @@ void RunSplit() {
   if (noticeFailure) {
     throw *noticeFailure;
   }
+}
+
+}  // namespace
+
+void RunSplit(const std::string& novelPath) {
+  if (novelPath.empty()) {
+    const std::string folder(kOutputFolder);
+    const std::optional<RunError> noticeFailure = PrepareOutput(folder);
+    const std::string novelName = FindNovel();
+    platform::InputFile input(novelName);
+    Split(input, novelName, folder, noticeFailure);
+    return;
+  }
+  platform::InputFile input(novelPath);
+  const std::string folder = platform::SiblingPath(novelPath, std::string(kOutputFolder));
+  const std::optional<RunError> noticeFailure = PrepareOutput(folder);
+  Split(input, novelPath, folder, noticeFailure);
 }
 
 }  // namespace tolvane

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace tolvane {
 
 /// The caption of the run's notice and of every message: the application
@@ -7,9 +9,15 @@ namespace tolvane {
 inline constexpr const char* kAppTitle = "Tolvane";
 
 /// The whole run: makes sure the output folder exists, shows the notice,
-/// splits the first "*.txt" file of the working directory into chapter
-/// files and closes it. Throws RunError at the first failure; what was
-/// written before stays, and the input is only ever read.
-void RunSplit();
+/// splits the novel into chapter files and closes it. Throws RunError at the
+/// first failure; what was written before stays, and the novel is only ever
+/// read.
+///
+/// `novelPath` names the novel, any file, and the output folder is made
+/// beside it; it is opened first, so that a path that cannot be read makes
+/// nothing. When empty, the novel is the first "*.txt" file of the working
+/// directory, looked for after the notice, and the output folder is made
+/// there.
+void RunSplit(const std::string& novelPath);
 
 }  // namespace tolvane

@@ -22,6 +22,16 @@
 
 namespace tolvane::platform {
 
+/// The program's arguments after its name, as UTF-8. On Windows they are
+/// read from the wide (UTF-16) command line, so that a path in any script
+/// reaches the program whole whatever the code page; `argv` serves
+/// elsewhere, its bytes as they are.
+std::vector<std::string> CommandLineArguments(int argc, const char* const* argv);
+
+/// The path of the entry `name` in the folder that holds the entry at
+/// `path`: "novels/a.txt" and "b" give "novels/b"; a bare "a.txt" gives "b".
+std::string SiblingPath(const std::string& path, const std::string& name);
+
 /// Creates the program's single main window, which is never shown, runs
 /// `onLoad` as its load event, then unloads the window. Returns when
 /// `onLoad` has returned; an exception from `onLoad` passes through after

@@ -285,27 +285,125 @@ TEST(EndToEnd, AFolderThatCannotBeMadeEndsTheRunBeforeTheNotice) {
   EXPECT_NE(run.err.find("cannot create folder \"单独章节\""), std::string::npos) << run.err;
 }
 
-TEST(EndToEnd, ArgumentsOnlyPrintOrAreRefused) {
+// ---- the novel named on the command line
+
+/// Every entry below `root`, folders included, by path relative to it; a
+/// file with its bytes, a folder or anything else with a mark.
+std::map<std::string, std::string> EntriesBelow(const fs::path& root) {
+  std::map<std::string, std::string> entries;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    const std::string name = fs::relative(entry.path(), root).string();
+    entries[name] = entry.is_symlink()        ? "(link)"
+                    : entry.is_regular_file() ? ReadFile(entry.path())
+                    : entry.is_directory()    ? "(folder)"
+                                              : "(other)";
+  }
+  return entries;
+}
+
+/// A working folder "cwd" that holds a novel of its own, "a.txt", so that a
+/// run that split it instead of the one named would show; other novels are
+/// placed around it.
+class NamedNovelLayout {
+ public:
+  NamedNovelLayout() {
+    fs::create_directories(work_ / "cwd");
+    WriteFile(work_ / "cwd/a.txt", "decoy\r\n" + kBreak);
+  }
+  fs::path Cwd() const { return work_ / "cwd"; }
+  fs::path Root() const { return work_.path(); }
+  fs::path operator/(const std::string& name) const { return work_ / name; }
+
+ private:
+  WorkingFolder work_;
+};
+
+const std::string kTwoChapters = "one\r\n" + kBreak + "two\r\n";
+
+TEST(EndToEnd, ANamedNovelIsSplitInTheFolderThatHoldsIt) {
+  struct Case {
+    const char* novel;     // where the novel lies, below the layout's root
+    const char* argument;  // how it is named; "{root}" is the root's full path
+    const char* folder;    // where "单独章节" must be made
+  } cases[] = {
+      {"books/novel.txt", "../books/novel.txt", "books"},
+      {"books/青石镇 的春天.md", "{root}/books/青石镇 的春天.md", "books"},
+      {"书 架/😀/novel", "'../书 架/😀/novel'", "书 架/😀"},
+      {"cwd/b.txt", "b.txt", "cwd"},
+      {"cwd/-dash", "-- -dash", "cwd"},
+  };
+  for (const auto& c : cases) {
+    NamedNovelLayout layout;
+    fs::create_directories((layout / c.novel).parent_path());
+    WriteFile(layout / c.novel, kTwoChapters);
+    auto expected = EntriesBelow(layout.Root());
+    const std::string folder = std::string(c.folder) + "/单独章节";
+    expected[folder] = "(folder)";
+    expected[folder + "/0001.txt"] = "one\r\n\r\n" + kFooter;
+    expected[folder + "/0002.txt"] = "two\r\n\r\n" + kFooter;
+
+    std::string argument = c.argument;
+    if (const std::size_t at = argument.find("{root}"); at != std::string::npos) {
+      argument = "'" + argument.replace(at, 6, layout.Root().string()) + "'";
+    }
+    const RunResult run = RunTolvane(layout.Cwd(), argument);
+    EXPECT_EQ(run.exitStatus, 0) << c.argument << ": " << run.err;
+    EXPECT_EQ(run.out, kNotice) << c.argument;
+    EXPECT_EQ(EntriesBelow(layout.Root()), expected) << c.argument;
+  }
+}
+
+TEST(EndToEnd, ANamedPathThatIsNoPlainFileIsAnErrorBeforeAnythingIsMade) {
+  struct Case {
+    const char* what;
+    const char* argument;
+    const char* message;
+  } cases[] = {
+      {"a missing file", "../books/missing.txt",
+       "cannot open input file \"../books/missing.txt\": error 2, No such file or directory"},
+      {"a folder", "../books", "cannot read input file \"../books\""},
+      {"a FIFO", "../books/fifo.txt", "cannot read input file \"../books/fifo.txt\""},
+      {"a dangling link", "../books/dangling.txt", "cannot open input file"},
+      {"a path through a file", "a.txt/novel.txt", "error 20, Not a directory"},
+  };
+  for (const auto& c : cases) {
+    NamedNovelLayout layout;
+    fs::create_directories(layout / "books");
+    ASSERT_EQ(mkfifo((layout / "books/fifo.txt").c_str(), 0666), 0);
+    fs::create_symlink("nowhere.txt", layout / "books/dangling.txt");
+    const auto before = EntriesBelow(layout.Root());
+
+    const RunResult run = RunTolvane(layout.Cwd(), c.argument);
+    EXPECT_EQ(run.exitStatus, 1) << c.what;
+    EXPECT_EQ(run.out, "") << c.what;  // no notice
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << c.what << ": " << run.err;
+    EXPECT_EQ(EntriesBelow(layout.Root()), before) << c.what;
+  }
+}
+
+TEST(EndToEnd, ArgumentsThatOnlyPrintOrAreRefusedChangeNothing) {
   struct Case {
     const char* arguments;
     int exitStatus;
     const char* inOut;
     const char* inErr;
   } cases[] = {
-      {"--help", 0, "Usage: tolvane", ""},
+      {"--help", 0, "Usage: tolvane\n  or:  tolvane NOVEL\n", ""},
       {"--version", 0, "Tolvane 2.00\n", ""},
-      {"novel.txt", 2, "", "Usage: tolvane"},
+      {"a.txt ../b.txt", 2, "", "tolvane: names 2 files; it splits one novel at a time"},
       {"--help --version", 2, "", "用法"},
+      {"--split a.txt", 2, "", "Usage: tolvane"},
+      {"''", 2, "", "an empty argument"},
   };
   for (const auto& c : cases) {
-    WorkingFolder work;
-    WriteFile(work / "novel.txt", "one\r\n" + kBreak);
-    const RunResult run = RunTolvane(work.path(), c.arguments);
+    NamedNovelLayout layout;
+    WriteFile(layout / "b.txt", kTwoChapters);
+    const auto before = EntriesBelow(layout.Root());
+    const RunResult run = RunTolvane(layout.Cwd(), c.arguments);
     EXPECT_EQ(run.exitStatus, c.exitStatus) << c.arguments;
     EXPECT_NE(run.out.find(c.inOut), std::string::npos) << c.arguments << ": " << run.out;
     EXPECT_NE(run.err.find(c.inErr), std::string::npos) << c.arguments << ": " << run.err;
-    EXPECT_EQ(run.out.find("单独章节创建完成"), std::string::npos) << c.arguments;
-    EXPECT_FALSE(fs::exists(work / "单独章节")) << c.arguments;
+    EXPECT_EQ(EntriesBelow(layout.Root()), before) << c.arguments;
   }
 }
 

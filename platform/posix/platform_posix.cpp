@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -108,6 +109,15 @@ int ForEachEntry(DIR* dir, OnEntry onEntry) {
 }
 
 }  // namespace
+
+std::vector<std::string> CommandLineArguments(int argc, const char* const* argv) {
+  return argc > 1 ? std::vector<std::string>(argv + 1, argv + argc) : std::vector<std::string>();
+}
+
+std::string SiblingPath(const std::string& path, const std::string& name) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? name : path.substr(0, slash + 1) + name;
+}
 
 void RunMainWindow(const std::function<void()>& onLoad) { onLoad(); }
 

@@ -10,9 +10,15 @@
 //       A run that fails after the notice: an error box whose text holds
 //       <fragment> ("{work}" stands for the working folder's full path), exit
 //       code 1, and no chapter file written.
-//   driver message <tolvane.exe> <work> <exit code> <fragment> <argument>
-//       A run with one argument: one box holding <fragment>, then that exit
-//       code, and nothing changed in <work>.
+//   driver drop    <tolvane.exe> <cwd> <novel> <expected>
+//       A file dropped onto the exe, the way Explorer starts it: <novel>'s
+//       full path as the one argument, the working folder <cwd> elsewhere.
+//       The folder holding <novel> must get "单独章节" before the notice and,
+//       afterwards, exactly the files of <expected>\单独章节 in it; <cwd>
+//       must stay as it was.
+//   driver message <tolvane.exe> <work> <exit code> <fragment> <argument>...
+//       A run with these arguments: one box holding <fragment>, then that
+//       exit code, and nothing changed in <work>.
 //   driver version <tolvane.exe>
 //       The version resource as Windows reads it.
 //   driver manifest <tolvane.exe>
@@ -260,11 +266,32 @@ int RunFail(const std::wstring& exe, const std::wstring& work, const std::wstrin
   return checks.Report();
 }
 
+int RunDrop(const std::wstring& exe, const std::wstring& cwd, const std::wstring& novel,
+            const std::wstring& expectedDir) {
+  Checks checks;
+  const std::wstring folder = novel.substr(0, novel.find_last_of(L'\\'));
+  const FolderTree cwdBefore = ReadTree(cwd);
+  const FolderTree input = ReadTree(folder);
+  FolderTree atEnd = Without(input, kOutputFolder);
+  atEnd.merge(Subtree(ReadTree(expectedDir), kOutputFolder));
+
+  ChildProcess child(exe, {novel}, cwd);
+  const std::optional<HWND> notice = PassNotice(child, folder, TreeAtNotice(input), checks);
+  if (notice) {
+    const std::optional<DWORD> code = WaitForEnd(child, *notice, checks);
+    checks.Expect(code == 0u,
+                  "exit code " + (code ? std::to_string(*code) : "none") + ", expected 0");
+    checks.ExpectTree(atEnd, ReadTree(folder), "after the run, beside the novel");
+  }
+  checks.ExpectTree(cwdBefore, ReadTree(cwd), "in the working folder");
+  return checks.Report();
+}
+
 int RunMessage(const std::wstring& exe, const std::wstring& work, DWORD expectedCode,
-               const std::wstring& fragment, const std::wstring& argument) {
+               const std::wstring& fragment, const std::vector<std::wstring>& arguments) {
   Checks checks;
   const FolderTree before = ReadTree(work);
-  ChildProcess child(exe, {argument}, work);
+  ChildProcess child(exe, arguments, work);
   const std::optional<HWND> box = WaitForMessageBox(child.Id(), kBoxTimeoutMs);
   CheckAndDismissBox(box, fragment, checks, "message box");
   const std::optional<DWORD> code = WaitForEnd(child, box.value_or(nullptr), checks);
@@ -297,7 +324,8 @@ int Usage() {
   Print(
       "usage: driver split <exe> <work> <input> <expected>\n"
       "       driver fail <exe> <work> <input> <fragment>\n"
-      "       driver message <exe> <work> <exit code> <fragment> <argument>\n"
+      "       driver drop <exe> <cwd> <novel> <expected>\n"
+      "       driver message <exe> <work> <exit code> <fragment> <argument>...\n"
       "       driver version <exe>\n"
       "       driver manifest <exe>\n");
   return 2;
@@ -325,8 +353,12 @@ int Main(const std::vector<std::wstring>& args) {
   if (mode == L"fail" && args.size() == 5) {
     return RunFail(exe, work, FullPath(args[3]), args[4]);
   }
-  if (mode == L"message" && args.size() == 6) {
-    return RunMessage(exe, work, std::stoul(args[3]), args[4], args[5]);
+  if (mode == L"drop" && args.size() == 5) {
+    return RunDrop(exe, work, FullPath(args[3]), FullPath(args[4]));
+  }
+  if (mode == L"message" && args.size() >= 6) {
+    return RunMessage(exe, work, std::stoul(args[3]), args[4],
+                      std::vector<std::wstring>(args.begin() + 5, args.end()));
   }
   return Usage();
 }

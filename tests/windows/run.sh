@@ -15,8 +15,9 @@
 # holding input/ and either expected/ (a run that succeeds) or error-text (a
 # run that fails after the notice; the text its error box must hold, with
 # {work} for the working folder); a few prepared here with hard links and
-# links to folders; the boxes of --version, --help and a refused argument;
-# the version resource, the manifest and the icon; the executable's format.
+# links to folders; the boxes of --version, --help and refused arguments;
+# novels named on the command line and dropped onto the exe; the version
+# resource, the manifest and the icon; the executable's format.
 set -uo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
@@ -232,13 +233,39 @@ scripted_case "a second run failing half-way" '"单独章节\0002.txt"'
 # -- What the arguments show -------------------------------------------------
 # In a folder holding a novel, so that a run that ignored its argument and
 # split the novel would show.
-message_case() {  # name, exit code, text the box holds, argument
+message_case() {  # name, exit code, text the box holds, arguments...
   fresh_work "$root/sample/input"
-  run_driver "$1" message "$exe_w" "$(windows_path "$work")" "$2" "$3" "$4"
+  run_driver "$1" message "$exe_w" "$(windows_path "$work")" "$2" "$3" "${@:4}"
 }
 message_case "--version box" 0 "Tolvane 2.00" --version
-message_case "--help box" 0 "Usage: tolvane [--help | --version]" --help
-message_case "refused argument box" 2 "takes no file" novel.txt
+message_case "--help box" 0 "  or:  tolvane NOVEL" --help
+message_case "refused option box" 2 'unknown option "--split"' --split
+message_case "two novels refused" 2 "names 2 files" 青石镇的春天.txt 青石镇的春天.txt
+
+# -- A novel named on the command line, or dropped onto the exe -------------
+# As Explorer starts the program that a file is dropped on: the file's full
+# path as the one argument, the working folder elsewhere (one that holds a
+# novel of its own, which must stay unsplit).
+drop_case() {  # name, the novel's path below the case's folder
+  case_number=$((case_number + 1))
+  work=$tmp/cases/$case_number
+  mkdir -p "$work/elsewhere" "$(dirname "$work/$2")"
+  cp "$root/tests/fixtures/road_of_one_file/input/novel.txt" "$work/elsewhere/"
+  cp "$root"/sample/input/*.txt "$work/$2"
+  run_driver "$1" drop "$exe_w" "$(windows_path "$work/elsewhere")" \
+    "$(windows_path "$work/$2")" "$(windows_path "$root/sample/expected")"
+}
+drop_case "dropped novel, in a folder named in Chinese and emoji" "下载 📚/青石镇的春天.txt"
+drop_case "dropped file not named *.txt" "books/青石镇的春天 (完本).text"
+
+# A named path that is no plain file: the error box, and nothing made.
+fresh_work "$root/sample/input"
+mkdir "$work/books"
+run_driver "a missing novel named" message "$exe_w" "$(windows_path "$work")" 1 \
+  "cannot open input file \"$(windows_path "$work/books/missing.txt")\"" \
+  "$(windows_path "$work/books/missing.txt")"
+run_driver "a folder named as the novel" message "$exe_w" "$(windows_path "$work")" 1 \
+  "input file \"books\"" books
 
 run_driver "version resource" version "$exe_w"
 run_driver "manifest and icon" manifest "$exe_w"
