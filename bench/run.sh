@@ -95,7 +95,8 @@ measure() {  # label, prepare (or ""), outdir, command
   local peak count
   peak=$(awk -F': ' '/Maximum resident set size/ { print $2 }' "$work/$label.time")
   count=$(find "$outdir" -maxdepth 1 -type f | wc -l)
-  figures[$label]="$(awk -F, 'NR == 2 { print $4, $5, $6 }' "$csv") ${peak:-0} $count"
+  figures[$label]="$(awk -F, 'NR == 2 { print $4, $5, $6 }' "$csv") ${peak:-0} $count \
+$(awk -F, 'NR == 2 { print $3 }' "$csv")"
   rows+=("$label")
 }
 
@@ -126,7 +127,7 @@ fi
 
 # --- Report -----------------------------------------------------------------
 
-field() {  # label, 1-based field of its figures (1 wall, 2 user, 3 sys, 4 peak KiB, 5 chapters)
+field() {  # label, field of its figures (1 wall, 2 user, 3 sys, 4 peak KiB, 5 chapters, 6 wall's deviation)
   local values=${figures[$1]:-}
   if [ -n "$values" ]; then echo "$values" | awk -v n="$2" '{ print $n }'; fi
 }
@@ -134,12 +135,13 @@ field() {  # label, 1-based field of its figures (1 wall, 2 user, 3 sys, 4 peak 
 echo
 echo "== Machine: $(nproc) cores, $(awk -F': ' '/model name/ { print $2; exit }' /proc/cpuinfo)," \
   "$(uname -sr), files on $(df -PT "$work" | awk 'NR == 2 { print $2 }')"
-echo "== Figures ($runs runs each; wall time is the median, user and system times the mean)"
-printf '%-26s %9s %9s %9s %10s %9s\n' command wall user system "peak mem" chapters
+echo "== Figures ($runs runs each; wall time is the median with the standard deviation, user and" \
+  "system times the mean)"
+printf '%-26s %17s %9s %9s %10s %9s\n' command wall user system "peak mem" chapters
 for label in "${rows[@]}"; do
-  read -r wall user sys peak count <<<"${figures[$label]}"
-  printf '%-26s %8.3fs %8.3fs %8.3fs %7.1fMiB %9d\n' "$label" "$wall" "$user" "$sys" \
-    "$(awk -v k="$peak" 'BEGIN { print k / 1024 }')" "$count"
+  read -r wall user sys peak count deviation <<<"${figures[$label]}"
+  printf '%-26s %8.3fs ±%6.3fs %8.3fs %8.3fs %7.1fMiB %9d\n' "$label" "$wall" "$deviation" \
+    "$user" "$sys" "$(awk -v k="$peak" 'BEGIN { print k / 1024 }')" "$count"
 done
 
 echo
