@@ -2,8 +2,11 @@
 
 // The scanner's input and output, served by the platform layer.
 
+#include <span>
 #include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "platform/platform.h"
 #include "split/byte_source.h"
@@ -27,7 +30,8 @@ class InputFileSource : public ByteSource {
 /// Chapter files written to the output folder on the disk, safely: a
 /// chapter never goes through a link or into a device, never over the
 /// novel, and an earlier chapter file is only ever replaced by a complete
-/// one. The folder is opened at the first chapter, so that a novel without
+/// one; one that already holds exactly the new text is left as it is. The
+/// folder is opened at the first chapter, so that a novel without
 /// chapters needs no folder at all; leftovers of a killed run are removed
 /// then.
 class DiskOutput : public FileOutput {
@@ -40,12 +44,16 @@ class DiskOutput : public FileOutput {
   void WriteChapterFile(const std::string& name, std::span<const std::string_view> pieces) override;
 
  private:
+  /// True when the plain file `name`, as examined, holds exactly `pieces`.
+  bool IsAlready(const std::string& name, const platform::EntryFacts& facts,
+                 std::span<const std::string_view> pieces);
   void RemoveLeftoverTemporaryFiles();
 
   platform::OutputFolder folder_;
   const platform::InputFile& novel_;
   std::string novelName_;
   bool opened_ = false;
+  std::vector<char> compareBuffer_;
 };
 
 }  // namespace tolvane

@@ -11,7 +11,8 @@ inline constexpr const char* kAppTitle = "Tolvane";
 /// The whole run: makes sure the output folder exists, shows the notice,
 /// splits the novel into chapter files and closes it. Throws RunError at the
 /// first failure; what was written before stays, and the novel is only ever
-/// read.
+/// read. A notice that could not be delivered is thrown last, once every
+/// chapter is written.
 ///
 /// `novelPath` names the novel, any file, and the output folder is made
 /// beside it; it is opened first, so that a path that cannot be read makes

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -109,7 +110,12 @@ class InputFile {
   void Close();
 
  private:
+  friend class OutputFolder;
+  /// Takes over an open handle; `what` says in messages what the file is.
+  InputFile(std::string name, std::string what, std::intptr_t handle, FileIdentity identity);
+
   std::string name_;
+  std::string what_;  ///< "input file", or "file" for a chapter read back
   std::intptr_t handle_;
   FileIdentity identity_;
 };
@@ -124,7 +130,8 @@ enum class EntryKind {
 
 struct EntryFacts {
   EntryKind kind = EntryKind::kNothing;
-  FileIdentity identity;  ///< set for a plain file
+  FileIdentity identity;   ///< set for a plain file
+  std::uint64_t size = 0;  ///< set for a plain file
 };
 
 /// The folder that receives the chapter files. It may be a link to a
@@ -155,6 +162,12 @@ class OutputFolder {
   /// What stands at `name`; a link is reported as itself. Throws RunError
   /// when it cannot be examined for another reason than its absence.
   EntryFacts Examine(const std::string& name);
+
+  /// Opens the plain file `name`, as Examine found it (`identity`), for
+  /// reading, without following a link or blocking on anything else.
+  /// Returns null when it is no longer that file, or when reading it is not
+  /// allowed. Throws RunError when opening fails otherwise.
+  std::unique_ptr<InputFile> OpenForReading(const std::string& name, const FileIdentity& identity);
 
   /// Creates `name` as a new file, failing if anything already stands there,
   /// and writes `pieces` into it one after the other. Returns false, having

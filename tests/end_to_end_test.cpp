@@ -185,6 +185,28 @@ TEST(EndToEnd, RunTwiceInOneFolderGivesTheSameFilesAndNeverReadsItsOwnChapters) 
   EXPECT_EQ(first.size(), 3u);  // novel.txt, 0001.txt, 0002.txt
 }
 
+/// The file's inode number: whether it is still the same file.
+ino_t InodeOf(const fs::path& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
+}
+
+TEST(EndToEnd, ASecondRunLeavesUnchangedChaptersAloneAndReplacesChangedOnes) {
+  WorkingFolder work;
+  WriteFile(work / "novel.txt", "one\r\n" + kBreak + "two\r\n" + kBreak + "six\r\n");
+  ASSERT_EQ(RunTolvane(work.path()).exitStatus, 0);
+  const auto first = FilesBelow(work / "单独章节");
+  const ino_t unchanged = InodeOf(work / "单独章节/0001.txt");
+  // Same sizes, other bytes: an edited novel, and a chapter edited by hand.
+  WriteFile(work / "novel.txt", "one\r\n" + kBreak + "TWO\r\n" + kBreak + "six\r\n");
+  WriteFile(work / "单独章节/0003.txt", "SIX" + first.at("0003.txt").substr(3));
+
+  ASSERT_EQ(RunTolvane(work.path()).exitStatus, 0);
+  EXPECT_EQ(InodeOf(work / "单独章节/0001.txt"), unchanged);
+  EXPECT_EQ(ReadFile(work / "单独章节/0002.txt"), "TWO\r\n\r\n" + kFooter);
+  EXPECT_EQ(ReadFile(work / "单独章节/0003.txt"), first.at("0003.txt"));
+}
+
 /// Reads from `fd` until `text` has arrived; false after 10 s without it.
 bool ReadUntil(int fd, const std::string& text, std::string& seen) {
   while (seen.find(text) == std::string::npos) {

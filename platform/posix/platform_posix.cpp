@@ -197,7 +197,7 @@ RunError NotFoundError(const std::string& action, const std::string& path) {
   return RunError(ENOENT, std::strerror(ENOENT), action, path);
 }
 
-InputFile::InputFile(const std::string& name) : name_(name), handle_(-1) {
+InputFile::InputFile(const std::string& name) : name_(name), what_("input file"), handle_(-1) {
   // Non-blocking, so that a FIFO put in the novel's place cannot hold the
   // run; for a plain file the flag changes nothing.
   const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
@@ -218,6 +218,10 @@ InputFile::InputFile(const std::string& name) : name_(name), handle_(-1) {
   identity_ = IdentityOf(info);
 }
 
+InputFile::InputFile(std::string name, std::string what, std::intptr_t handle,
+                     FileIdentity identity)
+    : name_(std::move(name)), what_(std::move(what)), handle_(handle), identity_(identity) {}
+
 InputFile::~InputFile() {
   if (handle_ >= 0) {
     ::close(static_cast<int>(handle_));
@@ -231,14 +235,14 @@ std::size_t InputFile::Read(char* buffer, std::size_t capacity) {
       return static_cast<std::size_t>(got);
     }
     if (errno != EINTR) {
-      throw SystemError("cannot read input file", name_);
+      throw SystemError("cannot read " + what_, name_);
     }
   }
 }
 
 void InputFile::Rewind() {
   if (::lseek(static_cast<int>(handle_), 0, SEEK_SET) != 0) {
-    throw SystemError("cannot go back to the start of input file", name_);
+    throw SystemError("cannot go back to the start of " + what_, name_);
   }
 }
 
@@ -302,9 +306,35 @@ EntryFacts OutputFolder::Examine(const std::string& name) {
     throw SystemError("cannot examine", PathOf(name));
   }
   if (S_ISREG(info.st_mode)) {
-    return EntryFacts{EntryKind::kPlainFile, IdentityOf(info)};
+    return EntryFacts{EntryKind::kPlainFile, IdentityOf(info),
+                      static_cast<std::uint64_t>(info.st_size)};
   }
-  return EntryFacts{S_ISDIR(info.st_mode) ? EntryKind::kFolder : EntryKind::kOther, {}};
+  return EntryFacts{S_ISDIR(info.st_mode) ? EntryKind::kFolder : EntryKind::kOther, {}, 0};
+}
+
+std::unique_ptr<InputFile> OutputFolder::OpenForReading(const std::string& name,
+                                                        const FileIdentity& identity) {
+  const int fd = ::openat(static_cast<int>(handle_), name.c_str(),
+                          O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    // Replaced meanwhile (by a link, or by nothing), or not readable: then
+    // it is simply replaced, as if it differed.
+    if (errno == ELOOP || errno == ENOENT || errno == EACCES || errno == EPERM) {
+      return nullptr;
+    }
+    throw SystemError("cannot open file", PathOf(name));
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) {
+    const RunError error = SystemError("cannot examine", PathOf(name));
+    ::close(fd);
+    throw error;
+  }
+  if (!S_ISREG(info.st_mode) || IdentityOf(info) != identity) {
+    ::close(fd);
+    return nullptr;
+  }
+  return std::unique_ptr<InputFile>(new InputFile(PathOf(name), "file", fd, identity));
 }
 
 namespace {

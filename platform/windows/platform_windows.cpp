@@ -52,7 +52,9 @@ FileIdentity IdentityOf(const BY_HANDLE_FILE_INFORMATION& info) {
 }  // namespace
 
 InputFile::InputFile(const std::string& name)
-    : name_(name), handle_(reinterpret_cast<std::intptr_t>(INVALID_HANDLE_VALUE)) {
+    : name_(name),
+      what_("input file"),
+      handle_(reinterpret_cast<std::intptr_t>(INVALID_HANDLE_VALUE)) {
   const HANDLE file = CreateFileW(ToWide(name).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                   OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
@@ -73,6 +75,10 @@ InputFile::InputFile(const std::string& name)
   identity_ = IdentityOf(info);
 }
 
+InputFile::InputFile(std::string name, std::string what, std::intptr_t handle,
+                     FileIdentity identity)
+    : name_(std::move(name)), what_(std::move(what)), handle_(handle), identity_(identity) {}
+
 InputFile::~InputFile() {
   if (AsHandle(handle_) != INVALID_HANDLE_VALUE) {
     CloseHandle(AsHandle(handle_));
@@ -83,7 +89,7 @@ std::size_t InputFile::Read(char* buffer, std::size_t capacity) {
   const auto asked = static_cast<DWORD>(std::min(capacity, kMaxTransfer));
   DWORD got = 0;
   if (!ReadFile(AsHandle(handle_), buffer, asked, &got, nullptr)) {
-    throw LastError("cannot read input file", name_);
+    throw LastError("cannot read " + what_, name_);
   }
   return got;
 }
@@ -91,7 +97,7 @@ std::size_t InputFile::Read(char* buffer, std::size_t capacity) {
 void InputFile::Rewind() {
   LARGE_INTEGER start{};
   if (!SetFilePointerEx(AsHandle(handle_), start, nullptr, FILE_BEGIN)) {
-    throw LastError("cannot go back to the start of input file", name_);
+    throw LastError("cannot go back to the start of " + what_, name_);
   }
 }
 
@@ -196,10 +202,10 @@ EntryFacts OutputFolder::Examine(const std::string& name) {
     throw SystemError(number, "cannot examine", PathOf(name));
   }
   if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
-    return EntryFacts{EntryKind::kOther, {}};
+    return EntryFacts{EntryKind::kOther, {}, 0};
   }
   if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-    return EntryFacts{EntryKind::kFolder, {}};
+    return EntryFacts{EntryKind::kFolder, {}, 0};
   }
   // Opened for no access at all, only to learn which file it is.
   const HANDLE file = CreateFileW(
@@ -215,7 +221,38 @@ EntryFacts OutputFolder::Examine(const std::string& name) {
   if (!known) {
     throw SystemError(number, "cannot examine", PathOf(name));
   }
-  return EntryFacts{EntryKind::kPlainFile, IdentityOf(info)};
+  return EntryFacts{EntryKind::kPlainFile, IdentityOf(info),
+                    (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow};
+}
+
+std::unique_ptr<InputFile> OutputFolder::OpenForReading(const std::string& name,
+                                                        const FileIdentity& identity) {
+  const HANDLE file =
+      CreateFileW(ToWide(PathOf(name)).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                  OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    // Gone meanwhile, or not readable now: then it is simply replaced, as
+    // if it differed.
+    const DWORD number = GetLastError();
+    if (number == ERROR_FILE_NOT_FOUND || number == ERROR_ACCESS_DENIED ||
+        number == ERROR_SHARING_VIOLATION) {
+      return nullptr;
+    }
+    throw SystemError(number, "cannot open file", PathOf(name));
+  }
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!GetFileInformationByHandle(file, &info)) {
+    const RunError error = LastError("cannot examine", PathOf(name));
+    CloseHandle(file);
+    throw error;
+  }
+  if ((info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0 ||
+      IdentityOf(info) != identity) {
+    CloseHandle(file);
+    return nullptr;
+  }
+  return std::unique_ptr<InputFile>(
+      new InputFile(PathOf(name), "file", reinterpret_cast<std::intptr_t>(file), identity));
 }
 
 bool OutputFolder::CreateNew(const std::string& name, std::span<const std::string_view> pieces) {

@@ -126,6 +126,18 @@ const Scenario kScenarios[] = {
        WriteFile(work / kChapters / ".0004.txt.partial", "half a chapter");
        WriteFile(work / "novel.txt", Novel("new"));
      }},
+    {"second run over the same edition, one chapter changed by hand",
+     [](const fs::path& work) {
+       // Made by an undisturbed run, so that the chapters are compared and
+       // left as they are, but for the one that is replaced.
+       WriteFile(work / "novel.txt", Novel("new"));
+       const std::string command =
+           "cd '" + work.string() + "' && '" TOLVANE_PROGRAM "' </dev/null >/dev/null 2>&1";
+       ASSERT_EQ(std::system(command.c_str()), 0);
+       std::string second = ReadFile(work / kChapters / "0002.txt");
+       second[0] = 'N';
+       WriteFile(work / kChapters / "0002.txt", second);
+     }},
 };
 
 struct FaultKind {
