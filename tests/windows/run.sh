@@ -148,7 +148,18 @@ if ! wine reg add 'HKCU\Software\Wine' /v ShowDotFiles /t REG_SZ /d Y /f \
   finish
 fi
 
-windows_path() { winepath -w "$1" 2>/dev/null </dev/null; }
+# A path as Windows names it. winepath now and then prints nothing on a busy
+# machine; an empty path would send the driver to the drive's root, so it is
+# asked again, and a path it never gives becomes one that cannot exist.
+windows_path() {
+  local path
+  for _ in 1 2 3; do
+    path=$(winepath -w "$1" 2>/dev/null </dev/null)
+    [ -n "$path" ] && break
+    sleep 1
+  done
+  printf '%s\n' "${path:-winepath failed for $1}"
+}
 exe_w=$(windows_path "$exe")
 
 # Runs the driver with the rest of the arguments; PASS or FAIL `name` by its
