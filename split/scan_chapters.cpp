@@ -12,8 +12,8 @@ namespace {
 
 /// True when a line of the input is a chapter break. Reads only as far as
 /// the first one.
-bool HoldsChapterBreak(InputBuffer& input, const Encoding& encoding) {
-  LineReader reader(input, encoding);
+bool HoldsChapterBreak(InputBuffer& input, const Encoding& encoding, std::size_t longestWholeLine) {
+  LineReader reader(input, encoding, longestWholeLine);
   LinePiece piece;
   while (reader.NextLine(piece)) {
     if (piece.WholeLine() && IsChapterBreak(piece.bytes, encoding)) {
@@ -55,18 +55,19 @@ void CutAtHeadings(LineReader& reader, const Encoding& encoding, ChapterWriter& 
 
 }  // namespace
 
-std::int64_t ScanChapters(ByteSource& input, FileOutput& output) {
-  InputBuffer buffer(input);
-  // The first block is read whole before anything else: it tells the
+std::int64_t ScanChapters(ByteSource& input, FileOutput& output, const ScanSizes& sizes) {
+  InputBuffer buffer(input, sizes.blockSize);
+  // The start of the input is read before anything else: it tells the
   // encoding, and its bytes are then cut into lines like any other.
-  const Encoding encoding = DetectEncoding(buffer.Fill(kDetectionBytes).substr(0, kDetectionBytes));
+  const Encoding encoding =
+      DetectEncoding(buffer.Fill(sizes.detectionBytes).substr(0, sizes.detectionBytes));
   // Break lines are the novel's own cuts; only a novel without any is cut
   // at its headings. Finding that out reads the novel up to its first
   // break (all of it when there is none), before a chapter is written.
-  const bool cutAtBreaks = HoldsChapterBreak(buffer, encoding);
+  const bool cutAtBreaks = HoldsChapterBreak(buffer, encoding, sizes.longestWholeLine);
   buffer.Rewind();
 
-  LineReader reader(buffer, encoding);
+  LineReader reader(buffer, encoding, sizes.longestWholeLine);
   ChapterWriter chapters(output, encoding);
   if (cutAtBreaks) {
     CutAtBreaks(reader, encoding, chapters);
