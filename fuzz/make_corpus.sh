@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Writes the fuzz target's seed inputs into fuzz/corpus/: short novels in
+# each encoding, with break lines and with headings only, each behind the
+# four bytes that choose the read sizes (see scan_chapters_fuzz.cpp).
+set -euo pipefail
+cd "$(dirname "$0")"
+out=corpus
+rm -rf "$out"
+mkdir -p "$out"
+
+ascii_break='==========U=========='   # 21 characters with a U
+wide_break='　　　　　　　　　　Ｕ　　　　　　　　　　'  # the same in full width
+breaks=$'  前言\r\n'"$ascii_break"$'\r\n第一章 风起\r\n　　正文，一行。\r\n短\n另起\r'"$wide_break"$'\n'
+breaks+=$'第二章\r\n'"$(printf '长%.0s' {1..60})"$'\r\n\r\n'"$ascii_break"$'\r\n  \r\n尾声\r\n'
+headings=$'书名\r\n作者\r\n\r\n第一卷 归来\r\n\r\n第一章 惊蛰\r\n　　正文。\r\n第二章\r\n第三回合开始了。\r\n'
+headings+=$'  番外一 小师妹\r\n正文\r\n第 12 章：重逢\r\n结尾'
+
+# seed NAME CHOICE(4 bytes as \x escapes) ENCODING [MARK] TEXT
+seed() {
+  local name=$1 choice=$2 encoding=$3 mark=$4 text=$5
+  {
+    printf '%b' "$choice$mark"
+    printf '%s' "$text" | iconv -f UTF-8 -t "$encoding"
+  } >"$out/$name"
+}
+
+seed gb18030-breaks '\x03\x85\x00\x00' GB18030 '' "$breaks"
+seed gb18030-headings '\x05\x07\x10\x00' GB18030 '' "$headings"
+seed utf8-breaks '\x02\x81\x00\x00' UTF-8 '' "$breaks"
+seed utf8-mark-headings '\x07\x83\x05\xC4' UTF-8 '\xEF\xBB\xBF' "$headings"
+seed utf16le-breaks '\x04\x86\x00\x00' UTF-16LE '\xFF\xFE' "$breaks"
+seed utf16be-headings '\x01\x82\x20\x00' UTF-16BE '\xFE\xFF' "$headings"
+seed utf8-whole-reads '\xF0\x1F\x80\x00' UTF-8 '' "$breaks"
+
+# Two inputs the fuzzer found, kept to stay covered: a UTF-16 novel whose
+# last line is 20 code units and an odd byte, one of them U; a heading
+# padded with blanks past the longest whole line.
+printf '\x04\x86\x04\x00\xFF\xFE \x00 \x00\x4D\x52\x00\x1B\x55\x00' >"$out/utf16le-odd-last-byte"
+printf '=\x00%.0s' {1..15} >>"$out/utf16le-odd-last-byte"
+printf '=' >>"$out/utf16le-odd-last-byte"
+seed utf8-padded-heading '\x03\x05\x00\x00' UTF-8 '' $'正文\n第一章'"$(printf '%*s' 200 '')"$'\n正文\n'

@@ -1,0 +1,49 @@
+#pragma once
+
+// A second, deliberately plain statement of how the scanner sees a novel:
+// the whole input in memory, walked with simple loops, sharing no code with
+// split/. The fuzz target holds the scanner's output up against it.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tolvane::reference {
+
+enum class Kind { kGb18030, kUtf8, kUtf16Le, kUtf16Be };
+
+/// A novel as lines: its encoding, the byte-order mark it starts with (empty
+/// when it has none), and its lines without their line ends.
+struct Novel {
+  Kind kind;
+  std::string mark;
+  std::vector<std::string> lines;
+};
+
+/// The novel held in `input`, its encoding told from its first
+/// `detectionBytes` bytes: a mark, else UTF-8 when those bytes are valid
+/// UTF-8 (a sequence cut off by their end allowed) with at least one whole
+/// multi-byte character, else GB18030.
+Novel ReadNovel(std::string_view input, std::size_t detectionBytes);
+
+/// True for a chapter-break line: exactly 21 characters, one of them U, u,
+/// full-width U or full-width u.
+bool IsBreak(std::string_view line, Kind kind);
+
+/// True when `line` holds only spaces, tabs and ideographic spaces.
+bool IsBlank(std::string_view line, Kind kind);
+
+/// `line` without the blanks (spaces, tabs, ideographic spaces) at its ends.
+std::string_view WithoutBlanksAtEnds(std::string_view line, Kind kind);
+
+/// `line` without the U+0020 spaces it starts with.
+std::string WithoutLeadingSpaces(std::string_view line, Kind kind);
+
+/// CR LF in the encoding.
+std::string LineEnd(Kind kind);
+
+/// The footer line for the site `host`, in the encoding.
+std::string Footer(std::string_view host, Kind kind);
+
+}  // namespace tolvane::reference
