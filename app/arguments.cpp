@@ -61,6 +61,7 @@ std::string UsageText() {
          "in the sub-folder \"单独章节\" of the folder that holds the novel. The\n"
          "novel's file is never changed.\n"
          "\n"
+         "Options:\n"
          "  NOVEL        the file to split, of any name; on Windows, a file dropped\n"
          "               onto tolvane.exe. Without it, the first .txt file of the\n"
          "               working folder is split.\n"

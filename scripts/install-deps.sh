@@ -16,7 +16,6 @@ have iconv || need+=(libc-bin)
 have clang-format || need+=(clang-format)
 have man || need+=(man-db)
 have help2man || need+=(help2man)
-have dpkg-deb || need+=(dpkg)
 have dpkg-shlibdeps || need+=(dpkg-dev)  # the .deb's dependencies
 if [ "${1:-}" = icon ]; then
   have rsvg-convert || need+=(librsvg2-bin)
@@ -28,6 +27,7 @@ if [ "${1:-}" = windows ]; then
   have wine || need+=(wine)
   [ -x /usr/lib/wine/wine64 ] || need+=(wine64)
   have Xvfb || need+=(xvfb)
+  have unzip || need+=(unzip)
 fi
 if [ "${1:-}" = bench ]; then
   have hyperfine || need+=(hyperfine)

@@ -34,6 +34,9 @@ rm -rf "$plain/staged"
 DESTDIR=$PWD/$plain/staged cmake --install "$plain" --prefix /usr >/dev/null
 "$plain/staged/usr/bin/tolvane" --version
 
+echo "== The Debian package"
+bash tests/packages/deb_test.sh "$plain"
+
 echo "== Layout (clang-format)"
 scripts/check-format.sh
 

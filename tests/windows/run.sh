@@ -37,7 +37,7 @@ unavailable() {
 "$root/scripts/install-deps.sh" windows </dev/null ||
   unavailable "cannot install the mingw-w64 cross compiler, Wine and Xvfb"
 for tool in cmake x86_64-w64-mingw32-g++-posix x86_64-w64-mingw32-windres \
-  x86_64-w64-mingw32-objdump wine wineboot wineserver winepath Xvfb; do
+  x86_64-w64-mingw32-objdump wine wineboot wineserver winepath Xvfb unzip perl; do
   command -v "$tool" >/dev/null 2>&1 || unavailable "$tool not found"
 done
 
@@ -280,5 +280,56 @@ run_driver "a folder named as the novel" message "$exe_w" "$(windows_path "$work
 
 run_driver "version resource" version "$exe_w"
 run_driver "manifest and icon" manifest "$exe_w"
+
+# -- The zip a Windows user downloads ----------------------------------------
+# The names as the zip stores them, one a line; a name beyond ASCII that the
+# zip does not mark as UTF-8 is flagged, since Windows would read it in the
+# local code page and show it garbled.
+zip_names() {
+  perl -e '
+    local $/;
+    open(my $in, "<:raw", $ARGV[0]) or die "cannot read $ARGV[0]\n";
+    my $zip = <$in>;
+    my $end = rindex($zip, "PK\x05\x06");
+    die "no end of central directory\n" if $end < 0;
+    my ($count, $at) = unpack("x10 v x4 V", substr($zip, $end, 22));
+    for (1 .. $count) {
+      my ($flags, $name, $extra, $comment) = unpack("x8 v x18 v v v", substr($zip, $at, 46));
+      my $text = substr($zip, $at + 46, $name);
+      my $unmarked = $text =~ /[^\x00-\x7f]/ && !($flags & 0x800);
+      printf "%s%s\n", $text, $unmarked ? " (not marked as UTF-8)" : "";
+      $at += 46 + $name + $extra + $comment;
+    }' "$1"
+}
+
+zip_file=$build/tolvane-$(sed -n 's/^#define TOLVANE_VERSION_TEXT "\(.*\)"$/\1/p' \
+  "$root/app/version.h")-windows-x64.zip
+rm -f "$zip_file"
+if ! cmake --build "$build" --target package >"$tmp/package.log" 2>&1 || [ ! -f "$zip_file" ]; then
+  fail "Windows zip" "$(tail -n 20 "$tmp/package.log")"
+else
+  reasons=()
+  names=$(zip_names "$zip_file" 2>&1 | sort)
+  [ "$names" = $'tolvane.exe\n使用说明.txt' ] ||
+    reasons+=("holds, where tolvane.exe and 使用说明.txt were expected:" "$names")
+  unpacked=$tmp/unpacked
+  mkdir -p "$unpacked"
+  if ! unzip -q "$zip_file" -d "$unpacked" >"$tmp/unzip.log" 2>&1; then
+    reasons+=("cannot be unpacked: $(cat "$tmp/unzip.log")")
+  else
+    cmp -s "$unpacked/tolvane.exe" "$exe" || reasons+=("its tolvane.exe is not the one built")
+    guide=$unpacked/使用说明.txt
+    [ "$(head -c 3 "$guide" | od -An -tx1 | tr -d ' ')" = efbbbf ] ||
+      reasons+=("使用说明.txt does not start with the UTF-8 byte order mark")
+    [ "$(grep -c $'\r$' "$guide")" = "$(wc -l <"$guide")" ] ||
+      reasons+=("使用说明.txt has lines not ended by CR LF")
+    for word in tolvane.exe 单独章节 "Tolvane 2.00"; do
+      grep -q "$word" "$guide" || reasons+=("使用说明.txt does not mention $word")
+    done
+  fi
+  if [ ${#reasons[@]} -eq 0 ]; then pass "Windows zip"; else fail "Windows zip" "${reasons[@]}"; fi
+  [ -f "$unpacked/tolvane.exe" ] &&
+    run_driver "version resource of the zip's exe" version "$(windows_path "$unpacked/tolvane.exe")"
+fi
 
 finish

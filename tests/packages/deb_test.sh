@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# Checks the Debian package as a user gets it: builds it from a configured
+# Linux build directory, reads its metadata, unpacks it with dpkg-deb into a
+# temporary folder, runs the program from there on the sample novel and
+# renders its manual page with man.
+#
+#   tests/packages/deb_test.sh BUILD_DIR
+#
+# Prints "PASS name" or "FAIL name" (with the reasons below it) per check and
+# a last line "N passed, N failed"; exits non-zero when a check failed.
+set -uo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+build=$(realpath -m "${1:?usage: deb_test.sh BUILD_DIR}")
+version=$(sed -n 's/^#define TOLVANE_VERSION_TEXT "\(.*\)"$/\1/p' "$root/app/version.h")
+arch=$(dpkg --print-architecture)
+deb=$build/tolvane_${version}_$arch.deb
+
+passed=0
+failed=0
+check() {  # name, reasons...: passes when there is no reason
+  local name=$1
+  shift
+  if [ $# -eq 0 ]; then
+    echo "PASS $name"
+    passed=$((passed + 1))
+  else
+    echo "FAIL $name"
+    printf '%s\n' "$@" | sed '/^[[:space:]]*$/d; s/^/  /'
+    failed=$((failed + 1))
+  fi
+}
+finish() {
+  echo "$passed passed, $failed failed"
+  [ "$failed" -eq 0 ]
+  exit
+}
+
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/tolvane-deb.XXXXXX")
+trap 'rm -rf "$tmp"' EXIT
+
+rm -f "$deb"
+if ! cmake --build "$build" --target package >"$tmp/package.log" 2>&1 || [ ! -f "$deb" ]; then
+  check "Debian package built" "no $deb" "$(tail -n 20 "$tmp/package.log")"
+  finish
+fi
+check "Debian package built"
+
+# -- Metadata ------------------------------------------------------------------
+reasons=()
+field() { dpkg-deb --field "$deb" "$1"; }
+[ "$(field Package)" = tolvane ] || reasons+=("Package: $(field Package)")
+[ "$(field Version)" = "$version" ] || reasons+=("Version: $(field Version), expected $version")
+[ "$(field Architecture)" = "$arch" ] || reasons+=("Architecture: $(field Architecture)")
+[ -n "$(field Maintainer)" ] || reasons+=("no Maintainer")
+[ -n "$(field Description)" ] || reasons+=("no Description")
+# Only what every Debian system has: the C and C++ run-time libraries that
+# apt itself runs on.
+depends=$(field Depends)
+[ -n "$depends" ] || reasons+=("no Depends: the program needs at least the C library")
+while read -r dependency; do
+  case $dependency in
+  libc6 | libgcc-s1 | libstdc++6) ;;
+  *) reasons+=("depends on $dependency, which a bare Debian may lack") ;;
+  esac
+done < <(tr ',' '\n' <<<"$depends" | sed 's/(.*//; s/[[:space:]]//g; /^$/d')
+check "package metadata (tolvane $version $arch, Depends: $depends)" "${reasons[@]}"
+
+# -- Contents ------------------------------------------------------------------
+unpacked=$tmp/unpacked
+reasons=()
+if ! dpkg-deb -x "$deb" "$unpacked" 2>"$tmp/unpack.log"; then
+  reasons+=("dpkg-deb -x fails: $(cat "$tmp/unpack.log")")
+fi
+[ -x "$unpacked/usr/bin/tolvane" ] || reasons+=("no executable /usr/bin/tolvane")
+[ -f "$unpacked/usr/share/man/man1/tolvane.1.gz" ] || reasons+=("no /usr/share/man/man1/tolvane.1.gz")
+outside=$(dpkg-deb -c "$deb" | awk '{print $6}' | grep -v '^\./usr/' | grep -vx '\./')
+[ -z "$outside" ] || reasons+=("files outside /usr:" "$outside")
+check "package contents" "${reasons[@]}"
+
+# -- The unpacked program on the sample novel ------------------------------------
+work=$tmp/work
+mkdir -p "$work"
+cp -a "$root/sample/input/." "$work/"
+reasons=()
+output=$(cd "$work" && "$unpacked/usr/bin/tolvane" </dev/null 2>&1) ||
+  reasons+=("exit status $?: $output")
+differences=$(diff -r "$root/sample/expected/单独章节" "$work/单独章节" 2>&1) ||
+  reasons+=("chapter files differ from sample/expected:" "$differences")
+[ "$("$unpacked/usr/bin/tolvane" --version)" = "Tolvane $version" ] ||
+  reasons+=("--version says $("$unpacked/usr/bin/tolvane" --version)")
+check "unpacked program splits the sample" "${reasons[@]}"
+
+# -- The manual page -------------------------------------------------------------
+reasons=()
+page=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -l -P cat "$unpacked/usr/share/man/man1/tolvane.1.gz" \
+  2>"$tmp/man.log")
+[ -s "$tmp/man.log" ] && reasons+=("man warns:" "$(head -n 5 "$tmp/man.log")")
+for text in "tolvane - split" SYNOPSIS "tolvane NOVEL" OPTIONS "-h, --help" "--version" \
+  "EXIT STATUS" 单独章节; do
+  grep -qF -- "$text" <<<"$page" || reasons+=("the page lacks \"$text\"")
+done
+check "manual page renders with man -l" "${reasons[@]}"
+
+finish
