@@ -46,8 +46,8 @@ Arguments ParseArguments(std::span<const std::string> arguments) {
 
 std::string UsageText() {
   return "用法: tolvane            切分当前目录中第一个 .txt 文件\n"
-         "      tolvane 小说文件   切分这个文件(任何文件名);在 Windows 上也可以把它拖到 "
-         "tolvane.exe 上\n"
+         "      tolvane 小说文件   切分这个文件(任何文件名都可以);\n"
+         "                         在 Windows 上也可以把文件拖到 tolvane.exe 上\n"
          "      tolvane --help | --version\n"
          "小说可以是 GBK/GB18030、UTF-8 或 UTF-16 编码。它在章节分隔行处切分,\n"
          "把每一章写入小说所在目录的子目录\"单独章节\"中的编号文件\n"
