@@ -383,7 +383,7 @@ TEST(EndToEnd, ANamedPathThatIsNoPlainFileIsAnErrorBeforeAnythingIsMade) {
   } cases[] = {
       {"a missing file", "../books/missing.txt",
        "cannot open input file \"../books/missing.txt\": error 2, No such file or directory"},
-      {"a folder", "../books", "cannot read input file \"../books\""},
+      {"a folder", "../books", "cannot read input file \"../books\": it is not a plain file"},
       {"a FIFO", "../books/fifo.txt", "cannot read input file \"../books/fifo.txt\""},
       {"a dangling link", "../books/dangling.txt", "cannot open input file"},
       {"a path through a file", "a.txt/novel.txt", "error 20, Not a directory"},

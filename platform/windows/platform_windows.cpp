@@ -55,10 +55,18 @@ InputFile::InputFile(const std::string& name)
     : name_(name),
       what_("input file"),
       handle_(reinterpret_cast<std::intptr_t>(INVALID_HANDLE_VALUE)) {
-  const HANDLE file = CreateFileW(ToWide(name).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+  const std::wstring wideName = ToWide(name);
+  const HANDLE file = CreateFileW(wideName.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                   OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
-    throw LastError("cannot open input file", name);
+    const RunError error = LastError("cannot open input file", name);
+    // A folder cannot be opened as a file at all, and the system says only
+    // "access denied": name what it is instead, as on every other system.
+    const DWORD attributes = GetFileAttributesW(wideName.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+      throw RunError(0, "it is not a plain file", "cannot read input file", name);
+    }
+    throw error;
   }
   BY_HANDLE_FILE_INFORMATION info{};
   if (!GetFileInformationByHandle(file, &info)) {

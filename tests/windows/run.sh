@@ -276,7 +276,7 @@ run_driver "a missing novel named" message "$exe_w" "$(windows_path "$work")" 1 
   "cannot open input file \"$(windows_path "$work/books/missing.txt")\"" \
   "$(windows_path "$work/books/missing.txt")"
 run_driver "a folder named as the novel" message "$exe_w" "$(windows_path "$work")" 1 \
-  "input file \"books\"" books
+  'cannot read input file "books": it is not a plain file' books
 
 run_driver "version resource" version "$exe_w"
 run_driver "manifest and icon" manifest "$exe_w"
