@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds Tolvane and runs every test: the Linux suite twice (a plain build,
-# then one under AddressSanitizer and UBSan), the layout check, then the
-# Windows build's suite under Wine. Installs what is missing first.
+# then one under AddressSanitizer and UBSan), the program built as where
+# GoogleTest is missing and its Debian package, the layout check, then the
+# Windows build's suite under Wine (with its zip). Installs what is missing
+# first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

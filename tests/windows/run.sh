@@ -17,7 +17,8 @@
 # {work} for the working folder); a few prepared here with hard links and
 # links to folders; the boxes of --version, --help and refused arguments;
 # novels named on the command line and dropped onto the exe; the version
-# resource, the manifest and the icon; the executable's format.
+# resource, the manifest and the icon; the executable's format; the zip
+# made for Windows users.
 set -uo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
