@@ -21,6 +21,12 @@ if [ "${1:-}" = icon ]; then
   have rsvg-convert || need+=(librsvg2-bin)
   have icotool || need+=(icoutils)
 fi
+# The fuzz target: clang and its libFuzzer runtime, which Debian ships apart.
+if ! have clang++; then
+  need+=(clang libclang-rt-dev)
+elif ! ls "$(clang++ -print-resource-dir)"/lib/*/libclang_rt.fuzzer*.a >/dev/null 2>&1; then
+  need+=(libclang-rt-dev)
+fi
 if [ "${1:-}" = windows ]; then
   have x86_64-w64-mingw32-g++-posix || need+=(g++-mingw-w64-x86-64-posix)
   have x86_64-w64-mingw32-windres || need+=(binutils-mingw-w64-x86-64)

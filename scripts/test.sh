@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds Tolvane and runs every test: the Linux suite twice (a plain build,
 # then one under AddressSanitizer and UBSan), the program built as where
-# GoogleTest is missing and its Debian package, the layout check, then the
-# Windows build's suite under Wine (with its zip). Installs what is missing
-# first.
+# GoogleTest is missing and its Debian package, the scanner's fuzz target
+# for a bounded time, the layout check, then the Windows build's suite under
+# Wine (with its zip). Installs what is missing first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -38,6 +38,9 @@ DESTDIR=$PWD/$plain/staged cmake --install "$plain" --prefix /usr >/dev/null
 
 echo "== The Debian package"
 bash tests/packages/deb_test.sh "$plain"
+
+echo "== The scanner under libFuzzer, from the seed corpus"
+bash fuzz/run.sh
 
 echo "== Layout (clang-format)"
 scripts/check-format.sh
