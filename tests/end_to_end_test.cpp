@@ -21,76 +21,15 @@
 #include <vector>
 
 #include "split/test_fakes.h"
+#include "tests/program_runs.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kOutputFolder = fs::u8path("单独章节");
+using namespace tolvane::program_runs;
+
 const std::string kNotice = "Tolvane\n单独章节创建完成,请查看<单独章节>目录.\n";
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-void WriteFile(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-/// Every regular file below `root`, by path relative to it, with its bytes.
-std::map<std::string, std::string> FilesBelow(const fs::path& root) {
-  std::map<std::string, std::string> files;
-  if (!fs::exists(root)) return files;
-  for (const auto& entry : fs::recursive_directory_iterator(root)) {
-    if (entry.is_regular_file() && !entry.is_symlink()) {
-      files[fs::relative(entry.path(), root).string()] = ReadFile(entry.path());
-    }
-  }
-  return files;
-}
-
-struct RunResult {
-  int exitStatus;
-  std::string out;
-  std::string err;
-};
-
-/// Runs the program in `dir` with `arguments` (already shell-safe), with no
-/// terminal on standard input; `stdoutTo` is the shell's redirection of its
-/// standard output, to a file of the test's by default. A run that hangs is
-/// killed after 60 s (exit status 124).
-RunResult RunTolvane(const fs::path& dir, const std::string& arguments = "",
-                     const std::string& stdoutTo = "") {
-  const fs::path outFile = fs::temp_directory_path() / ("tolvane-out-" + std::to_string(getpid()));
-  const fs::path errFile = outFile.string() + ".err";
-  const std::string out = stdoutTo.empty() ? ">'" + outFile.string() + "'" : stdoutTo;
-  const std::string command = "cd '" + dir.string() + "' && timeout 60 '" TOLVANE_PROGRAM "' " +
-                              arguments + " </dev/null " + out + " 2>'" + errFile.string() + "'";
-  const int status = std::system(command.c_str());
-  RunResult result{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(outFile),
-                   ReadFile(errFile)};
-  fs::remove(outFile);
-  fs::remove(errFile);
-  return result;
-}
-
-/// A fresh, empty working folder, removed with the test.
-class WorkingFolder {
- public:
-  WorkingFolder() {
-    std::string pattern = (fs::temp_directory_path() / "tolvane-e2e-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~WorkingFolder() { fs::remove_all(path_); }
-  const fs::path& path() const { return path_; }
-  fs::path operator/(const std::string& name) const { return path_ / fs::u8path(name); }
-
- private:
-  fs::path path_;
-};
 
 // ---- fixtures
 
@@ -167,7 +106,6 @@ TEST(EndToEnd, TheNovelInEveryEncodingGivesTheSameChapterTexts) {
 
 // ---- runs that change nothing, or fail
 
-const std::string kBreak = "=========U===========\r\n";
 // The footer line in GBK: the host, a space, "提供最新最全的文字版小说。".
 const std::string kFooter = TOLVANE_FOOTER_HOST
     " \xCC\xE1\xB9\xA9\xD7\xEE\xD0\xC2\xD7\xEE\xC8\xAB\xB5\xC4\xCE\xC4\xD7\xD6\xB0\xE6\xD0\xA1\xCB"

@@ -17,46 +17,13 @@
 #include <sstream>
 #include <string>
 
+#include "tests/program_runs.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kBreak = "=========U===========\r\n";
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-void WriteFile(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::map<std::string, std::string> FilesIn(const fs::path& folder) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    files[entry.path().filename().string()] = ReadFile(entry.path());
-  }
-  return files;
-}
-
-struct RunResult {
-  int exitStatus;
-  std::string err;
-};
-
-RunResult RunTolvane(const fs::path& dir) {
-  const fs::path errFile = fs::temp_directory_path() / ("tolvane-full-" + std::to_string(getpid()));
-  const std::string command = "cd '" + dir.string() +
-                              "' && timeout 60 '" TOLVANE_PROGRAM "' </dev/null >/dev/null 2>'" +
-                              errFile.string() + "'";
-  const int status = std::system(command.c_str());
-  RunResult result{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(errFile)};
-  fs::remove(errFile);
-  return result;
-}
+using namespace tolvane::program_runs;
 
 /// A working folder whose "单独章节" is a fresh 1 MiB tmpfs, unmounted and
 /// removed with the object. `Mounted()` is false, with `Why()`, when the

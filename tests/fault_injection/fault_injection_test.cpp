@@ -18,34 +18,15 @@
 #include <string>
 #include <vector>
 
+#include "tests/program_runs.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kBreak = "=========U===========\r\n";
+using namespace tolvane::program_runs;
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-void WriteFile(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-/// Every entry of `folder` by name with its bytes; empty when it is missing.
-std::map<std::string, std::string> FilesIn(const fs::path& folder) {
-  std::map<std::string, std::string> files;
-  if (!fs::is_directory(folder)) return files;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    files[entry.path().filename().string()] = ReadFile(entry.path());
-  }
-  return files;
-}
-
-struct RunResult {
+struct FaultRunResult {
   int exitStatus;  // 128 + the signal when a signal ended it
   std::string out;
   std::string err;
@@ -53,7 +34,7 @@ struct RunResult {
 };
 
 /// Runs the program in `dir` with `fault` ("write:3:EIO", or "" for none).
-RunResult RunWithFault(const fs::path& dir, const std::string& fault) {
+FaultRunResult RunWithFault(const fs::path& dir, const std::string& fault) {
   const fs::path base = fs::temp_directory_path() / ("tolvane-fault-" + std::to_string(getpid()));
   const fs::path out = base.string() + ".out";
   const fs::path err = base.string() + ".err";
@@ -79,29 +60,13 @@ RunResult RunWithFault(const fs::path& dir, const std::string& fault) {
   }
   int status = 0;
   waitpid(child, &status, 0);
-  RunResult result{WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), ReadFile(out),
-                   ReadFile(err), fs::exists(report)};
+  FaultRunResult result{WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status),
+                        ReadFile(out), ReadFile(err), fs::exists(report)};
   fs::remove(out);
   fs::remove(err);
   fs::remove(report);
   return result;
 }
-
-/// A fresh, empty working folder, removed with the object.
-class WorkingFolder {
- public:
-  WorkingFolder() {
-    std::string pattern = (fs::temp_directory_path() / "tolvane-fault-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~WorkingFolder() { fs::remove_all(path_); }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
-const fs::path kChapters = fs::u8path("单独章节");
 
 std::string Novel(const std::string& edition) {
   return edition + " one\r\n" + std::string(3000, 'a') + "\r\n" + kBreak + edition + " two\r\n" +
@@ -119,11 +84,11 @@ const Scenario kScenarios[] = {
     {"second run over an earlier edition, after a killed run",
      [](const fs::path& work) {
        WriteFile(work / "novel.txt", Novel("old"));
-       fs::create_directory(work / kChapters);
+       fs::create_directory(work / kOutputFolder);
        for (const char* name : {"0001.txt", "0002.txt", "0003.txt"}) {
-         WriteFile(work / kChapters / name, std::string("earlier ") + name + "\r\n");
+         WriteFile(work / kOutputFolder / name, std::string("earlier ") + name + "\r\n");
        }
-       WriteFile(work / kChapters / ".0004.txt.partial", "half a chapter");
+       WriteFile(work / kOutputFolder / ".0004.txt.partial", "half a chapter");
        WriteFile(work / "novel.txt", Novel("new"));
      }},
     {"second run over the same edition, one chapter changed by hand",
@@ -134,9 +99,9 @@ const Scenario kScenarios[] = {
        const std::string command =
            "cd '" + work.string() + "' && '" TOLVANE_PROGRAM "' </dev/null >/dev/null 2>&1";
        ASSERT_EQ(std::system(command.c_str()), 0);
-       std::string second = ReadFile(work / kChapters / "0002.txt");
+       std::string second = ReadFile(work / kOutputFolder / "0002.txt");
        second[0] = 'N';
-       WriteFile(work / kChapters / "0002.txt", second);
+       WriteFile(work / kOutputFolder / "0002.txt", second);
      }},
 };
 
@@ -167,27 +132,28 @@ TEST(FaultInjection, EveryFailedCallIsReportedOrRetriedAndNoFileIsLeftHalfWritte
     // What an undisturbed run leaves, and what stands before any run.
     WorkingFolder clean;
     scenario.prepare(clean.path());
-    const auto earlier = FilesIn(clean.path() / kChapters);
-    const RunResult cleanRun = RunWithFault(clean.path(), "");
+    const auto earlier = FilesIn(clean.path() / kOutputFolder);
+    const FaultRunResult cleanRun = RunWithFault(clean.path(), "");
     ASSERT_EQ(cleanRun.exitStatus, 0) << scenario.name << ": " << cleanRun.err;
-    const auto expected = FilesIn(clean.path() / kChapters);
+    const auto expected = FilesIn(clean.path() / kOutputFolder);
     ASSERT_EQ(expected.size(), 3u) << scenario.name;  // the leftover is gone
 
     for (const FaultKind& fault : kFaults) {
       for (const char* kind : fault.kinds) {
         for (int nth = 1; nth < 500; ++nth) {
-          const std::string spec = std::string(fault.call) + ":" + std::to_string(nth) + ":" + kind;
-          const std::string what = std::string(scenario.name) + ", " + spec;
+          const std::string faultRule =
+              std::string(fault.call) + ":" + std::to_string(nth) + ":" + kind;
+          const std::string what = std::string(scenario.name) + ", " + faultRule;
           WorkingFolder work;
           scenario.prepare(work.path());
-          const RunResult run = RunWithFault(work.path(), spec);
+          const FaultRunResult run = RunWithFault(work.path(), faultRule);
           if (!run.faultStruck) {
             EXPECT_EQ(run.exitStatus, 0) << what << ": " << run.err;
             break;  // past the last such call
           }
           ++struck;
           EXPECT_EQ(ReadFile(work.path() / "novel.txt"), Novel("new")) << what;
-          const auto after = FilesIn(work.path() / kChapters);
+          const auto after = FilesIn(work.path() / kOutputFolder);
           if (run.exitStatus == 0) {
             EXPECT_EQ(after, expected) << what;
             EXPECT_EQ(run.err, "") << what;

@@ -39,10 +39,10 @@ struct Fault {
 Fault& TheFault() {
   static Fault fault = [] {
     Fault parsed;
-    const char* spec = std::getenv("TOLVANE_FAULT");
+    const char* rule = std::getenv("TOLVANE_FAULT");
     char kind[16] = {};
-    if (spec == nullptr ||
-        std::sscanf(spec, "%15[^:]:%ld:%15s", parsed.call, &parsed.nth, kind) != 3) {
+    if (rule == nullptr ||
+        std::sscanf(rule, "%15[^:]:%ld:%15s", parsed.call, &parsed.nth, kind) != 3) {
       return parsed;
     }
     if (std::strcmp(kind, "short") == 0) {
