@@ -8,6 +8,7 @@
 # `build-fuzz/fuzz/scan_chapters_fuzz FILE` runs it again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+root=$PWD
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -41,9 +42,9 @@ parallel=()
 [ "$workers" -gt 1 ] && parallel=(-fork="$workers")
 # Lines longer than the longest whole line (160 to 287 bytes) come in pieces;
 # 2 KiB leaves room for several of them.
-if ! (cd "$work" && "$OLDPWD/$dir/fuzz/scan_chapters_fuzz" -max_len=2048 -dict="$OLDPWD/fuzz/scan_chapters.dict" "${runs[@]}" \
-        -max_total_time="$seconds" "${parallel[@]}" -print_final_stats=1 \
-        -artifact_prefix="$OLDPWD/$dir/failures/" corpus); then
+if ! (cd "$work" && "$root/$dir/fuzz/scan_chapters_fuzz" -max_len=2048 \
+        -dict="$root/fuzz/scan_chapters.dict" "${runs[@]}" -max_total_time="$seconds" \
+        "${parallel[@]}" -print_final_stats=1 -artifact_prefix="$root/$dir/failures/" corpus); then
   echo "FAIL: the scanner's fuzz target found an input that breaks it:"
   for failure in "$dir"/failures/*; do
     [ -f "$failure" ] && { echo "$failure"; od -An -tx1 -v "$failure"; }
