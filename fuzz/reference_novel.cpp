@@ -235,20 +235,6 @@ bool IsBlank(std::string_view line, Kind kind) {
   return true;
 }
 
-std::string_view WithoutBlanksAtEnds(std::string_view line, Kind kind) {
-  std::size_t start = line.size();
-  std::size_t end = 0;
-  for (std::size_t pos = 0; pos < line.size();) {
-    const Char ch = CharAt(line, pos, kind);
-    if (ch.what != What::kSpace && ch.what != What::kBlank) {
-      start = std::min(start, pos);
-      end = pos + ch.length;
-    }
-    pos += ch.length;
-  }
-  return start < end ? line.substr(start, end - start) : std::string_view();
-}
-
 std::string WithoutLeadingSpaces(std::string_view line, Kind kind) {
   std::size_t pos = 0;
   while (pos < line.size()) {

@@ -34,9 +34,6 @@ bool IsBreak(std::string_view line, Kind kind);
 /// True when `line` holds only spaces, tabs and ideographic spaces.
 bool IsBlank(std::string_view line, Kind kind);
 
-/// `line` without the blanks (spaces, tabs, ideographic spaces) at its ends.
-std::string_view WithoutBlanksAtEnds(std::string_view line, Kind kind);
-
 /// `line` without the U+0020 spaces it starts with.
 std::string WithoutLeadingSpaces(std::string_view line, Kind kind);
 

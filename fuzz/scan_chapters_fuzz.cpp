@@ -98,17 +98,6 @@ Files Scan(std::string_view novel, const tolvane::ScanSizes& sizes, std::size_t 
   return std::move(output.files);
 }
 
-/// A break line as the scanner sees it today. It differs from the rule in
-/// one known case, kept here until split/ is mended so that the fuzzer can
-/// look for others: in UTF-16, a last line of 20 code units and an odd byte
-/// is 21 characters, but the break test's length shortcut, which counts two
-/// bytes a character, turns it away.
-bool IsBreakAsScanned(std::string_view line, ref::Kind kind) {
-  const bool utf16 = kind == ref::Kind::kUtf16Le || kind == ref::Kind::kUtf16Be;
-  if (utf16 && line.size() < 2 * 21) return false;
-  return ref::IsBreak(line, kind);
-}
-
 std::string ChapterName(std::size_t number) {
   char name[32];
   std::snprintf(name, sizeof name, "%04zu.txt", number);
@@ -131,7 +120,7 @@ std::string ChapterBody(const std::vector<std::string>& lines, ref::Kind kind) {
 void CheckCutAtBreaks(const ref::Novel& novel, const std::vector<std::string>& bodies) {
   std::vector<std::vector<std::string>> stretches(1);
   for (const std::string& line : novel.lines) {
-    if (IsBreakAsScanned(line, novel.kind)) {
+    if (ref::IsBreak(line, novel.kind)) {
       stretches.emplace_back();
     } else {
       stretches.back().push_back(line);
@@ -179,7 +168,7 @@ void CheckEveryLineKept(const ref::Novel& novel, const std::vector<std::string>&
 
 bool HasBreak(const ref::Novel& novel) {
   for (const std::string& line : novel.lines) {
-    if (IsBreakAsScanned(line, novel.kind)) return true;
+    if (ref::IsBreak(line, novel.kind)) return true;
   }
   return false;
 }
@@ -208,24 +197,6 @@ void CheckAgainstReference(const ref::Novel& novel, const Files& files) {
   }
 }
 
-/// True when the novel is cut at headings and holds a line longer than
-/// `longestWholeLine` that is short once the blanks at its ends are dropped:
-/// a heading padded with blanks. Such a line reaches the heading test whole
-/// or in pieces depending on where the blocks end, so whether it starts a
-/// chapter depends on the sizes too; the two runs are then only each held
-/// against the novel.
-bool HoldsPaddedHeading(const ref::Novel& novel, std::size_t longestWholeLine) {
-  constexpr std::size_t kLongestHeadingBytes = 40 * 4;
-  if (HasBreak(novel)) return false;
-  for (const std::string& line : novel.lines) {
-    if (line.size() > longestWholeLine &&
-        ref::WithoutBlanksAtEnds(line, novel.kind).size() <= kLongestHeadingBytes) {
-      return true;
-    }
-  }
-  return false;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -250,7 +221,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Files smallFiles = Scan(novel, small, largestRead, varyReads, seed);
 
   const ref::Novel reference = ref::ReadNovel(novel, small.detectionBytes);
-  if (smallFiles != wholeFiles && !HoldsPaddedHeading(reference, small.longestWholeLine)) {
+  if (smallFiles != wholeFiles) {
     Fail("the chapters depend on the block or read sizes");
   }
   CheckAgainstReference(reference, wholeFiles);

@@ -13,9 +13,10 @@ bool IsBlankChar(char32_t code) { return code == U' ' || code == U'\t' || code =
 }  // namespace
 
 bool IsChapterBreak(std::string_view line, const Encoding& encoding) {
-  // 21 characters take at least 21 and at most 84 bytes; this cheap test
-  // settles almost every line of a novel without walking its characters.
-  if (line.size() < kBreakLength * encoding.MinCharBytes() ||
+  // 21 characters take at most 84 bytes, and at least 21 (in UTF-16, 41:
+  // an odd byte at the very end of the input is a character of its own).
+  // This cheap test settles almost every line without walking it.
+  if (line.size() < (kBreakLength - 1) * encoding.MinCharBytes() + 1 ||
       line.size() > kBreakLength * encoding.MaxCharBytes()) {
     return false;
   }

@@ -81,6 +81,9 @@ TEST(IsChapterBreak, UnicodeEncodingsCountTheSameCharacters) {
     EXPECT_EQ(IsChapterBreak(fakes::Utf16Bytes(c.line, true), Encoding::Utf16Be()), c.isBreak)
         << "UTF-16BE: " << c.what;
   }
+  // 20 units and the odd byte that can end a UTF-16 input are 21 characters.
+  EXPECT_TRUE(
+      IsChapterBreak(fakes::Utf16Bytes(Repeat(u"=", 19) + u"U", false) + "=", Encoding::Utf16Le()));
   // 21 UTF-16 units whose bytes would be 42 one-byte characters elsewhere.
   EXPECT_FALSE(
       IsChapterBreak(fakes::Utf16Bytes(Repeat(u"U", 10), false) + "U", Encoding::Utf16Le()));

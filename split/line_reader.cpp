@@ -100,7 +100,9 @@ bool LineReader::NextLine(LinePiece& piece) {
   for (;;) {
     const std::string_view data = input_.Unread();
     const std::size_t end = FindLineEnd(data, scanned_);
-    if (end < data.size()) {
+    const bool found = end < data.size();
+    std::size_t lineEndLength = 0;
+    if (found) {
       const bool isCr = encoding_.UnitAt(data, end) == '\r';
       // A CR in the last unit read may be the first half of CR LF: only the
       // next unit tells, so read on before deciding.
@@ -111,28 +113,32 @@ bool LineReader::NextLine(LinePiece& piece) {
       }
       const bool crLf =
           isCr && end + 2 * unit_ <= data.size() && encoding_.UnitAt(data, end + unit_) == '\n';
-      piece = {data.substr(0, end), !inLongLine_, true};
-      input_.Consume(end + (crLf ? 2 : 1) * unit_);
-      scanned_ = 0;
-      inLongLine_ = false;
-      return true;
+      lineEndLength = (crLf ? 2 : 1) * unit_;
+    } else if (input_.AtEnd() && data.empty() && !inLongLine_) {
+      return false;
     }
-    if (input_.AtEnd()) {
-      if (data.empty() && !inLongLine_) {
-        return false;
-      }
-      piece = {data, !inLongLine_, true};  // the last line, without an end
-      input_.Consume(data.size());
-      scanned_ = 0;
-      inLongLine_ = false;
-      return true;
-    }
-    const std::size_t cut = data.size() > longestWholeLine_ ? CutAtCharBoundary(data) : 0;
+    // `known` bytes of the line are in the buffer; all of it when `complete`.
+    const bool complete = found || input_.AtEnd();
+    const std::size_t known = found ? end : data.size();
+    // A line longer than longestWholeLine_ always comes in pieces, wherever
+    // the blocks happen to end, so that what a line is taken for never
+    // depends on how it was read.
+    const bool lastPieceOfLongLine = inLongLine_ && complete;
+    const std::size_t cut = !lastPieceOfLongLine && known > longestWholeLine_
+                                ? CutAtCharBoundary(data.substr(0, known))
+                                : 0;
     if (cut > 0) {
       piece = {data.substr(0, cut), !inLongLine_, false};
       input_.Consume(cut);
-      scanned_ = (data.size() - cut) / unit_ * unit_;
+      scanned_ = (known - cut) / unit_ * unit_;
       inLongLine_ = true;
+      return true;
+    }
+    if (complete) {
+      piece = {data.substr(0, known), !inLongLine_, true};
+      input_.Consume(known + lineEndLength);
+      scanned_ = 0;
+      inLongLine_ = false;
       return true;
     }
     scanned_ = end / unit_ * unit_;

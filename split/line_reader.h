@@ -61,9 +61,9 @@ struct LinePiece {
 /// a line. A byte-order mark at the start is no part of the first line.
 ///
 /// A line of up to `longestWholeLine` bytes comes as one piece. A longer one
-/// (text, since no rule looks at such lines) comes in pieces cut at
-/// character boundaries, so that memory stays bounded by the block size
-/// however long a line is.
+/// (text, since no rule looks at such lines) always comes in pieces cut at
+/// character boundaries, however the blocks fell, so that memory stays
+/// bounded by the block size however long a line is.
 class LineReader {
  public:
   LineReader(InputBuffer& input, const Encoding& encoding,

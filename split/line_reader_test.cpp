@@ -133,6 +133,13 @@ TEST(LineReader, HandsOverlongLinesOnInPiecesCutAtCharacters) {
     EXPECT_TRUE(reading.piecesWellFormed) << "chunk " << chunk;
     EXPECT_GT(reading.pieces, 10u) << "chunk " << chunk;
   }
+  // However it is read, even whole in one block, an overlong line never
+  // comes as one piece: what it is taken for must not depend on the blocks.
+  for (std::size_t block : {16, 1 << 20}) {
+    const Reading reading = Read(line + "\r\n", Encoding::Gb18030(), 1 << 20, block, 32);
+    EXPECT_EQ(reading.lines, Lines{line}) << "block " << block;
+    EXPECT_GT(reading.pieces, 1u) << "block " << block;
+  }
   // Every piece ends on a character boundary: re-read each piece alone and
   // count its characters against the whole line's.
   fakes::StringSource source(line, 7);

@@ -23,12 +23,16 @@ struct ScanSizes {
 /// Reads `input` to its end, with `sizes`, and writes the novel's chapters
 /// through `output`, numbered 1, 2, 3 ... The novel's encoding (GB18030,
 /// UTF-8 or UTF-16) is told from its first bytes, and every chapter file is
-/// written in it. Each chapter-break line ends the chapter before it; the break line
-/// itself is written nowhere. A chapter file holds the chapter's lines, each
-/// ended by CR LF, then an empty line and the chapter footer (see
-/// ChapterWriter). Text after the last break becomes one more chapter unless
-/// it is blank. Returns the number of chapters written. Throws RunError from
-/// reading or writing; the chapters written before stay.
+/// written in it. Each chapter-break line ends the chapter before it; the
+/// break line itself is written nowhere. A novel without any break line is
+/// cut at its headings instead (see CutAtHeadings), each kept as the first
+/// line of its chapter; telling which reads the input once up to its first
+/// break, or through, and then again from its start. A chapter file holds
+/// the chapter's lines, each ended by CR LF, then an empty line and the
+/// chapter footer (see ChapterWriter). Text after the last chapter becomes
+/// one more unless it is blank. Returns the number of chapters written.
+/// Throws RunError from reading or writing; the chapters written before
+/// stay.
 std::int64_t ScanChapters(ByteSource& input, FileOutput& output, const ScanSizes& sizes = {});
 
 }  // namespace tolvane
