@@ -1,5 +1,7 @@
 // The disk side of chapter writing: which way each chapter file is written.
 
+#include "app/disk_output.h"
+
 #include <numeric>
 
 #include "app/holds_exactly.h"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/choose_novel.h"
+#include "app/disk_output.h"
 #include "app/platform_io.h"
 #include "platform/platform.h"
 #include "split/chapter_writer.h"

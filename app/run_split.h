@@ -1,12 +1,17 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace tolvane {
 
 /// The caption of the run's notice and of every message: the application
 /// title.
 inline constexpr const char* kAppTitle = "Tolvane";
+
+/// The folder, in the working directory, that receives the chapter files.
+/// Spelled in UTF-8; the platform layer turns it into the system's form.
+inline constexpr std::string_view kOutputFolder = "单独章节";
 
 /// The whole run: makes sure the output folder exists, shows the notice,
 /// splits the novel into chapter files and closes it. Throws RunError at the

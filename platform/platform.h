@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/run_error.h"
+#include "split/run_error.h"
 
 namespace tolvane::platform {
 

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 #include "split/chapter_text.h"
 #include "split/encoding.h"
@@ -10,10 +9,6 @@
 #include "split/line_reader.h"
 
 namespace tolvane {
-
-/// The folder, in the working directory, that receives the chapter files.
-/// Spelled in UTF-8; the platform layer turns it into the system's form.
-inline constexpr std::string_view kOutputFolder = "单独章节";
 
 /// The chapter file's name: the number's decimal digits, padded with zeros
 /// to at least four, then ".txt" (7 -> "0007.txt", 32768 -> "32768.txt").

@@ -11,9 +11,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/run_error.h"
 #include "split/byte_source.h"
 #include "split/file_output.h"
+#include "split/run_error.h"
 
 namespace tolvane::fakes {
 

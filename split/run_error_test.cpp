@@ -1,4 +1,4 @@
-#include "platform/run_error.h"
+#include "split/run_error.h"
 
 #include <gtest/gtest.h>
 
