@@ -3,10 +3,20 @@
 #include <span>
 #include <string>
 
+#include "app/messages.h"
+
 namespace tolvane {
 
 /// What the command line asks for.
 enum class Command { kRun, kHelp, kVersion, kRefuse };
+
+/// Why a command line is refused: one of the catalogue's kRefusal...
+/// texts, and the argument it names (or the count it gives), if any.
+struct Refusal {
+  Message reason = Message::kCount;
+  std::string argument;
+  bool operator==(const Refusal&) const = default;
+};
 
 /// The command line, read: a run (of the novel named, or, when none is, of
 /// the one the working directory holds), one of the texts that only print,
@@ -15,15 +25,12 @@ enum class Command { kRun, kHelp, kVersion, kRefuse };
 struct Arguments {
   Command command = Command::kRun;
   std::string novelPath;  ///< kRun: the novel named, or empty
-  std::string refusal;    ///< kRefuse: why, in one line
+  Refusal refusal;        ///< kRefuse: why
 };
 
 /// Reads the arguments after the program name: none, one path (a path that
 /// begins with "-" follows "--"), or one of --help, -h and --version.
 Arguments ParseArguments(std::span<const std::string> arguments);
-
-/// The usage text, in Chinese and English.
-std::string UsageText();
 
 /// "Tolvane 2.00".
 std::string VersionText();

@@ -41,21 +41,22 @@ TEST(ParseArguments, RunsOnNoneOrOnePathPrintsOnItsOptionsAndRefusesTheRest) {
     const Arguments parsed = ParseArguments(c.arguments);
     EXPECT_EQ(parsed.command, c.command) << shown;
     EXPECT_EQ(parsed.novelPath, c.novelPath) << shown;
-    EXPECT_EQ(parsed.refusal.empty(), c.command != Command::kRefuse) << shown;
+    EXPECT_EQ(parsed.refusal.reason == Message::kCount, c.command != Command::kRefuse) << shown;
   }
 }
 
 TEST(ParseArguments, ARefusalSaysWhatWasWrong) {
-  const std::vector<std::string> twoPaths = {"a.txt", "b.txt"};
-  EXPECT_EQ(ParseArguments(twoPaths).refusal, "names 2 files; it splits one novel at a time");
-  const std::vector<std::string> option = {"--split"};
-  EXPECT_EQ(ParseArguments(option).refusal, "unknown option \"--split\"");
-}
-
-TEST(UsageText, NamesEveryForm) {
-  for (const char* form :
-       {"Usage: tolvane\n", "tolvane NOVEL", "tolvane --help | --version", "tolvane 小说文件"}) {
-    EXPECT_NE(UsageText().find(form), std::string::npos) << form;
+  struct Case {
+    std::vector<std::string> arguments;
+    Refusal refusal;
+  } cases[] = {
+      {{"a.txt", "b.txt", "c.txt"}, {Message::kRefusalSeveralNovels, "3"}},
+      {{"--split"}, {Message::kRefusalUnknownOption, "--split"}},
+      {{"a.txt", "--help"}, {Message::kRefusalStandsAlone, "--help"}},
+      {{""}, {Message::kRefusalEmptyArgument, ""}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ParseArguments(c.arguments).refusal, c.refusal) << c.arguments.front();
   }
 }
 

@@ -16,7 +16,7 @@ DirectoryEntry NotAFile(std::string name) {  // a folder, a FIFO, a dangling lin
 }
 DirectoryEntry Unexaminable(std::string name) {
   return DirectoryEntry{name, false, false,
-                        RunError(13, "Permission denied", "cannot examine", name)};
+                        RunError(13, "Permission denied", Operation::kExamine, name)};
 }
 
 TEST(ChooseNovel, PicksTheSmallestVisiblePlainTxtFile) {

@@ -26,8 +26,8 @@ void DiskOutput::WriteChapterFile(const std::string& name,
   if (facts.kind == platform::EntryKind::kPlainFile && facts.identity == novel_.Identity()) {
     // Replacing it would take the novel's name away, or, through a hard
     // link, lose a name the user gave it.
-    throw RunError(0, "it is the novel \"" + novelName_ + "\" itself, which is left as it is",
-                   "cannot replace chapter file", folder_.PathOf(name));
+    throw RunError(Cause::kIsTheNovel, Operation::kReplaceChapterFile, folder_.PathOf(name),
+                   novelName_);
   }
   if (facts.kind == platform::EntryKind::kPlainFile && IsAlready(name, facts, pieces)) {
     return;  // a second run over the same novel leaves its chapters alone

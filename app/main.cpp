@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "app/arguments.h"
+#include "app/messages.h"
 #include "app/run_split.h"
+#include "app/version.h"
 #include "platform/platform.h"
 
 namespace {
@@ -18,28 +20,35 @@ constexpr int kExitBadArguments = 2;
 
 int main(int argc, char** argv) {
   using namespace tolvane;
+  const std::string title = TOLVANE_PRODUCT_NAME;
+  const Language language = LanguageOfTag(platform::UserLanguageTag());
   try {
     const std::vector<std::string> words = platform::CommandLineArguments(argc, argv);
     const Arguments arguments = ParseArguments(words);
     switch (arguments.command) {
       case Command::kHelp:
-        platform::ShowInformation(UsageText());
+        platform::ShowInformation(title, Say(language, Message::kUsage));
         return 0;
       case Command::kVersion:
-        platform::ShowInformation(VersionText() + "\n");
+        platform::ShowInformation(title, VersionText() + "\n");
         return 0;
       case Command::kRefuse:
-        platform::ShowRefusal("tolvane: " + arguments.refusal + ".\n\n" + UsageText());
+        platform::ShowRefusal(
+            title, Say(language, Message::kRefusal,
+                       {Say(language, arguments.refusal.reason, {arguments.refusal.argument}),
+                        Say(language, Message::kUsage)}));
         return kExitBadArguments;
       case Command::kRun:
         break;
     }
-    platform::RunMainWindow([&arguments] { RunSplit(arguments.novelPath); });
+    platform::RunMainWindow([&] { RunSplit(arguments.novelPath, language); });
     return 0;
   } catch (const RunError& error) {
-    platform::ReportRunError(error);
+    platform::ShowRunError(title, FormatRunError(language, error));
   } catch (const std::exception& error) {  // out of memory, mostly
-    platform::ReportRunError(RunError(0, error.what(), "cannot go on splitting", "."));
+    platform::ShowRunError(
+        title, FormatRunError(language,
+                              RunError(Cause::kUnexpected, Operation::kGoOn, ".", error.what())));
   }
   return kExitRunError;
 }

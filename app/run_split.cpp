@@ -8,6 +8,7 @@
 #include "app/choose_novel.h"
 #include "app/disk_output.h"
 #include "app/platform_io.h"
+#include "app/version.h"
 #include "platform/platform.h"
 #include "split/chapter_writer.h"
 #include "split/scan_chapters.h"
@@ -16,10 +17,6 @@ namespace tolvane {
 
 namespace {
 
-// Shown on every run, before any chapter is written; the comma, angle
-// brackets and full stop are ASCII.
-constexpr const char* kNoticeText = "单独章节创建完成,请查看<单独章节>目录.";
-
 /// The novel's name in the working directory. Throws RunError when there is
 /// none, or when the listing cannot tell.
 std::string FindNovel() {
@@ -27,18 +24,20 @@ std::string FindNovel() {
   if (std::optional<std::string> novel = ChooseNovel(entries)) {
     return *std::move(novel);
   }
-  throw platform::NotFoundError("no \"*.txt\" file in", platform::WorkingDirectory());
+  throw platform::NotFoundError(Operation::kFindNovel, platform::WorkingDirectory());
 }
 
 /// Makes the output folder unless something has its name (that is taken as
 /// the folder: a plain file there makes the first chapter write fail, which
-/// is reported then), and shows the notice. Returns the notice's failure
-/// when the run may go on without it.
-std::optional<RunError> PrepareOutput(const std::string& folder) {
+/// is reported then), and shows the notice, which names the folder as it
+/// is called, wherever it lies. Returns the notice's failure when the run
+/// may go on without it.
+std::optional<RunError> PrepareOutput(const std::string& folder, Language language) {
   if (!platform::EntryExists(folder)) {
     platform::MakeFolder(folder);
   }
-  return platform::ShowNotice(kAppTitle, kNoticeText);
+  return platform::ShowNotice(TOLVANE_PRODUCT_NAME,
+                              Say(language, Message::kNotice, {kOutputFolder}));
 }
 
 /// Writes the chapters of the open novel into `folder`, then throws the
@@ -58,10 +57,10 @@ void Split(platform::InputFile& input, const std::string& novelName, const std::
 
 }  // namespace
 
-void RunSplit(const std::string& novelPath) {
+void RunSplit(const std::string& novelPath, Language language) {
   if (novelPath.empty()) {
     const std::string folder(kOutputFolder);
-    const std::optional<RunError> noticeFailure = PrepareOutput(folder);
+    const std::optional<RunError> noticeFailure = PrepareOutput(folder, language);
     const std::string novelName = FindNovel();
     platform::InputFile input(novelName);
     Split(input, novelName, folder, noticeFailure);
@@ -69,7 +68,7 @@ void RunSplit(const std::string& novelPath) {
   }
   platform::InputFile input(novelPath);
   const std::string folder = platform::SiblingPath(novelPath, std::string(kOutputFolder));
-  const std::optional<RunError> noticeFailure = PrepareOutput(folder);
+  const std::optional<RunError> noticeFailure = PrepareOutput(folder, language);
   Split(input, novelPath, folder, noticeFailure);
 }
 

@@ -3,11 +3,9 @@
 #include <string>
 #include <string_view>
 
-namespace tolvane {
+#include "app/messages.h"
 
-/// The caption of the run's notice and of every message: the application
-/// title.
-inline constexpr const char* kAppTitle = "Tolvane";
+namespace tolvane {
 
 /// The folder, in the working directory, that receives the chapter files.
 /// Spelled in UTF-8; the platform layer turns it into the system's form.
@@ -23,7 +21,7 @@ inline constexpr std::string_view kOutputFolder = "单独章节";
 /// beside it; it is opened first, so that a path that cannot be read makes
 /// nothing. When empty, the novel is the first "*.txt" file of the working
 /// directory, looked for after the notice, and the output folder is made
-/// there.
-void RunSplit(const std::string& novelPath);
+/// there. The texts shown are in `language`.
+void RunSplit(const std::string& novelPath, Language language);
 
 }  // namespace tolvane

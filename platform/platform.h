@@ -75,7 +75,7 @@ std::string WorkingDirectory();
 
 /// A RunError saying, in the system's own words, that nothing of the kind
 /// sought was found.
-RunError NotFoundError(const std::string& action, const std::string& path);
+RunError NotFoundError(Operation operation, const std::string& path);
 
 /// What tells one file from another on its system, whatever its names: two
 /// names with equal identities are the same file.
@@ -111,11 +111,11 @@ class InputFile {
 
  private:
   friend class OutputFolder;
-  /// Takes over an open handle; `what` says in messages what the file is.
-  InputFile(std::string name, std::string what, std::intptr_t handle, FileIdentity identity);
+  /// Takes over the open handle of a chapter file read back.
+  InputFile(std::string name, std::intptr_t handle, FileIdentity identity);
 
   std::string name_;
-  std::string what_;  ///< "input file", or "file" for a chapter read back
+  bool novel_;  ///< the novel, or a chapter file read back
   std::intptr_t handle_;
   FileIdentity identity_;
 };
@@ -191,14 +191,23 @@ class OutputFolder {
   std::intptr_t handle_;
 };
 
-/// Shows an informative text asked for by the user (usage, version).
-/// Throws RunError when it cannot be written.
-void ShowInformation(const std::string& text);
+/// The language the user reads, as the system names it: on POSIX systems
+/// the first of LC_ALL, LC_MESSAGES and LANG that is set and not empty
+/// ("zh_CN.UTF-8"), or "" when none is; on Windows the locale name of the
+/// user's UI language ("zh-CN"). Which texts that means is decided above.
+std::string UserLanguageTag();
+
+/// Shows an informative text asked for by the user (usage, version), in a
+/// box captioned `caption` where texts go into boxes. Throws RunError when
+/// it cannot be written.
+void ShowInformation(const std::string& caption, const std::string& text);
 
 /// Shows why the program refuses to run (for example, a wrong argument).
-void ShowRefusal(const std::string& text);
+void ShowRefusal(const std::string& caption, const std::string& text);
 
-/// Shows a run-time error to the user. The caller then ends the program.
-void ReportRunError(const RunError& error);
+/// Shows a run-time error report to the user: on POSIX systems one line on
+/// standard error, after the caption (the program's title); on Windows an
+/// error box. The caller then ends the program.
+void ShowRunError(const std::string& caption, const std::string& text);
 
 }  // namespace tolvane::platform

@@ -4,20 +4,21 @@
 
 namespace tolvane {
 
-RunError::RunError(int number, std::string text, std::string action, std::string path)
-    : std::runtime_error(action + " \"" + path + "\""),
+RunError::RunError(int number, std::string text, Operation operation, std::string path)
+    : std::runtime_error(path),
+      cause_(Cause::kSystem),
       number_(number),
       text_(std::move(text)),
-      action_(std::move(action)),
+      operation_(operation),
       path_(std::move(path)) {}
 
-std::string FormatRunError(const RunError& error) {
-  std::string line = error.Action() + " \"" + error.Path() + "\": ";
-  if (error.Number() != 0) {
-    line += "error " + std::to_string(error.Number()) + ", ";
-  }
-  return EscapeControlCharacters(line + error.Text());
-}
+RunError::RunError(Cause cause, Operation operation, std::string path, std::string detail)
+    : std::runtime_error(path),
+      cause_(cause),
+      number_(0),
+      text_(std::move(detail)),
+      operation_(operation),
+      path_(std::move(path)) {}
 
 std::string EscapeControlCharacters(std::string_view text) {
   constexpr const char* kHex = "0123456789abcdef";

@@ -6,31 +6,75 @@
 
 namespace tolvane {
 
-/// The one error type of the program: a failed operating-system operation.
-/// It carries the system's error number and text, what was being done and
-/// the file or folder concerned. It is caught in exactly one place, the
-/// program's entry, which reports it and ends the run.
+/// What was being done when a run-time error struck. The words a user reads
+/// for each, in every language, are in the message catalogue
+/// (app/messages.cpp); here is only the fact.
+enum class Operation {
+  kExamine,               ///< looking at what stands at a name
+  kCreateFolder,          ///< making the output folder
+  kListWorkingDirectory,  ///< listing the working directory
+  kFindNovel,             ///< looking for the novel in a folder
+  kOpenInput,             ///< opening the novel
+  kExamineInput,          ///< examining the open novel
+  kReadInput,             ///< reading the novel
+  kRewindInput,           ///< going back to the novel's start
+  kReadFile,              ///< reading back an earlier chapter file
+  kRewindFile,            ///< going back to an earlier chapter file's start
+  kOpenFile,              ///< opening an earlier chapter file to compare it
+  kCloseFile,             ///< closing a file
+  kCreateFile,            ///< creating a chapter file or its temporary file
+  kWriteFile,             ///< writing a chapter file
+  kReplaceFile,           ///< renaming a written chapter file over its name
+  kReplaceChapterFile,    ///< replacing an earlier chapter file at all
+  kRemoveFile,            ///< removing a file left by an earlier run
+  kListFolder,            ///< listing the output folder
+  kWriteNotice,           ///< writing the notice to standard output
+  kWriteText,             ///< writing a text asked for to standard output
+  kShowNotice,            ///< showing the notice box
+  kRegisterWindowClass,   ///< registering the main window's class
+  kLayOutWindow,          ///< sizing the main window
+  kCreateWindow,          ///< creating the main window
+  kConvertName,           ///< converting a name to the system's form
+  kUseLongName,           ///< passing a name too long for the system
+  kGoOn,                  ///< going on at all (out of memory, mostly)
+  kCount                  ///< not an operation: how many there are
+};
+
+/// Why an operation failed, when it was not the system that said so.
+enum class Cause {
+  kSystem,        ///< the system's error number and its own text
+  kNotPlainFile,  ///< the novel named is a folder, a FIFO, a device ...
+  kIsTheNovel,    ///< a chapter file is the novel itself; detail: its name
+  kUnexpected,    ///< anything else; detail: what the library said
+};
+
+/// The one error type of the program: an operation that failed, the file or
+/// folder concerned, and why: the system's error number and text, or a
+/// cause of the program's own. It is caught in exactly one place, the
+/// program's entry, which reports it (in the user's language) and ends the
+/// run.
 class RunError : public std::runtime_error {
  public:
-  RunError(int number, std::string text, std::string action, std::string path);
+  /// A failure the system reported: its error `number` and its own `text`.
+  RunError(int number, std::string text, Operation operation, std::string path);
+  /// A failure the program found itself; `detail` as `cause` says.
+  RunError(Cause cause, Operation operation, std::string path, std::string detail = {});
 
+  Cause Why() const { return cause_; }
+  /// The system's error number, or 0 when the cause is not kSystem.
   int Number() const { return number_; }
+  /// The system's text, or the cause's detail.
   const std::string& Text() const { return text_; }
-  const std::string& Action() const { return action_; }
+  Operation What() const { return operation_; }
   const std::string& Path() const { return path_; }
 
  private:
+  Cause cause_;
   int number_;
   std::string text_;
-  std::string action_;
+  Operation operation_;
   std::string path_;
 };
-
-/// One line for the user, e.g.
-/// `cannot create file "单独章节/0003.txt": error 21, Is a directory`; an
-/// error that is not the system's (number 0) shows its text alone. Control
-/// characters are escaped, so that a file name cannot drive the terminal.
-std::string FormatRunError(const RunError& error);
 
 /// `text` with every control character (C0, DEL, and C1 written in UTF-8)
 /// replaced by a visible escape: "\n" for a line feed, "\x1b" for ESC,

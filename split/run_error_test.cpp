@@ -28,13 +28,5 @@ TEST(EscapeControlCharacters, MakesEveryControlCharacterVisibleAndLeavesTheRest)
   }
 }
 
-TEST(FormatRunError, NamesTheFileWithItsControlCharactersEscaped) {
-  EXPECT_EQ(
-      FormatRunError(RunError(21, "Is a directory", "cannot create file", "单独章节/\x1b]0;x")),
-      "cannot create file \"单独章节/\\x1b]0;x\": error 21, Is a directory");
-  EXPECT_EQ(FormatRunError(RunError(0, "it is the novel itself", "cannot replace", "a\nb")),
-            "cannot replace \"a\\nb\": it is the novel itself");
-}
-
 }  // namespace
 }  // namespace tolvane

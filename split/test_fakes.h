@@ -110,7 +110,7 @@ class StringSource : public ByteSource {
 
   std::size_t Read(char* buffer, std::size_t capacity) override {
     if (++reads_ == failAt_) {
-      throw RunError(5, "Input/output error", "cannot read input file", "novel.txt");
+      throw RunError(5, "Input/output error", Operation::kReadInput, "novel.txt");
     }
     const std::size_t count = std::min({capacity, chunk_, bytes_.size() - position_});
     std::memcpy(buffer, bytes_.data() + position_, count);
@@ -144,7 +144,7 @@ class MemoryOutput : public FileOutput {
                         std::span<const std::string_view> pieces) override {
     const std::string path = "单独章节/" + name;
     if (++writes_ == failAt_) {
-      throw RunError(28, "No space left on device", "cannot write file", path);
+      throw RunError(28, "No space left on device", Operation::kWriteFile, path);
     }
     std::string& file = files[path];
     file.clear();

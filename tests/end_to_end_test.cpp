@@ -165,6 +165,7 @@ TEST(EndToEnd, OnATerminalTheNoticeWaitsForEnterBeforeAnyChapterIsWritten) {
   const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
   ASSERT_GE(child, 0);
   if (child == 0) {
+    setenv("LC_ALL", "C", 1);
     if (chdir(work.path().c_str()) == 0) execl(TOLVANE_PROGRAM, TOLVANE_PROGRAM, nullptr);
     _exit(127);
   }
@@ -351,7 +352,7 @@ TEST(EndToEnd, ArgumentsThatOnlyPrintOrAreRefusedChangeNothing) {
       {"--help", 0, "Usage: tolvane\n  or:  tolvane NOVEL\n", ""},
       {"--version", 0, "Tolvane 2.00\n", ""},
       {"a.txt ../b.txt", 2, "", "tolvane: names 2 files; it splits one novel at a time"},
-      {"--help --version", 2, "", "用法"},
+      {"--help --version", 2, "", "Usage: tolvane"},
       {"--split a.txt", 2, "", "Usage: tolvane"},
       {"''", 2, "", "an empty argument"},
   };
@@ -364,6 +365,47 @@ TEST(EndToEnd, ArgumentsThatOnlyPrintOrAreRefusedChangeNothing) {
     EXPECT_NE(run.out.find(c.inOut), std::string::npos) << c.arguments << ": " << run.out;
     EXPECT_NE(run.err.find(c.inErr), std::string::npos) << c.arguments << ": " << run.err;
     EXPECT_EQ(EntriesBelow(layout.Root()), before) << c.arguments;
+  }
+}
+
+TEST(EndToEnd, EveryMessageIsInTheLanguageTheEnvironmentNames) {
+  struct Case {
+    const char* environment;
+    bool chinese;
+  } cases[] = {
+      {"-u LC_ALL -u LC_MESSAGES LANG=zh_CN.UTF-8", true},
+      {"-u LC_ALL LC_MESSAGES=zh_CN.GB18030 LANG=en_US.UTF-8", true},
+      {"LC_ALL= LC_MESSAGES= LANG=zh_TW.UTF-8", true},  // empty counts as unset
+      {"LC_ALL=en_US.UTF-8 LC_MESSAGES=zh_CN.UTF-8 LANG=zh_CN.UTF-8", false},
+      {"-u LC_ALL LC_MESSAGES=C LANG=zh_CN.UTF-8", false},
+      {"-u LC_ALL -u LC_MESSAGES -u LANG", false},  // nothing set: English
+  };
+  for (const Case& c : cases) {
+    NamedNovelLayout layout;
+    const RunResult refused = RunTolvane(layout.Cwd(), "--split", "", c.environment);
+    EXPECT_EQ(refused.exitStatus, 2) << c.environment;
+    EXPECT_TRUE(refused.err.starts_with(c.chinese ? "tolvane：未知选项“--split”。\n\n用法："
+                                                  : "tolvane: unknown option \"--split\".\n\n"
+                                                    "Usage: tolvane"))
+        << c.environment << ": " << refused.err;
+
+    const RunResult missing = RunTolvane(layout.Cwd(), "../missing.txt", "", c.environment);
+    EXPECT_EQ(missing.exitStatus, 1) << c.environment;
+    EXPECT_EQ(missing.err, c.chinese
+                               ? "Tolvane: 无法打开小说文件“../missing.txt”：错误 2，"
+                                 "No such file or directory\n"
+                               : "Tolvane: cannot open input file \"../missing.txt\": error 2, "
+                                 "No such file or directory\n")
+        << c.environment;
+
+    const RunResult split = RunTolvane(layout.Cwd(), "", "", c.environment);
+    EXPECT_EQ(split.exitStatus, 0) << c.environment << ": " << split.err;
+    EXPECT_EQ(split.out, kNotice) << c.environment;  // fixed, whatever the language
+
+    const RunResult help = RunTolvane(layout.Cwd(), "--help", "", c.environment);
+    EXPECT_EQ(help.exitStatus, 0) << c.environment;
+    EXPECT_TRUE(help.out.starts_with(c.chinese ? "用法：" : "Usage: "))
+        << c.environment << ": " << help.out;
   }
 }
 

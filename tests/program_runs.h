@@ -80,17 +80,24 @@ struct RunResult {
   std::string err;
 };
 
+/// The environment a run is given by default: a user of the untranslated
+/// texts, whatever the tests' own locale.
+inline const std::string kEnglishUser = "LC_ALL=C";
+
 /// Runs the program in `dir` with `arguments` (already shell-safe), with no
 /// terminal on standard input; `stdoutTo` is the shell's redirection of its
-/// standard output, to a file of the test's by default. A run that hangs is
-/// killed after 60 s (exit status 124).
+/// standard output, to a file of the test's by default; `environment` is
+/// what `env` is given before the program (variables to set, or "-u NAME"
+/// to unset). A run that hangs is killed after 60 s (exit status 124).
 inline RunResult RunTolvane(const fs::path& dir, const std::string& arguments = "",
-                            const std::string& stdoutTo = "") {
+                            const std::string& stdoutTo = "",
+                            const std::string& environment = kEnglishUser) {
   const fs::path outFile = fs::temp_directory_path() / ("tolvane-out-" + std::to_string(getpid()));
   const fs::path errFile = outFile.string() + ".err";
   const std::string out = stdoutTo.empty() ? ">'" + outFile.string() + "'" : stdoutTo;
-  const std::string command = "cd '" + dir.string() + "' && timeout 60 '" TOLVANE_PROGRAM "' " +
-                              arguments + " </dev/null " + out + " 2>'" + errFile.string() + "'";
+  const std::string command = "cd '" + dir.string() + "' && env " + environment +
+                              " timeout 60 '" TOLVANE_PROGRAM "' " + arguments + " </dev/null " +
+                              out + " 2>'" + errFile.string() + "'";
   const int status = std::system(command.c_str());
   RunResult result{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(outFile),
                    ReadFile(errFile)};

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <memory>
@@ -24,9 +25,9 @@ namespace tolvane::platform {
 namespace {
 
 /// A RunError for the call that just failed and left its reason in errno.
-RunError SystemError(const std::string& action, const std::string& path) {
+RunError SystemError(Operation operation, const std::string& path) {
   const int number = errno;
-  return RunError(number, std::strerror(number), action, path);
+  return RunError(number, std::strerror(number), operation, path);
 }
 
 FileIdentity IdentityOf(const struct stat& info) {
@@ -38,7 +39,7 @@ FileIdentity IdentityOf(const struct stat& info) {
 /// written file can be the first sign that its data did not reach the disk.
 void CloseOrThrow(int fd, const std::string& path) {
   if (::close(fd) != 0) {
-    throw SystemError("cannot close file", path);
+    throw SystemError(Operation::kCloseFile, path);
   }
 }
 
@@ -67,8 +68,8 @@ int WriteStandardStream(int fd, std::string_view text) {
   return WriteAll(fd, text);
 }
 
-RunError StandardOutputError(int number, const std::string& what) {
-  return RunError(number, std::strerror(number), "cannot write " + what + " to", "standard output");
+RunError StandardOutputError(int number, Operation operation) {
+  return RunError(number, std::strerror(number), operation, "");
 }
 
 /// Writes `pieces` to the open file `fd`, then closes it. On failure the
@@ -79,7 +80,7 @@ void WritePiecesAndClose(int fd, std::span<const std::string_view> pieces,
     if (const int number = WriteAll(fd, bytes); number != 0) {
       ::close(fd);
       errno = number;
-      throw SystemError("cannot write file", path);
+      throw SystemError(Operation::kWriteFile, path);
     }
   }
   CloseOrThrow(fd, path);
@@ -129,25 +130,25 @@ bool EntryExists(const std::string& name) {
   if (errno == ENOENT) {
     return false;
   }
-  throw SystemError("cannot examine", name);
+  throw SystemError(Operation::kExamine, name);
 }
 
 void MakeFolder(const std::string& name) {
   if (::mkdir(name.c_str(), 0777) != 0) {
-    throw SystemError("cannot create folder", name);
+    throw SystemError(Operation::kCreateFolder, name);
   }
 }
 
 std::optional<RunError> ShowNotice(const std::string& caption, const std::string& text) {
   if (const int number = WriteStandardStream(STDOUT_FILENO, caption + "\n" + text + "\n");
       number != 0) {
-    return StandardOutputError(number, "the notice");
+    return StandardOutputError(number, Operation::kWriteNotice);
   }
   if (::isatty(STDIN_FILENO) == 1) {
     if (const int number =
             WriteStandardStream(STDOUT_FILENO, "[按 Enter 继续 / press Enter to continue]");
         number != 0) {
-      return StandardOutputError(number, "the notice");
+      return StandardOutputError(number, Operation::kWriteNotice);
     }
     std::string ignored;
     std::getline(std::cin, ignored);
@@ -158,7 +159,7 @@ std::optional<RunError> ShowNotice(const std::string& caption, const std::string
 std::vector<DirectoryEntry> ListWorkingDirectory() {
   const DirHandle dir(::opendir("."));
   if (!dir) {
-    throw SystemError("cannot list the working directory", WorkingDirectory());
+    throw SystemError(Operation::kListWorkingDirectory, WorkingDirectory());
   }
   std::vector<DirectoryEntry> entries;
   const int readError = ForEachEntry(dir.get(), [&](const dirent& found) {
@@ -172,14 +173,14 @@ std::vector<DirectoryEntry> ListWorkingDirectory() {
       if (::stat(found.d_name, &info) == 0) {
         entry.plainFile = S_ISREG(info.st_mode);
       } else if (errno != ENOENT) {
-        entry.examineError = SystemError("cannot examine", entry.name);
+        entry.examineError = SystemError(Operation::kExamine, entry.name);
       }
     }
     entries.push_back(std::move(entry));
   });
   if (readError != 0) {
     errno = readError;
-    throw SystemError("cannot list the working directory", WorkingDirectory());
+    throw SystemError(Operation::kListWorkingDirectory, WorkingDirectory());
   }
   return entries;
 }
@@ -193,34 +194,33 @@ std::string WorkingDirectory() {
   return path;
 }
 
-RunError NotFoundError(const std::string& action, const std::string& path) {
-  return RunError(ENOENT, std::strerror(ENOENT), action, path);
+RunError NotFoundError(Operation operation, const std::string& path) {
+  return RunError(ENOENT, std::strerror(ENOENT), operation, path);
 }
 
-InputFile::InputFile(const std::string& name) : name_(name), what_("input file"), handle_(-1) {
+InputFile::InputFile(const std::string& name) : name_(name), novel_(true), handle_(-1) {
   // Non-blocking, so that a FIFO put in the novel's place cannot hold the
   // run; for a plain file the flag changes nothing.
   const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) {
-    throw SystemError("cannot open input file", name);
+    throw SystemError(Operation::kOpenInput, name);
   }
   struct stat info {};
   if (::fstat(fd, &info) != 0) {
-    const RunError error = SystemError("cannot examine input file", name);
+    const RunError error = SystemError(Operation::kExamineInput, name);
     ::close(fd);
     throw error;
   }
   if (!S_ISREG(info.st_mode)) {
     ::close(fd);
-    throw RunError(0, "it is not a plain file", "cannot read input file", name);
+    throw RunError(Cause::kNotPlainFile, Operation::kReadInput, name);
   }
   handle_ = fd;
   identity_ = IdentityOf(info);
 }
 
-InputFile::InputFile(std::string name, std::string what, std::intptr_t handle,
-                     FileIdentity identity)
-    : name_(std::move(name)), what_(std::move(what)), handle_(handle), identity_(identity) {}
+InputFile::InputFile(std::string name, std::intptr_t handle, FileIdentity identity)
+    : name_(std::move(name)), novel_(false), handle_(handle), identity_(identity) {}
 
 InputFile::~InputFile() {
   if (handle_ >= 0) {
@@ -235,14 +235,14 @@ std::size_t InputFile::Read(char* buffer, std::size_t capacity) {
       return static_cast<std::size_t>(got);
     }
     if (errno != EINTR) {
-      throw SystemError("cannot read " + what_, name_);
+      throw SystemError(novel_ ? Operation::kReadInput : Operation::kReadFile, name_);
     }
   }
 }
 
 void InputFile::Rewind() {
   if (::lseek(static_cast<int>(handle_), 0, SEEK_SET) != 0) {
-    throw SystemError("cannot go back to the start of " + what_, name_);
+    throw SystemError(novel_ ? Operation::kRewindInput : Operation::kRewindFile, name_);
   }
 }
 
@@ -268,7 +268,7 @@ void OutputFolder::Open(const std::string& firstFile) {
   // Follows a link: the folder may live elsewhere.
   const int fd = ::open(name_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) {
-    throw SystemError("cannot create file", PathOf(firstFile));
+    throw SystemError(Operation::kCreateFile, PathOf(firstFile));
   }
   handle_ = fd;
 }
@@ -279,11 +279,11 @@ std::vector<std::string> OutputFolder::EntryNames() {
   // A descriptor of its own, so that the listing's position is its own too.
   const int fd = ::openat(static_cast<int>(handle_), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) {
-    throw SystemError("cannot list folder", name_);
+    throw SystemError(Operation::kListFolder, name_);
   }
   const DirHandle dir(::fdopendir(fd));
   if (!dir) {
-    const RunError error = SystemError("cannot list folder", name_);
+    const RunError error = SystemError(Operation::kListFolder, name_);
     ::close(fd);
     throw error;
   }
@@ -292,7 +292,7 @@ std::vector<std::string> OutputFolder::EntryNames() {
       ForEachEntry(dir.get(), [&](const dirent& found) { names.emplace_back(found.d_name); });
   if (readError != 0) {
     errno = readError;
-    throw SystemError("cannot list folder", name_);
+    throw SystemError(Operation::kListFolder, name_);
   }
   return names;
 }
@@ -303,7 +303,7 @@ EntryFacts OutputFolder::Examine(const std::string& name) {
     if (errno == ENOENT) {
       return EntryFacts{};
     }
-    throw SystemError("cannot examine", PathOf(name));
+    throw SystemError(Operation::kExamine, PathOf(name));
   }
   if (S_ISREG(info.st_mode)) {
     return EntryFacts{EntryKind::kPlainFile, IdentityOf(info),
@@ -322,11 +322,11 @@ std::unique_ptr<InputFile> OutputFolder::OpenForReading(const std::string& name,
     if (errno == ELOOP || errno == ENOENT || errno == EACCES || errno == EPERM) {
       return nullptr;
     }
-    throw SystemError("cannot open file", PathOf(name));
+    throw SystemError(Operation::kOpenFile, PathOf(name));
   }
   struct stat info {};
   if (::fstat(fd, &info) != 0) {
-    const RunError error = SystemError("cannot examine", PathOf(name));
+    const RunError error = SystemError(Operation::kExamine, PathOf(name));
     ::close(fd);
     throw error;
   }
@@ -334,7 +334,7 @@ std::unique_ptr<InputFile> OutputFolder::OpenForReading(const std::string& name,
     ::close(fd);
     return nullptr;
   }
-  return std::unique_ptr<InputFile>(new InputFile(PathOf(name), "file", fd, identity));
+  return std::unique_ptr<InputFile>(new InputFile(PathOf(name), fd, identity));
 }
 
 namespace {
@@ -355,7 +355,7 @@ bool OutputFolder::CreateNew(const std::string& name, std::span<const std::strin
     if (errno == EEXIST) {
       return false;
     }
-    throw SystemError("cannot create file", PathOf(name));
+    throw SystemError(Operation::kCreateFile, PathOf(name));
   }
   try {
     WritePiecesAndClose(fd, pieces, PathOf(name));
@@ -371,12 +371,12 @@ void OutputFolder::WriteAndRename(const std::string& temporaryName, const std::s
   const int folder = static_cast<int>(handle_);
   const int fd = CreateExclusively(folder, temporaryName);
   if (fd < 0) {
-    throw SystemError("cannot create file", PathOf(temporaryName));
+    throw SystemError(Operation::kCreateFile, PathOf(temporaryName));
   }
   try {
     WritePiecesAndClose(fd, pieces, PathOf(temporaryName));
     if (::renameat(folder, temporaryName.c_str(), folder, name.c_str()) != 0) {
-      throw SystemError("cannot replace file", PathOf(name));
+      throw SystemError(Operation::kReplaceFile, PathOf(name));
     }
   } catch (const RunError&) {
     ::unlinkat(folder, temporaryName.c_str(), 0);
@@ -386,21 +386,34 @@ void OutputFolder::WriteAndRename(const std::string& temporaryName, const std::s
 
 void OutputFolder::Remove(const std::string& name) {
   if (::unlinkat(static_cast<int>(handle_), name.c_str(), 0) != 0 && errno != ENOENT) {
-    throw SystemError("cannot remove file", PathOf(name));
+    throw SystemError(Operation::kRemoveFile, PathOf(name));
   }
 }
 
-void ShowInformation(const std::string& text) {
+std::string UserLanguageTag() {
+  // The order in which the C library itself settles the messages' locale.
+  for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* value = std::getenv(variable);
+    if (value != nullptr && *value != '\0') {
+      return value;
+    }
+  }
+  return {};
+}
+
+void ShowInformation(const std::string&, const std::string& text) {
   if (const int number = WriteStandardStream(STDOUT_FILENO, text); number != 0) {
-    throw StandardOutputError(number, "the text");
+    throw StandardOutputError(number, Operation::kWriteText);
   }
 }
 
-void ShowRefusal(const std::string& text) { WriteStandardStream(STDERR_FILENO, text); }
+void ShowRefusal(const std::string&, const std::string& text) {
+  WriteStandardStream(STDERR_FILENO, text);
+}
 
-void ReportRunError(const RunError& error) {
+void ShowRunError(const std::string& caption, const std::string& text) {
   // Nothing more can be done when standard error fails too.
-  WriteStandardStream(STDERR_FILENO, "Tolvane: " + FormatRunError(error) + "\n");
+  WriteStandardStream(STDERR_FILENO, caption + ": " + text + "\n");
 }
 
 }  // namespace tolvane::platform

@@ -55,7 +55,7 @@ class FormClass {
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     windowClass.lpszClassName = kClassName;
     if (RegisterClassExW(&windowClass) == 0) {
-      throw LastError("cannot register the window class of", "Form1");
+      throw LastError(Operation::kRegisterWindowClass, "Form1");
     }
   }
   ~FormClass() { UnregisterClassW(kClassName, instance_); }
@@ -78,14 +78,14 @@ class Form {
     RECT frame{0, 0, MulDiv(kClientWidthTwips, dpi.x, kTwipsPerInch),
                MulDiv(kClientHeightTwips, dpi.y, kTwipsPerInch)};
     if (!AdjustWindowRectEx(&frame, kStyle, FALSE, kExStyle)) {
-      throw LastError("cannot lay out the window", "Form1");
+      throw LastError(Operation::kLayOutWindow, "Form1");
     }
     window_ = CreateWindowExW(
         kExStyle, kClassName, kCaption, kStyle, MulDiv(kLeftTwips, dpi.x, kTwipsPerInch),
         MulDiv(kTopTwips, dpi.y, kTwipsPerInch), frame.right - frame.left, frame.bottom - frame.top,
         nullptr, nullptr, formClass.Instance(), nullptr);
     if (window_ == nullptr) {
-      throw LastError("cannot create the window", "Form1");
+      throw LastError(Operation::kCreateWindow, "Form1");
     }
   }
 

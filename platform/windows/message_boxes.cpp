@@ -1,5 +1,5 @@
-// What the user sees on Windows: modal message boxes captioned with the
-// application's title.
+// What the user sees on Windows: modal message boxes, captioned with the
+// application's title that the caller gives, and the user's UI language.
 
 #include <windows.h>
 
@@ -12,8 +12,6 @@
 namespace tolvane::platform {
 
 namespace {
-
-constexpr const wchar_t* kTitle = L"Tolvane";
 
 /// `text` (UTF-8) for a message box. It never throws, since it also serves
 /// the error report: bytes that are not UTF-8 show as U+FFFD.
@@ -47,19 +45,30 @@ std::string WithoutFinalLineEnd(std::string text) {
 std::optional<RunError> ShowNotice(const std::string& caption, const std::string& text) {
   // The run goes on only once the user has seen the notice.
   if (!ShowBox(BoxText(caption), text, 0)) {
-    throw LastError("cannot show the notice", caption);
+    throw LastError(Operation::kShowNotice, caption);
   }
   return std::nullopt;
 }
 
-void ShowInformation(const std::string& text) {
-  ShowBox(kTitle, WithoutFinalLineEnd(text), MB_ICONINFORMATION);
+std::string UserLanguageTag() {
+  wchar_t name[LOCALE_NAME_MAX_LENGTH] = {};
+  if (LCIDToLocaleName(MAKELCID(GetUserDefaultUILanguage(), SORT_DEFAULT), name,
+                       LOCALE_NAME_MAX_LENGTH, 0) == 0) {
+    return {};
+  }
+  return ToUtf8(name);
 }
 
-void ShowRefusal(const std::string& text) {
-  ShowBox(kTitle, WithoutFinalLineEnd(text), MB_ICONWARNING);
+void ShowInformation(const std::string& caption, const std::string& text) {
+  ShowBox(BoxText(caption), WithoutFinalLineEnd(text), MB_ICONINFORMATION);
 }
 
-void ReportRunError(const RunError& error) { ShowBox(kTitle, FormatRunError(error), MB_ICONERROR); }
+void ShowRefusal(const std::string& caption, const std::string& text) {
+  ShowBox(BoxText(caption), WithoutFinalLineEnd(text), MB_ICONWARNING);
+}
+
+void ShowRunError(const std::string& caption, const std::string& text) {
+  ShowBox(BoxText(caption), text, MB_ICONERROR);
+}
 
 }  // namespace tolvane::platform

@@ -33,12 +33,12 @@ bool EntryExists(const std::string& name) {
   if (number == ERROR_FILE_NOT_FOUND || number == ERROR_PATH_NOT_FOUND) {
     return false;
   }
-  throw SystemError(number, "cannot examine", name);
+  throw SystemError(number, Operation::kExamine, name);
 }
 
 void MakeFolder(const std::string& name) {
   if (!CreateDirectoryW(ToWide(name).c_str(), nullptr)) {
-    throw LastError("cannot create folder", name);
+    throw LastError(Operation::kCreateFolder, name);
   }
 }
 
@@ -52,40 +52,37 @@ FileIdentity IdentityOf(const BY_HANDLE_FILE_INFORMATION& info) {
 }  // namespace
 
 InputFile::InputFile(const std::string& name)
-    : name_(name),
-      what_("input file"),
-      handle_(reinterpret_cast<std::intptr_t>(INVALID_HANDLE_VALUE)) {
+    : name_(name), novel_(true), handle_(reinterpret_cast<std::intptr_t>(INVALID_HANDLE_VALUE)) {
   const std::wstring wideName = ToWide(name);
   const HANDLE file = CreateFileW(wideName.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                   OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
-    const RunError error = LastError("cannot open input file", name);
+    const RunError error = LastError(Operation::kOpenInput, name);
     // A folder cannot be opened as a file at all, and the system says only
     // "access denied": name what it is instead, as on every other system.
     const DWORD attributes = GetFileAttributesW(wideName.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-      throw RunError(0, "it is not a plain file", "cannot read input file", name);
+      throw RunError(Cause::kNotPlainFile, Operation::kReadInput, name);
     }
     throw error;
   }
   BY_HANDLE_FILE_INFORMATION info{};
   if (!GetFileInformationByHandle(file, &info)) {
-    const RunError error = LastError("cannot examine input file", name);
+    const RunError error = LastError(Operation::kExamineInput, name);
     CloseHandle(file);
     throw error;
   }
   if (GetFileType(file) != FILE_TYPE_DISK ||
       (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
     CloseHandle(file);
-    throw RunError(0, "it is not a plain file", "cannot read input file", name);
+    throw RunError(Cause::kNotPlainFile, Operation::kReadInput, name);
   }
   handle_ = reinterpret_cast<std::intptr_t>(file);
   identity_ = IdentityOf(info);
 }
 
-InputFile::InputFile(std::string name, std::string what, std::intptr_t handle,
-                     FileIdentity identity)
-    : name_(std::move(name)), what_(std::move(what)), handle_(handle), identity_(identity) {}
+InputFile::InputFile(std::string name, std::intptr_t handle, FileIdentity identity)
+    : name_(std::move(name)), novel_(false), handle_(handle), identity_(identity) {}
 
 InputFile::~InputFile() {
   if (AsHandle(handle_) != INVALID_HANDLE_VALUE) {
@@ -97,7 +94,7 @@ std::size_t InputFile::Read(char* buffer, std::size_t capacity) {
   const auto asked = static_cast<DWORD>(std::min(capacity, kMaxTransfer));
   DWORD got = 0;
   if (!ReadFile(AsHandle(handle_), buffer, asked, &got, nullptr)) {
-    throw LastError("cannot read " + what_, name_);
+    throw LastError(novel_ ? Operation::kReadInput : Operation::kReadFile, name_);
   }
   return got;
 }
@@ -105,7 +102,7 @@ std::size_t InputFile::Read(char* buffer, std::size_t capacity) {
 void InputFile::Rewind() {
   LARGE_INTEGER start{};
   if (!SetFilePointerEx(AsHandle(handle_), start, nullptr, FILE_BEGIN)) {
-    throw LastError("cannot go back to the start of " + what_, name_);
+    throw LastError(novel_ ? Operation::kRewindInput : Operation::kRewindFile, name_);
   }
 }
 
@@ -113,7 +110,7 @@ void InputFile::Close() {
   const HANDLE file = AsHandle(handle_);
   handle_ = reinterpret_cast<std::intptr_t>(INVALID_HANDLE_VALUE);
   if (!CloseHandle(file)) {
-    throw LastError("cannot close file", name_);
+    throw LastError(Operation::kCloseFile, name_);
   }
 }
 
@@ -144,7 +141,7 @@ void WritePiecesAndClose(HANDLE file, std::span<const std::string_view> pieces,
         SetLastError(ERROR_WRITE_FAULT);  // no progress and no reason given
       }
       if (!ok || written == 0) {
-        const RunError error = LastError("cannot write file", path);
+        const RunError error = LastError(Operation::kWriteFile, path);
         CloseHandle(file);
         throw error;
       }
@@ -152,7 +149,7 @@ void WritePiecesAndClose(HANDLE file, std::span<const std::string_view> pieces,
     }
   }
   if (!CloseHandle(file)) {
-    throw LastError("cannot close file", path);
+    throw LastError(Operation::kCloseFile, path);
   }
 }
 
@@ -165,10 +162,10 @@ OutputFolder::~OutputFolder() = default;
 void OutputFolder::Open(const std::string& firstFile) {
   const DWORD attributes = GetFileAttributesW(ToWide(name_).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) {
-    throw LastError("cannot create file", PathOf(firstFile));
+    throw LastError(Operation::kCreateFile, PathOf(firstFile));
   }
   if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
-    throw SystemError(ERROR_DIRECTORY, "cannot create file", PathOf(firstFile));
+    throw SystemError(ERROR_DIRECTORY, Operation::kCreateFile, PathOf(firstFile));
   }
   handle_ = 1;  // nothing to hold: the folder is reached by its name
 }
@@ -180,7 +177,7 @@ std::vector<std::string> OutputFolder::EntryNames() {
   const HANDLE search = FindFirstFileExW(ToWide(PathOf("*")).c_str(), FindExInfoBasic, &found,
                                          FindExSearchNameMatch, nullptr, 0);
   if (search == INVALID_HANDLE_VALUE) {
-    throw LastError("cannot list folder", name_);
+    throw LastError(Operation::kListFolder, name_);
   }
   std::vector<std::string> names;
   for (;;) {
@@ -192,7 +189,7 @@ std::vector<std::string> OutputFolder::EntryNames() {
       const DWORD number = GetLastError();
       FindClose(search);
       if (number != ERROR_NO_MORE_FILES) {
-        throw SystemError(number, "cannot list folder", name_);
+        throw SystemError(number, Operation::kListFolder, name_);
       }
       return names;
     }
@@ -207,7 +204,7 @@ EntryFacts OutputFolder::Examine(const std::string& name) {
     if (number == ERROR_FILE_NOT_FOUND) {
       return EntryFacts{};
     }
-    throw SystemError(number, "cannot examine", PathOf(name));
+    throw SystemError(number, Operation::kExamine, PathOf(name));
   }
   if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
     return EntryFacts{EntryKind::kOther, {}, 0};
@@ -220,14 +217,14 @@ EntryFacts OutputFolder::Examine(const std::string& name) {
       path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
       OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
-    throw LastError("cannot examine", PathOf(name));
+    throw LastError(Operation::kExamine, PathOf(name));
   }
   BY_HANDLE_FILE_INFORMATION info{};
   const BOOL known = GetFileInformationByHandle(file, &info);
   const DWORD number = GetLastError();
   CloseHandle(file);
   if (!known) {
-    throw SystemError(number, "cannot examine", PathOf(name));
+    throw SystemError(number, Operation::kExamine, PathOf(name));
   }
   return EntryFacts{EntryKind::kPlainFile, IdentityOf(info),
                     (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow};
@@ -246,11 +243,11 @@ std::unique_ptr<InputFile> OutputFolder::OpenForReading(const std::string& name,
         number == ERROR_SHARING_VIOLATION) {
       return nullptr;
     }
-    throw SystemError(number, "cannot open file", PathOf(name));
+    throw SystemError(number, Operation::kOpenFile, PathOf(name));
   }
   BY_HANDLE_FILE_INFORMATION info{};
   if (!GetFileInformationByHandle(file, &info)) {
-    const RunError error = LastError("cannot examine", PathOf(name));
+    const RunError error = LastError(Operation::kExamine, PathOf(name));
     CloseHandle(file);
     throw error;
   }
@@ -260,7 +257,7 @@ std::unique_ptr<InputFile> OutputFolder::OpenForReading(const std::string& name,
     return nullptr;
   }
   return std::unique_ptr<InputFile>(
-      new InputFile(PathOf(name), "file", reinterpret_cast<std::intptr_t>(file), identity));
+      new InputFile(PathOf(name), reinterpret_cast<std::intptr_t>(file), identity));
 }
 
 bool OutputFolder::CreateNew(const std::string& name, std::span<const std::string_view> pieces) {
@@ -271,7 +268,7 @@ bool OutputFolder::CreateNew(const std::string& name, std::span<const std::strin
     if (number == ERROR_FILE_EXISTS || number == ERROR_ALREADY_EXISTS) {
       return false;
     }
-    throw SystemError(number, "cannot create file", PathOf(name));
+    throw SystemError(number, Operation::kCreateFile, PathOf(name));
   }
   try {
     WritePiecesAndClose(file, pieces, PathOf(name));
@@ -287,12 +284,12 @@ void OutputFolder::WriteAndRename(const std::string& temporaryName, const std::s
   const std::wstring temporary = ToWide(PathOf(temporaryName));
   const HANDLE file = CreateExclusively(temporary);
   if (file == INVALID_HANDLE_VALUE) {
-    throw LastError("cannot create file", PathOf(temporaryName));
+    throw LastError(Operation::kCreateFile, PathOf(temporaryName));
   }
   try {
     WritePiecesAndClose(file, pieces, PathOf(temporaryName));
     if (!MoveFileExW(temporary.c_str(), ToWide(PathOf(name)).c_str(), MOVEFILE_REPLACE_EXISTING)) {
-      throw LastError("cannot replace file", PathOf(name));
+      throw LastError(Operation::kReplaceFile, PathOf(name));
     }
   } catch (const RunError&) {
     DeleteFileW(temporary.c_str());
@@ -302,7 +299,7 @@ void OutputFolder::WriteAndRename(const std::string& temporaryName, const std::s
 
 void OutputFolder::Remove(const std::string& name) {
   if (!DeleteFileW(ToWide(PathOf(name)).c_str()) && GetLastError() != ERROR_FILE_NOT_FOUND) {
-    throw LastError("cannot remove file", PathOf(name));
+    throw LastError(Operation::kRemoveFile, PathOf(name));
   }
 }
 

@@ -13,13 +13,13 @@ std::wstring ToWide(const std::string& text) {
     return {};
   }
   if (text.size() > INT_MAX) {
-    throw SystemError(ERROR_BUFFER_OVERFLOW, "name too long", text.substr(0, 64));
+    throw SystemError(ERROR_BUFFER_OVERFLOW, Operation::kUseLongName, text.substr(0, 64));
   }
   const int length = static_cast<int>(text.size());
   const int wideLength =
       MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), length, nullptr, 0);
   if (wideLength == 0) {
-    throw LastError("cannot convert the name to UTF-16", text);
+    throw LastError(Operation::kConvertName, text);
   }
   std::wstring wide(static_cast<std::size_t>(wideLength), L'\0');
   MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), length, wide.data(), wideLength);
@@ -58,12 +58,12 @@ std::string SystemErrorText(unsigned long number) {
   return ToUtf8(text);
 }
 
-RunError SystemError(unsigned long number, const std::string& action, const std::string& path) {
-  return RunError(static_cast<int>(number), SystemErrorText(number), action, path);
+RunError SystemError(unsigned long number, Operation operation, const std::string& path) {
+  return RunError(static_cast<int>(number), SystemErrorText(number), operation, path);
 }
 
-RunError LastError(const std::string& action, const std::string& path) {
-  return SystemError(GetLastError(), action, path);
+RunError LastError(Operation operation, const std::string& path) {
+  return SystemError(GetLastError(), operation, path);
 }
 
 }  // namespace tolvane::platform

@@ -21,12 +21,12 @@ std::string ToUtf8(const std::wstring& text);
 /// "unknown error" when the system has none.
 std::string SystemErrorText(unsigned long number);
 
-/// A RunError for system error `number` and its text, `action` and `path`.
-RunError SystemError(unsigned long number, const std::string& action, const std::string& path);
+/// A RunError for system error `number` and its text, `operation` and `path`.
+RunError SystemError(unsigned long number, Operation operation, const std::string& path);
 
 /// A RunError for the Win32 call that just failed: GetLastError() and its
-/// text, `action` and `path`. Call it before anything else can change the
+/// text, `operation` and `path`. Call it before anything else can change the
 /// thread's last error.
-RunError LastError(const std::string& action, const std::string& path);
+RunError LastError(Operation operation, const std::string& path);
 
 }  // namespace tolvane::platform

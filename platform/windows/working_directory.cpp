@@ -37,7 +37,7 @@ void FollowLink(const std::wstring& name, DirectoryEntry& entry) {
   if (file == INVALID_HANDLE_VALUE) {
     const DWORD number = GetLastError();
     if (number != ERROR_FILE_NOT_FOUND && number != ERROR_PATH_NOT_FOUND) {
-      entry.examineError = SystemError(number, "cannot examine", entry.name);
+      entry.examineError = SystemError(number, Operation::kExamine, entry.name);
     }
     return;  // a link that leads nowhere is no file
   }
@@ -45,7 +45,7 @@ void FollowLink(const std::wstring& name, DirectoryEntry& entry) {
   if (GetFileInformationByHandle(file, &info)) {
     entry.plainFile = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
   } else {
-    entry.examineError = LastError("cannot examine", entry.name);
+    entry.examineError = LastError(Operation::kExamine, entry.name);
   }
   CloseHandle(file);
 }
@@ -61,7 +61,7 @@ std::vector<DirectoryEntry> ListWorkingDirectory() {
     if (number == ERROR_FILE_NOT_FOUND) {
       return {};
     }
-    throw SystemError(number, "cannot list the working directory", WorkingDirectory());
+    throw SystemError(number, Operation::kListWorkingDirectory, WorkingDirectory());
   }
   const SearchHandle closer(search);
   std::vector<DirectoryEntry> entries;
@@ -82,7 +82,7 @@ std::vector<DirectoryEntry> ListWorkingDirectory() {
     if (!FindNextFileW(closer.Get(), &found)) {
       const DWORD number = GetLastError();
       if (number != ERROR_NO_MORE_FILES) {
-        throw SystemError(number, "cannot list the working directory", WorkingDirectory());
+        throw SystemError(number, Operation::kListWorkingDirectory, WorkingDirectory());
       }
       break;
     }
@@ -104,8 +104,8 @@ std::string WorkingDirectory() {
   return ToUtf8(path);
 }
 
-RunError NotFoundError(const std::string& action, const std::string& path) {
-  return SystemError(ERROR_FILE_NOT_FOUND, action, path);
+RunError NotFoundError(Operation operation, const std::string& path) {
+  return SystemError(ERROR_FILE_NOT_FOUND, operation, path);
 }
 
 }  // namespace tolvane::platform

@@ -1,0 +1,206 @@
+#include "app/messages.h"
+
+#include <array>
+#include <cstddef>
+#include <vector>
+
+namespace tolvane {
+
+namespace {
+
+/// One text in both languages. The rows below are in the order of their
+/// ids, which a check at compile time holds them to.
+template <typename Id>
+struct Row {
+  Id id;
+  std::string_view chinese;
+  std::string_view english;
+};
+
+// clang-format off
+constexpr Row<Message> kMessages[] = {
+    {Message::kNotice,
+     "{0}创建完成,请查看<{0}>目录.",
+     "{0}创建完成,请查看<{0}>目录."},
+    {Message::kUsage,
+     "用法：tolvane            切分当前文件夹中的第一个 .txt 文件\n"
+     "      tolvane 小说文件   切分这个文件（文件名不限）；\n"
+     "                         在 Windows 上也可以把文件拖到 tolvane.exe 上\n"
+     "      tolvane --help | --version\n"
+     "小说可以是 GBK/GB18030、UTF-8 或 UTF-16 编码。它在章节分隔行处切分，\n"
+     "把每一章写入小说所在文件夹的子文件夹“单独章节”中的编号文件\n"
+     "0001.txt、0002.txt……；原文件不会被改动。\n",
+     "Usage: tolvane\n"
+     "  or:  tolvane NOVEL\n"
+     "  or:  tolvane --help | --version\n"
+     "Cuts a novel (GBK/GB18030, UTF-8 or UTF-16 text) at its chapter-break\n"
+     "lines and writes each chapter to a numbered file 0001.txt, 0002.txt, ...\n"
+     "in the sub-folder \"单独章节\" of the folder that holds the novel. The\n"
+     "novel's file is never changed.\n"
+     "\n"
+     "Options:\n"
+     "  NOVEL        the file to split, of any name; on Windows, a file dropped\n"
+     "               onto tolvane.exe. Without it, the first .txt file of the\n"
+     "               working folder is split.\n"
+     "  -h, --help   show this text and stop\n"
+     "  --version    show the version and stop\n"},
+    {Message::kRefusal,
+     "tolvane：{0}。\n\n{1}",
+     "tolvane: {0}.\n\n{1}"},
+    {Message::kRefusalStandsAlone,
+     "“{0}”只能单独使用，不能再带其他参数",
+     "\"{0}\" stands alone, with no other argument"},
+    {Message::kRefusalUnknownOption,
+     "未知选项“{0}”",
+     "unknown option \"{0}\""},
+    {Message::kRefusalEmptyArgument,
+     "参数为空，没有指定小说文件",
+     "an empty argument names no novel"},
+    {Message::kRefusalSeveralNovels,
+     "指定了 {0} 个文件，一次只能切分一部小说",
+     "names {0} files; it splits one novel at a time"},
+    {Message::kErrorWithNumber,
+     "{0}：错误 {1}，{2}",
+     "{0}: error {1}, {2}"},
+    {Message::kErrorWithReason,
+     "{0}：{1}",
+     "{0}: {1}"},
+    {Message::kCauseNotPlainFile,
+     "它不是普通文件",
+     "it is not a plain file"},
+    {Message::kCauseIsTheNovel,
+     "它就是小说“{0}”本身，小说保持原样",
+     "it is the novel \"{0}\" itself, which is left as it is"},
+};
+
+constexpr Row<Operation> kOperations[] = {
+    {Operation::kExamine, "无法查看“{0}”", "cannot examine \"{0}\""},
+    {Operation::kCreateFolder, "无法创建文件夹“{0}”", "cannot create folder \"{0}\""},
+    {Operation::kListWorkingDirectory, "无法列出工作文件夹“{0}”的内容",
+     "cannot list the working directory \"{0}\""},
+    {Operation::kFindNovel, "文件夹“{0}”中没有 .txt 文件", "no \"*.txt\" file in \"{0}\""},
+    {Operation::kOpenInput, "无法打开小说文件“{0}”", "cannot open input file \"{0}\""},
+    {Operation::kExamineInput, "无法查看小说文件“{0}”", "cannot examine input file \"{0}\""},
+    {Operation::kReadInput, "无法读取小说文件“{0}”", "cannot read input file \"{0}\""},
+    {Operation::kRewindInput, "无法回到小说文件“{0}”的开头",
+     "cannot go back to the start of input file \"{0}\""},
+    {Operation::kReadFile, "无法读取文件“{0}”", "cannot read file \"{0}\""},
+    {Operation::kRewindFile, "无法回到文件“{0}”的开头",
+     "cannot go back to the start of file \"{0}\""},
+    {Operation::kOpenFile, "无法打开文件“{0}”", "cannot open file \"{0}\""},
+    {Operation::kCloseFile, "无法关闭文件“{0}”", "cannot close file \"{0}\""},
+    {Operation::kCreateFile, "无法创建文件“{0}”", "cannot create file \"{0}\""},
+    {Operation::kWriteFile, "无法写入文件“{0}”", "cannot write file \"{0}\""},
+    {Operation::kReplaceFile, "无法替换文件“{0}”", "cannot replace file \"{0}\""},
+    {Operation::kReplaceChapterFile, "无法替换章节文件“{0}”",
+     "cannot replace chapter file \"{0}\""},
+    {Operation::kRemoveFile, "无法删除文件“{0}”", "cannot remove file \"{0}\""},
+    {Operation::kListFolder, "无法列出文件夹“{0}”的内容", "cannot list folder \"{0}\""},
+    {Operation::kWriteNotice, "无法把通知写到标准输出",
+     "cannot write the notice to \"standard output\""},
+    {Operation::kWriteText, "无法把文字写到标准输出",
+     "cannot write the text to \"standard output\""},
+    {Operation::kShowNotice, "无法显示通知“{0}”", "cannot show the notice \"{0}\""},
+    {Operation::kRegisterWindowClass, "无法注册窗口“{0}”的窗口类",
+     "cannot register the window class of \"{0}\""},
+    {Operation::kLayOutWindow, "无法排布窗口“{0}”", "cannot lay out the window \"{0}\""},
+    {Operation::kCreateWindow, "无法创建窗口“{0}”", "cannot create the window \"{0}\""},
+    {Operation::kConvertName, "无法把名称“{0}”转换为 UTF-16",
+     "cannot convert the name to UTF-16 \"{0}\""},
+    {Operation::kUseLongName, "名称“{0}”过长", "name too long \"{0}\""},
+    {Operation::kGoOn, "无法继续切分", "cannot go on splitting"},
+};
+// clang-format on
+
+/// True when every id from 0 to kCount has its row, in its place.
+template <typename Id, std::size_t kSize>
+constexpr bool EveryIdInPlace(const Row<Id> (&rows)[kSize]) {
+  if (kSize != static_cast<std::size_t>(Id::kCount)) {
+    return false;
+  }
+  for (std::size_t i = 0; i < kSize; ++i) {
+    if (static_cast<std::size_t>(rows[i].id) != i) {
+      return false;
+    }
+  }
+  return true;
+}
+static_assert(EveryIdInPlace(kMessages), "each Message needs its row, in the order of the ids");
+static_assert(EveryIdInPlace(kOperations), "each Operation needs its row, in the order of the ids");
+
+template <typename Id, std::size_t kSize>
+std::string_view TextIn(const Row<Id> (&rows)[kSize], Language language, Id id) {
+  const Row<Id>& row = rows[static_cast<std::size_t>(id)];
+  return language == Language::kChinese ? row.chinese : row.english;
+}
+
+/// `text` with {0} ... {9} replaced by the arguments; a brace that is not
+/// one of those, or names an argument not given, stays as it is.
+std::string Fill(std::string_view text, std::initializer_list<std::string_view> arguments) {
+  const std::vector<std::string_view> given(arguments);
+  std::string filled;
+  filled.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '{' && i + 2 < text.size() && text[i + 1] >= '0' && text[i + 1] <= '9' &&
+        text[i + 2] == '}') {
+      const auto index = static_cast<std::size_t>(text[i + 1] - '0');
+      if (index < given.size()) {
+        filled += given[index];
+        i += 2;
+        continue;
+      }
+    }
+    filled += text[i];
+  }
+  return filled;
+}
+
+}  // namespace
+
+Language LanguageOfTag(std::string_view tag) {
+  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+  return tag.size() >= 2 && lower(tag[0]) == 'z' && lower(tag[1]) == 'h' ? Language::kChinese
+                                                                         : Language::kEnglish;
+}
+
+std::string_view RawText(Language language, Message message) {
+  return TextIn(kMessages, language, message);
+}
+
+std::string Say(Language language, Message message,
+                std::initializer_list<std::string_view> arguments) {
+  return Fill(RawText(language, message), arguments);
+}
+
+std::string_view RawOperationText(Language language, Operation operation) {
+  return TextIn(kOperations, language, operation);
+}
+
+std::string SayOperation(Language language, Operation operation, std::string_view path) {
+  return Fill(RawOperationText(language, operation), {path});
+}
+
+std::string FormatRunError(Language language, const RunError& error) {
+  const std::string what = SayOperation(language, error.What(), error.Path());
+  std::string line;
+  switch (error.Why()) {
+    case Cause::kSystem:
+      line = Say(language, Message::kErrorWithNumber,
+                 {what, std::to_string(error.Number()), error.Text()});
+      break;
+    case Cause::kNotPlainFile:
+      line = Say(language, Message::kErrorWithReason,
+                 {what, Say(language, Message::kCauseNotPlainFile)});
+      break;
+    case Cause::kIsTheNovel:
+      line = Say(language, Message::kErrorWithReason,
+                 {what, Say(language, Message::kCauseIsTheNovel, {error.Text()})});
+      break;
+    case Cause::kUnexpected:
+      line = Say(language, Message::kErrorWithReason, {what, error.Text()});
+      break;
+  }
+  return EscapeControlCharacters(line);
+}
+
+}  // namespace tolvane
