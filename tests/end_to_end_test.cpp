@@ -145,7 +145,8 @@ TEST(EndToEnd, ASecondRunLeavesUnchangedChaptersAloneAndReplacesChangedOnes) {
   EXPECT_EQ(ReadFile(work / "单独章节/0003.txt"), first.at("0003.txt"));
 }
 
-/// Reads from `fd` until `text` has arrived; false after 10 s without it.
+/// Reads from `fd` until `text` has arrived; false after 10 s without it, or
+/// when `fd` ends first.
 bool ReadUntil(int fd, const std::string& text, std::string& seen) {
   while (seen.find(text) == std::string::npos) {
     pollfd ready{fd, POLLIN, 0};
@@ -158,7 +159,7 @@ bool ReadUntil(int fd, const std::string& text, std::string& seen) {
   return true;
 }
 
-TEST(EndToEnd, OnATerminalTheNoticeWaitsForEnterBeforeAnyChapterIsWritten) {
+TEST(EndToEnd, OnATerminalTheNoticeComesFirstAndTheRunNeverWaits) {
   WorkingFolder work;
   WriteFile(work / "novel.txt", "one\r\n" + kBreak + "two\r\n");
   int terminal = -1;
@@ -169,17 +170,24 @@ TEST(EndToEnd, OnATerminalTheNoticeWaitsForEnterBeforeAnyChapterIsWritten) {
     if (chdir(work.path().c_str()) == 0) execl(TOLVANE_PROGRAM, TOLVANE_PROGRAM, nullptr);
     _exit(127);
   }
+  // Nothing is ever typed: the run must end by itself, every chapter written.
+  // Reading stops when the terminal closes with the program, or after 10 s.
   std::string seen;
-  EXPECT_TRUE(ReadUntil(terminal, "press Enter", seen)) << seen;
-  EXPECT_NE(seen.find("单独章节创建完成,请查看<单独章节>目录."), std::string::npos) << seen;
-  EXPECT_TRUE(fs::is_directory(work / "单独章节"));
-  EXPECT_TRUE(fs::is_empty(work / "单独章节"));  // nothing is written while the notice waits
-
-  ASSERT_EQ(write(terminal, "\n", 1), 1);
+  ReadUntil(terminal, "\x04never comes", seen);
   int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
+  pid_t ended = 0;
+  for (int tries = 0; tries < 100 && ended == 0; ++tries) {
+    ended = waitpid(child, &status, WNOHANG);
+    if (ended == 0) usleep(20000);
+  }
+  if (ended == 0) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+  }
   close(terminal);
+  ASSERT_EQ(ended, child) << "the run waited on the terminal: " << seen;
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(seen, "Tolvane\r\n单独章节创建完成,请查看<单独章节>目录.\r\n");
   EXPECT_EQ(ReadFile(work / "单独章节/0002.txt"), "two\r\n\r\n" + kFooter);
 }
 

@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <iostream>
 #include <memory>
 #include <string>
 #include <utility>
@@ -140,18 +139,11 @@ void MakeFolder(const std::string& name) {
 }
 
 std::optional<RunError> ShowNotice(const std::string& caption, const std::string& text) {
+  // A command line has no box to dismiss: the run goes straight on, so that
+  // whoever closes the terminal then still gets every chapter.
   if (const int number = WriteStandardStream(STDOUT_FILENO, caption + "\n" + text + "\n");
       number != 0) {
     return StandardOutputError(number, Operation::kWriteNotice);
-  }
-  if (::isatty(STDIN_FILENO) == 1) {
-    if (const int number =
-            WriteStandardStream(STDOUT_FILENO, "[按 Enter 继续 / press Enter to continue]");
-        number != 0) {
-      return StandardOutputError(number, Operation::kWriteNotice);
-    }
-    std::string ignored;
-    std::getline(std::cin, ignored);
   }
   return std::nullopt;
 }
