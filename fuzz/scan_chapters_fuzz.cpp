@@ -87,15 +87,21 @@ class RecordingOutput : public tolvane::FileOutput {
   std::abort();
 }
 
-Files Scan(std::string_view novel, const tolvane::ScanSizes& sizes, std::size_t largestRead,
-           bool varyReads, std::uint32_t seed) {
+struct Scanned {
+  Files files;
+  tolvane::Cut cut;
+  bool operator==(const Scanned&) const = default;
+};
+
+Scanned Scan(std::string_view novel, const tolvane::ScanSizes& sizes, std::size_t largestRead,
+             bool varyReads, std::uint32_t seed) {
   NovelSource source(novel, largestRead, varyReads, seed);
   RecordingOutput output;
-  const std::int64_t count = tolvane::ScanChapters(source, output, sizes);
-  if (count < 0 || static_cast<std::size_t>(count) != output.files.size()) {
+  const tolvane::ScanResult result = tolvane::ScanChapters(source, output, sizes);
+  if (result.chapters < 0 || static_cast<std::size_t>(result.chapters) != output.files.size()) {
     Fail("the count returned is not the number of files written");
   }
-  return std::move(output.files);
+  return {std::move(output.files), result.cut};
 }
 
 std::string ChapterName(std::size_t number) {
@@ -176,7 +182,8 @@ bool HasBreak(const ref::Novel& novel) {
 /// Holds `files` against the novel: names 1, 2, 3 ..., each chapter the
 /// mark, its lines, an empty line and the footer, and no line lost or
 /// invented.
-void CheckAgainstReference(const ref::Novel& novel, const Files& files) {
+void CheckAgainstReference(const ref::Novel& novel, const Scanned& scanned) {
+  const Files& files = scanned.files;
   const std::string ending =
       ref::LineEnd(novel.kind) + ref::Footer(TOLVANE_FOOTER_HOST, novel.kind);
   std::vector<std::string> bodies;
@@ -190,7 +197,8 @@ void CheckAgainstReference(const ref::Novel& novel, const Files& files) {
     bodies.push_back(
         content.substr(novel.mark.size(), content.size() - novel.mark.size() - ending.size()));
   }
-  if (HasBreak(novel)) {
+  if (scanned.cut.kind == tolvane::Cut::Kind::kBreakLines) {
+    if (!HasBreak(novel)) Fail("cut at break lines, but the novel has none");
     CheckCutAtBreaks(novel, bodies);
   } else {
     CheckEveryLineKept(novel, bodies);
@@ -215,10 +223,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The same novel read whole: one block, one read.
   tolvane::ScanSizes whole = small;
   whole.blockSize = std::max<std::size_t>(novel.size(), 1);
-  const Files wholeFiles = Scan(novel, whole, whole.blockSize, false, 0);
+  const Scanned wholeFiles = Scan(novel, whole, whole.blockSize, false, 0);
 
   const std::uint32_t seed = static_cast<std::uint32_t>(size) * 2654435761u ^ choice[1];
-  const Files smallFiles = Scan(novel, small, largestRead, varyReads, seed);
+  const Scanned smallFiles = Scan(novel, small, largestRead, varyReads, seed);
 
   const ref::Novel reference = ref::ReadNovel(novel, small.detectionBytes);
   if (smallFiles != wholeFiles) {

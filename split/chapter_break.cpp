@@ -8,9 +8,9 @@ bool IsMarker(char32_t code) {
   return code == U'U' || code == U'u' || code == U'\uFF35' || code == U'\uFF55';
 }
 
-bool IsBlankChar(char32_t code) { return code == U' ' || code == U'\t' || code == U'\u3000'; }
-
 }  // namespace
+
+bool IsBlankChar(char32_t code) { return code == U' ' || code == U'\t' || code == U'\u3000'; }
 
 bool IsChapterBreak(std::string_view line, const Encoding& encoding) {
   // 21 characters take at most 84 bytes, and at least 21 (in UTF-16, 41:

@@ -16,8 +16,12 @@ inline constexpr std::size_t kBreakLength = 21;
 /// only as a whole character, never as a byte inside another one.
 bool IsChapterBreak(std::string_view line, const Encoding& encoding);
 
-/// True when `text` holds only spaces (U+0020), tabs and ideographic spaces
-/// (U+3000), or nothing.
+/// True for a blank character: a space (U+0020), a tab or an ideographic
+/// space (U+3000). Blank lines and the blanks around a heading are made of
+/// these.
+bool IsBlankChar(char32_t code);
+
+/// True when `text` holds only blank characters, or nothing.
 bool IsBlank(std::string_view text, const Encoding& encoding);
 
 }  // namespace tolvane

@@ -2,12 +2,17 @@
 
 #include <algorithm>
 #include <array>
-#include <string>
+#include <optional>
 #include <string_view>
+
+#include "split/chapter_break.h"
+#include "split/heading_number.h"
 
 namespace tolvane {
 
 namespace {
+
+using Text = std::u32string_view;
 
 bool InRange(char32_t code, char32_t low, char32_t high) { return code >= low && code <= high; }
 
@@ -30,89 +35,221 @@ bool IsWordChar(char32_t code) {
          InRange(code, 0xFF41, 0xFF5A) || InRange(code, 0x20000, 0x3FFFF);
 }
 
-bool IsHeadingBlank(char32_t code) { return code == U' ' || code == U'\u3000' || code == U'\t'; }
-
-bool IsNumeral(char32_t code) {
-  constexpr std::u32string_view kNumerals =
-      U"〇零一二三四五六七八九十百千万两壹贰叁肆伍陆柒捌玖拾佰仟";
-  return (code >= U'0' && code <= U'9') || (code >= U'０' && code <= U'９') ||
-         kNumerals.find(code) != std::u32string_view::npos;
+/// Brackets and rules that sites put around a heading: 【第一章】,
+/// ===第3章 大唐男儿===.
+bool IsDecoration(char32_t code) {
+  constexpr Text kDecoration = U"【】〖〗[]［］〔〕《》<>＜＞=＝*＊#＃~～-－—";
+  return kDecoration.find(code) != Text::npos;
 }
 
-constexpr std::u32string_view kUnits = U"章回节卷部集篇";
-constexpr std::array<std::u32string_view, 9> kSectionWords = {
-    U"序章", U"序言", U"楔子", U"引子", U"前言", U"尾声", U"后记", U"终章", U"番外"};
+bool IsBlankOrDecoration(char32_t code) { return IsBlankChar(code) || IsDecoration(code); }
 
-/// True when `rest` is empty or starts with a character that is not a
-/// Chinese character, letter or digit.
-bool EndsTheWord(std::u32string_view rest) { return rest.empty() || !IsWordChar(rest.front()); }
+bool IsDigit(char32_t code) { return InRange(code, U'0', U'9') || InRange(code, U'０', U'９'); }
 
-std::size_t SkipBlanks(std::u32string_view text, std::size_t pos) {
-  while (pos < text.size() && IsHeadingBlank(text[pos])) ++pos;
+bool IsChineseNumeral(char32_t code) {
+  constexpr Text kNumerals = U"〇零一二三四五六七八九两兩十百千万萬壹贰叁肆伍陆柒捌玖拾佰仟";
+  return kNumerals.find(code) != Text::npos;
+}
+
+constexpr std::array<Text, 23> kSectionWords = {
+    U"序章", U"序言",     U"序幕",     U"楔子",     U"引子",     U"前言",     U"尾声",    U"尾聲",
+    U"后记", U"後記",     U"终章",     U"終章",     U"最终章",   U"最終章",   U"大结局",  U"大結局",
+    U"番外", U"上架感言", U"完本感言", U"完结感言", U"完結感言", U"新书感言", U"新書感言"};
+
+/// True for a character a heading can start with, once its blanks and
+/// decoration are dropped: most lines of a novel are settled by it.
+bool CanStartHeading(char32_t code) {
+  constexpr Text kStarts = U"第正VvCc☆（(序楔引前尾后後终終最大番上完新";
+  return kStarts.find(code) != Text::npos || IsDigit(code) || IsChineseNumeral(code);
+}
+
+/// True when `rest` is empty or starts with a character that is no Chinese
+/// character, letter or digit.
+bool EndsTheWord(Text rest) { return rest.empty() || !IsWordChar(rest.front()); }
+
+std::size_t SkipBlanks(Text text, std::size_t pos) {
+  while (pos < text.size() && IsBlankChar(text[pos])) ++pos;
   return pos;
 }
 
-/// "第", blanks, 1 to 10 numerals, blanks, a unit, and what may follow it.
-bool IsNumberedHeading(std::u32string_view text) {
+bool StartsWithIgnoringCase(Text text, Text word) {
+  if (text.size() < word.size()) return false;
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    char32_t code = text[i];
+    if (InRange(code, U'A', U'Z')) code += 32;
+    if (code != word[i]) return false;
+  }
+  return true;
+}
+
+HeadingLine Numbered(HeadingFamily family, std::int64_t number,
+                     HeadingLevel level = HeadingLevel::kChapter) {
+  return {HeadingLine::Kind::kNumbered, family, level, number, 0};
+}
+
+/// "第", blanks, numerals, blanks, a unit and what may follow it, at `pos`
+/// of `text`; its level and number, and where it ends.
+struct DiHeading {
+  HeadingLevel level;
+  std::int64_t number;
+  std::size_t end;
+};
+std::optional<DiHeading> ReadDi(Text text, std::size_t pos) {
+  if (pos >= text.size() || text[pos] != U'第') return std::nullopt;
+  pos = SkipBlanks(text, pos + 1);
+  const auto number = ReadNumber(text.substr(pos));
+  if (!number) return std::nullopt;
+  pos = SkipBlanks(text, pos + number->length);
+  if (pos == text.size()) return std::nullopt;
+  const char32_t unit = text[pos++];
+  HeadingLevel level;
+  if (Text(U"卷部集篇").find(unit) != Text::npos) {
+    level = HeadingLevel::kVolume;
+  } else if (Text(U"章回话話幕").find(unit) != Text::npos) {
+    level = HeadingLevel::kChapter;
+  } else if (unit == U'节' || unit == U'節') {
+    level = HeadingLevel::kSection;
+  } else {
+    return std::nullopt;
+  }
+  if (unit != U'章' && !EndsTheWord(text.substr(pos))) return std::nullopt;
+  return DiHeading{level, number->value, pos};
+}
+
+std::optional<HeadingLine> ReadDiUnit(Text text) {
+  std::size_t pos = 0;
+  if (text.starts_with(U"正文")) {
+    pos = 2;
+  } else if (StartsWithIgnoringCase(text, U"vip")) {
+    pos = text.substr(3).starts_with(U"章节") ? 5 : 3;
+  }
+  const auto heading = ReadDi(text, SkipBlanks(text, pos));
+  if (!heading) return std::nullopt;
+  HeadingLine line = Numbered(HeadingFamily::kDiUnit, heading->number, heading->level);
+  if (heading->level == HeadingLevel::kVolume) {
+    // "第一卷 风起 第一章 初见": the volume's first chapter on its line.
+    for (std::size_t at = text.find(U'第', heading->end); at != Text::npos;
+         at = text.find(U'第', at + 1)) {
+      const auto inner = ReadDi(text, at);
+      if (inner && inner->level != HeadingLevel::kVolume) {
+        line.level = inner->level;
+        line.volume = heading->number;
+        line.number = inner->number;
+        break;
+      }
+    }
+  }
+  return line;
+}
+
+/// The Chinese-numeral and digit forms without 第: "12章 标题", "001 标题",
+/// "1. 标题", "1、标题", "一、标题".
+std::optional<HeadingLine> ReadNumberFirst(Text text) {
+  const auto number = ReadNumber(text);
+  if (!number) return std::nullopt;
+  const bool digits = IsDigit(text.front());
+  const Text rest = text.substr(number->length);
+  if (rest.starts_with(U'章')) {
+    const Text after = rest.substr(1);
+    if (after.empty() || IsBlankChar(after.front()) || after.front() == U'：' ||
+        after.front() == U':') {
+      return Numbered(HeadingFamily::kNumberUnit, number->value);
+    }
+    return std::nullopt;
+  }
+  if (!digits) {
+    if (rest.starts_with(U'、')) return Numbered(HeadingFamily::kChineseComma, number->value);
+    return std::nullopt;
+  }
+  if (rest.empty() || IsBlankChar(rest.front())) {
+    return Numbered(HeadingFamily::kBareNumber, number->value);
+  }
+  if (Text(U".．、").find(rest.front()) != Text::npos && (rest.size() == 1 || !IsDigit(rest[1]))) {
+    return Numbered(HeadingFamily::kNumberMark, number->value);
+  }
+  return std::nullopt;
+}
+
+std::optional<HeadingLine> ReadParenthesized(Text text) {
   std::size_t pos = SkipBlanks(text, 1);
-  const std::size_t digits = pos;
-  while (pos < text.size() && IsNumeral(text[pos])) ++pos;
-  if (pos == digits || pos - digits > 10) {
-    return false;
+  const auto number = ReadNumber(text.substr(pos));
+  if (!number) return std::nullopt;
+  pos = SkipBlanks(text, pos + number->length);
+  if (pos < text.size() && (text[pos] == U'）' || text[pos] == U')')) {
+    return Numbered(HeadingFamily::kParenthesized, number->value);
   }
-  pos = SkipBlanks(text, pos);
-  if (pos == text.size() || kUnits.find(text[pos]) == std::u32string_view::npos) {
-    return false;
-  }
-  return text[pos] == U'章' || EndsTheWord(text.substr(pos + 1));
+  return std::nullopt;
 }
 
-/// A section word, numerals, an optional 篇, and what may follow.
-bool IsSectionHeading(std::u32string_view text) {
-  const bool known =
-      std::any_of(kSectionWords.begin(), kSectionWords.end(),
-                  [text](std::u32string_view word) { return text.starts_with(word); });
-  if (!known) {
-    return false;
-  }
-  std::size_t pos = 2;
-  while (pos < text.size() && IsNumeral(text[pos])) ++pos;
+std::optional<HeadingLine> ReadEnglish(Text text) {
+  if (!StartsWithIgnoringCase(text, U"chapter")) return std::nullopt;
+  const std::size_t pos = SkipBlanks(text, 7);
+  if (pos == 7 && pos < text.size() && !IsDigit(text[pos])) return std::nullopt;  // "Chapters"
+  const Text rest = text.substr(pos);
+  std::optional<HeadingNumber> number = ReadDigits(rest);
+  if (!number) number = ReadEnglishNumber(rest);
+  if (!number) number = ReadRomanNumber(rest);
+  if (!number || !EndsTheWord(rest.substr(number->length))) return std::nullopt;
+  return Numbered(HeadingFamily::kEnglish, number->value);
+}
+
+std::optional<HeadingLine> ReadSection(Text text) {
+  const auto word = std::find_if(kSectionWords.begin(), kSectionWords.end(),
+                                 [text](Text candidate) { return text.starts_with(candidate); });
+  if (word == kSectionWords.end()) return std::nullopt;
+  std::size_t pos = word->size();
+  if (const auto number = ReadNumber(text.substr(pos))) pos += number->length;
   if (pos < text.size() && text[pos] == U'篇') ++pos;
-  return EndsTheWord(text.substr(pos));
+  if (!EndsTheWord(text.substr(pos))) return std::nullopt;
+  return HeadingLine{HeadingLine::Kind::kSection};
 }
 
-bool CanStartHeading(char32_t code) {
-  constexpr std::u32string_view kFirstOfSectionWords = U"序楔引前尾后终番";
-  return code == U'第' || kFirstOfSectionWords.find(code) != std::u32string_view::npos;
+/// The heading's shape of `text`, already without blanks and decoration at
+/// its ends.
+HeadingLine ReadShape(Text text) {
+  std::optional<HeadingLine> line;
+  const char32_t first = text.front();
+  if (first == U'第' || first == U'正' || first == U'V' || first == U'v') {
+    line = ReadDiUnit(text);
+  } else if (first == U'C' || first == U'c') {
+    line = ReadEnglish(text);
+  } else if (first == U'☆') {
+    if (text.starts_with(U"☆、")) line = Numbered(HeadingFamily::kStar, 0);
+  } else if (first == U'（' || first == U'(') {
+    line = ReadParenthesized(text);
+  } else if (IsDigit(first) || IsChineseNumeral(first)) {
+    line = ReadNumberFirst(text);
+  } else {
+    line = ReadSection(text);
+  }
+  return line.value_or(HeadingLine{});
 }
 
 }  // namespace
 
-bool IsChapterHeading(std::string_view line, const Encoding& encoding) {
+HeadingLine ReadHeading(std::string_view line, const Encoding& encoding) {
   std::size_t pos = 0;
   TextChar ch{0, 0};
-  while (pos < line.size() && IsHeadingBlank((ch = encoding.CharAt(line, pos)).code)) {
+  while (pos < line.size() && IsBlankOrDecoration((ch = encoding.CharAt(line, pos)).code)) {
     pos += ch.length;
   }
-  // Settles almost every line of a novel at its first character.
   if (pos == line.size() || !CanStartHeading(ch.code)) {
-    return false;
+    return {};
   }
-  std::u32string text;
-  std::size_t wordChars = 0;  // characters up to the last that is no blank
+  // The rest of the line, up to a bound: blanks and decoration at the end
+  // may make it longer than the heading itself.
+  constexpr std::size_t kMostRead = kLongestHeading * 4;
+  std::array<char32_t, kMostRead> text;
+  std::size_t length = 0;
   while (pos < line.size()) {
+    if (length == kMostRead) return {};
     ch = encoding.CharAt(line, pos);
     pos += ch.length;
-    text += ch.code;
-    if (!IsHeadingBlank(ch.code)) {
-      wordChars = text.size();
-    }
-    if (wordChars > kLongestHeading) {
-      return false;
-    }
+    text[length++] = ch.code;
   }
-  text.resize(wordChars);
-  return text.front() == U'第' ? IsNumberedHeading(text) : IsSectionHeading(text);
+  while (IsBlankOrDecoration(text[length - 1])) --length;
+  if (length > kLongestHeading) return {};
+  return ReadShape(Text(text.data(), length));
 }
 
 }  // namespace tolvane

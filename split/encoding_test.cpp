@@ -85,7 +85,7 @@ TEST(Encoding, CutsCharactersAndTellsTheCodePointsTheRulesNeed) {
        {{2, kWord}, {2, kWord}, {2, kWord}, {2, kWord}, {2, kWord}}},
       {"GB unlisted symbols and user-defined areas",
        kGb,
-       "\xA1\xA2\xA1\xBE\xAA\xA1\xF8\xA1",
+       "\xA1\xA4\xA1\xA5\xAA\xA1\xF8\xA1",
        {{2, kNone}, {2, kNone}, {2, kNone}, {2, kNone}}},
       {"UTF-8 one to four bytes",
        kUtf8,

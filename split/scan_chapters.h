@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "split/byte_source.h"
+#include "split/chapter_rule.h"
 #include "split/encoding_detection.h"
 #include "split/file_output.h"
 #include "split/line_reader.h"
@@ -20,19 +21,25 @@ struct ScanSizes {
   std::size_t detectionBytes = kDetectionBytes;                   // see DetectEncoding
 };
 
+/// What a scan did: how many chapter files it wrote, and how it cut.
+struct ScanResult {
+  std::int64_t chapters = 0;
+  Cut cut;
+};
+
 /// Reads `input` to its end, with `sizes`, and writes the novel's chapters
 /// through `output`, numbered 1, 2, 3 ... The novel's encoding (GB18030,
 /// UTF-8 or UTF-16) is told from its first bytes, and every chapter file is
-/// written in it. Each chapter-break line ends the chapter before it; the
-/// break line itself is written nowhere. A novel without any break line is
-/// cut at its headings instead (see CutAtHeadings), each kept as the first
-/// line of its chapter; telling which reads the input once up to its first
-/// break, or through, and then again from its start. A chapter file holds
-/// the chapter's lines, each ended by CR LF, then an empty line and the
-/// chapter footer (see ChapterWriter). Text after the last chapter becomes
-/// one more unless it is blank. Returns the number of chapters written.
-/// Throws RunError from reading or writing; the chapters written before
-/// stay.
-std::int64_t ScanChapters(ByteSource& input, FileOutput& output, const ScanSizes& sizes = {});
+/// written in it. The novel is read once through before any chapter is
+/// written, to choose how it is cut (see CutCensus), and then again from its
+/// start to cut it (see MakeChapterRule): each break line ends the chapter
+/// before it and is written nowhere; each heading starts a chapter and is
+/// its first line, but while a chapter holds only headings and blank lines
+/// the next heading joins it (a volume heading and its first chapter, a
+/// table of contents). A chapter file holds the chapter's lines, each ended
+/// by CR LF, then an empty line and the chapter footer (see ChapterWriter).
+/// Text after the last chapter becomes one more unless it is blank. Throws
+/// RunError from reading or writing; the chapters written before stay.
+ScanResult ScanChapters(ByteSource& input, FileOutput& output, const ScanSizes& sizes = {});
 
 }  // namespace tolvane

@@ -159,12 +159,20 @@ TEST(ScanChapters, ANovelWithoutBreakLinesIsCutAtItsHeadings) {
       {"neither breaks nor headings: one chapter",
        u8(u8"只有正文\r\n没有标题"),
        {u8(u8"只有正文\r\n没有标题\r\n")}},
-      {"one break line far down: break lines cut, headings do not",
+      {"one break line far down and two headings: break lines cut, headings do not",
+       u8(u8"第一章\r\n正文\r\n第二章\r\n正文\r\n") +
+           fakes::Repeat(u8(u8"很长的一行正文。") + "\r\n", 200000) +
+           u8(u8"本书由Ｕ文库整理　ｗｗｗ．ｕｗｋ．ｎｅｔ．\r\n后面的正文\r\n"),
+       {u8(u8"第一章\r\n正文\r\n第二章\r\n正文\r\n") +
+            fakes::Repeat(u8(u8"很长的一行正文。") + "\r\n", 200000),
+        u8(u8"后面的正文\r\n")}},
+      {"one break line far down and three headings: headings cut, the break is text",
        u8(u8"第一章\r\n正文\r\n第二章\r\n正文\r\n") +
            fakes::Repeat(u8(u8"很长的一行正文。") + "\r\n", 200000) +
            u8(u8"本书由Ｕ文库整理　ｗｗｗ．ｕｗｋ．ｎｅｔ．\r\n第三章\r\n"),
-       {u8(u8"第一章\r\n正文\r\n第二章\r\n正文\r\n") +
-            fakes::Repeat(u8(u8"很长的一行正文。") + "\r\n", 200000),
+       {u8(u8"第一章\r\n正文\r\n"),
+        u8(u8"第二章\r\n正文\r\n") + fakes::Repeat(u8(u8"很长的一行正文。") + "\r\n", 200000) +
+            u8(u8"本书由Ｕ文库整理　ｗｗｗ．ｕｗｋ．ｎｅｔ．\r\n"),
         u8(u8"第三章\r\n")}},
   };
   for (const auto& c : cases) {
@@ -202,12 +210,147 @@ TEST(ScanChapters, HeadingsCutInEveryEncoding) {
   }
 }
 
+TEST(ScanChapters, ChoosesOneHeadingFamilyByItsNumberingInEveryEncoding) {
+  using Family = HeadingFamily;
+  const Cut kBreakLines{Cut::Kind::kBreakLines, {}};
+  const auto headings = [](Family family) { return Cut{Cut::Kind::kHeadings, family}; };
+  const std::u16string kUSentence = u"　　他从抽屉里拿出那个旧U盘，插进了电脑。";  // 21, with a U
+  struct Case {
+    const char* what;
+    std::u16string novel;
+    std::vector<std::u16string> chapters;
+    Cut cut;
+  } cases[] = {
+      {"prefixes and brackets around 第…章, one family",
+       u"书名\r\n正文 第一章 风起\r\n甲\r\n【第二章】云涌\r\n乙\r\n===第3章 大唐男儿===\r\n丙",
+       {u"书名\r\n", u"正文 第一章 风起\r\n甲\r\n", u"【第二章】云涌\r\n乙\r\n",
+        u"===第3章 大唐男儿===\r\n丙\r\n"},
+       headings(Family::kDiUnit)},
+      {"English headings; a 第…章 line of dialogue is text",
+       u"Chapter 1\r\n他说：\r\n第三章晚点发\r\nChapter Two: 归来\r\n乙\r\nCHAPTER III\r\n丙",
+       {u"Chapter 1\r\n他说：\r\n第三章晚点发\r\n", u"Chapter Two: 归来\r\n乙\r\n",
+        u"CHAPTER III\r\n丙\r\n"},
+       headings(Family::kEnglish)},
+      {"1. headings",
+       u"1. 开始\r\n甲\r\n2. 继续\r\n乙\r\n3. 结束\r\n丙",
+       {u"1. 开始\r\n甲\r\n", u"2. 继续\r\n乙\r\n", u"3. 结束\r\n丙\r\n"},
+       headings(Family::kNumberMark)},
+      {"一、 headings, a 1、 line inside is text",
+       u"一、开始\r\n甲\r\n1、不是标题\r\n二、继续\r\n乙",
+       {u"一、开始\r\n甲\r\n1、不是标题\r\n", u"二、继续\r\n乙\r\n"},
+       headings(Family::kChineseComma)},
+      {"（一） headings",
+       u"（一）\r\n甲\r\n（二）\r\n乙",
+       {u"（一）\r\n甲\r\n", u"（二）\r\n乙\r\n"},
+       headings(Family::kParenthesized)},
+      {"☆、 headings",
+       u"☆、初见\r\n甲\r\n☆、再见\r\n乙",
+       {u"☆、初见\r\n甲\r\n", u"☆、再见\r\n乙\r\n"},
+       headings(Family::kStar)},
+      {"N章 headings and bare numbers",
+       u"一章 开始\r\n甲\r\n二章 继续\r\n乙\r\n001\r\n丙",
+       {u"一章 开始\r\n甲\r\n", u"二章 继续\r\n乙\r\n001\r\n丙\r\n"},
+       headings(Family::kNumberUnit)},
+      {"bare numbers",
+       u"001\r\n甲\r\n002 标题\r\n乙\r\n003\r\n丙",
+       {u"001\r\n甲\r\n", u"002 标题\r\n乙\r\n", u"003\r\n丙\r\n"},
+       headings(Family::kBareNumber)},
+      {"a line out of sequence is text",
+       u"第十章 甲\r\n正文\r\n第三章讲的是什么，他早就忘了。\r\n第十一章 乙\r\n正文",
+       {u"第十章 甲\r\n正文\r\n第三章讲的是什么，他早就忘了。\r\n", u"第十一章 乙\r\n正文\r\n"},
+       headings(Family::kDiUnit)},
+      {"after a gap the run goes on from the first heading past it",
+       u"第一章\r\n甲\r\n第二章\r\n乙\r\n第四章\r\n丁\r\n第五章\r\n戊",
+       {u"第一章\r\n甲\r\n", u"第二章\r\n乙\r\n第四章\r\n丁\r\n", u"第五章\r\n戊\r\n"},
+       headings(Family::kDiUnit)},
+      {"a sentence of 21 characters with a U does not outweigh the headings",
+       u"第一章\r\n甲\r\n" + kUSentence + u"\r\n第二章\r\n乙\r\n第三章\r\n丙",
+       {u"第一章\r\n甲\r\n" + kUSentence + u"\r\n", u"第二章\r\n乙\r\n", u"第三章\r\n丙\r\n"},
+       headings(Family::kDiUnit)},
+      {"a list inside a chapter is text, though it runs 1, 2, 3, 4",
+       u"第一章\r\n甲\r\n甲\r\n第二章\r\n要买：\r\n1. 买米\r\n2. 买菜\r\n3. 买肉\r\n4. 买鱼\r\n"
+       u"乙\r\n第三章\r\n丙",
+       {u"第一章\r\n甲\r\n甲\r\n",
+        u"第二章\r\n要买：\r\n1. 买米\r\n2. 买菜\r\n3. 买肉\r\n4. 买鱼\r\n乙\r\n",
+        u"第三章\r\n丙\r\n"},
+       headings(Family::kDiUnit)},
+      {"numbers restart at 1 after a volume heading",
+       u"第一卷\r\n第一章\r\n甲\r\n第二章\r\n乙\r\n第二卷 归来\r\n\r\n第一章\r\n丙\r\n第二章\r\n丁",
+       {u"第一卷\r\n第一章\r\n甲\r\n", u"第二章\r\n乙\r\n", u"第二卷 归来\r\n\r\n第一章\r\n丙\r\n",
+        u"第二章\r\n丁\r\n"},
+       headings(Family::kDiUnit)},
+      {"a volume and its first chapter on one line",
+       u"第一卷 风起 第一章 初见\r\n甲\r\n第二章\r\n乙\r\n第二卷 雷动 第一章 再见\r\n丙",
+       {u"第一卷 风起 第一章 初见\r\n甲\r\n", u"第二章\r\n乙\r\n",
+        u"第二卷 雷动 第一章 再见\r\n丙\r\n"},
+       headings(Family::kDiUnit)},
+      {"volume headings join another family, and restart it",
+       u"第一卷\r\nChapter 1\r\n甲\r\nChapter 2\r\n乙\r\n第二卷\r\nChapter 1\r\n丙",
+       {u"第一卷\r\nChapter 1\r\n甲\r\n", u"Chapter 2\r\n乙\r\n", u"第二卷\r\nChapter 1\r\n丙\r\n"},
+       headings(Family::kEnglish)},
+      {"a table of contents at the top",
+       u"目录\r\n第一章 甲\r\n第二章 乙\r\n第三章 丙\r\n\r\n第一章 甲\r\n正文\r\n第二章 "
+       u"乙\r\n正文\r\n"
+       u"第三章 丙\r\n正文",
+       {u"目录\r\n", u"第一章 甲\r\n第二章 乙\r\n第三章 丙\r\n\r\n第一章 甲\r\n正文\r\n",
+        u"第二章 乙\r\n正文\r\n", u"第三章 丙\r\n正文\r\n"},
+       headings(Family::kDiUnit)},
+      {"named sections join the book's family",
+       u"楔子\r\n甲\r\n1. 开始\r\n乙\r\n2. 继续\r\n丙\r\n番外一 小师妹\r\n丁",
+       {u"楔子\r\n甲\r\n", u"1. 开始\r\n乙\r\n", u"2. 继续\r\n丙\r\n", u"番外一 小师妹\r\n丁\r\n"},
+       headings(Family::kNumberMark)},
+      {"a break line after every chapter: cut at the breaks, headings are text",
+       u"第一章\r\n甲\r\n" + kUSentence + u"\r\n第二章\r\n乙\r\n" + kUSentence +
+           u"\r\n第三章\r\n丙",
+       {u"第一章\r\n甲\r\n", u"第二章\r\n乙\r\n", u"第三章\r\n丙\r\n"},
+       kBreakLines},
+      {"one heading and no break line: cut at it",
+       u"书名\r\n第一章\r\n甲",
+       {u"书名\r\n", u"第一章\r\n甲\r\n"},
+       headings(Family::kDiUnit)},
+      {"only named sections",
+       u"楔子\r\n甲\r\n尾声\r\n乙",
+       {u"楔子\r\n甲\r\n", u"尾声\r\n乙\r\n"},
+       Cut{Cut::Kind::kHeadings, {}}},
+      {"neither breaks nor headings", u"甲\r\n乙", {u"甲\r\n乙\r\n"}, Cut{}},
+  };
+  struct Form {
+    const char* what;
+    Encoding encoding;
+    std::string (*encode)(std::u16string_view);
+  } forms[] = {
+      {"GB18030", Encoding::Gb18030(), fakes::Gb18030FromUtf16},
+      {"UTF-8", Encoding::Utf8(false), fakes::Utf8FromUtf16},
+      {"UTF-8 with mark", Encoding::Utf8(true), fakes::Utf8FromUtf16},
+      {"UTF-16LE", Encoding::Utf16Le(),
+       [](std::u16string_view t) { return fakes::Utf16Bytes(t, false); }},
+      {"UTF-16BE", Encoding::Utf16Be(),
+       [](std::u16string_view t) { return fakes::Utf16Bytes(t, true); }},
+  };
+  for (const auto& c : cases) {
+    for (const auto& form : forms) {
+      const std::string mark(form.encoding.Mark());
+      Files expected;
+      for (std::size_t i = 0; i < c.chapters.size(); ++i) {
+        expected["单独章节/000" + std::to_string(i + 1) + ".txt"] =
+            mark + form.encode(c.chapters[i]) + form.encode(u"\r\n") + ChapterFooter(form.encoding);
+      }
+      fakes::StringSource source(mark + form.encode(c.novel), 5);
+      fakes::MemoryOutput output;
+      const ScanResult result = ScanChapters(source, output);
+      EXPECT_EQ(output.files, expected) << c.what << ", " << form.what;
+      EXPECT_EQ(result.cut, c.cut) << c.what << ", " << form.what;
+      EXPECT_EQ(result.chapters, static_cast<std::int64_t>(c.chapters.size()));
+    }
+  }
+}
+
 TEST(ScanChapters, NumbersChaptersPast32767) {
   std::string input;
   for (int i = 0; i < 40000; ++i) input += "t\r\n" + kBreak + "\r\n";
   fakes::StringSource source(input);
   fakes::MemoryOutput output;
-  EXPECT_EQ(ScanChapters(source, output), 40000);
+  EXPECT_EQ(ScanChapters(source, output).chapters, 40000);
   EXPECT_EQ(output.files.size(), 40000u);
   EXPECT_EQ(output.files.count("单独章节/32767.txt"), 1u);
   EXPECT_EQ(output.files.count("单独章节/32768.txt"), 1u);
@@ -228,14 +371,25 @@ TEST(ScanChapters, AFailedWriteEndsTheScanAndKeepsEarlierChapters) {
 }
 
 TEST(ScanChapters, AFailedReadEndsTheScanAndKeepsEarlierChapters) {
-  // The first megabyte is read before any line is cut (it tells the
-  // encoding); the failure comes on the third read, in chapter 2.
+  // The novel (3 MB, read 1 MiB at a time) is read once through in five
+  // reads, the last finding its end, before any chapter is written; the
+  // cut reads it again from its start.
   const std::string longChapter = fakes::Repeat(std::string(99, 'x') + "\r\n", 30000);
-  fakes::StringSource source("one\r\n" + kBreak + "\r\n" + longChapter + kBreak, 1 << 20,
-                             /*failAt=*/3);
-  fakes::MemoryOutput output;
-  EXPECT_THROW(ScanChapters(source, output), RunError);
-  EXPECT_EQ(output.files, (Files{{"单独章节/0001.txt", "one\r\n\r\n" + F}}));
+  struct Case {
+    const char* what;
+    int failAt;
+    Files files;
+  } cases[] = {
+      {"before any chapter is written", 3, {}},
+      {"in chapter 2", 7, {{"单独章节/0001.txt", "one\r\n\r\n" + F}}},
+  };
+  for (const auto& c : cases) {
+    fakes::StringSource source("one\r\n" + kBreak + "\r\n" + longChapter + kBreak, 1 << 20,
+                               c.failAt);
+    fakes::MemoryOutput output;
+    EXPECT_THROW(ScanChapters(source, output), RunError) << c.what;
+    EXPECT_EQ(output.files, c.files) << c.what;
+  }
 }
 
 }  // namespace

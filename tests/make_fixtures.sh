@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Writes the fixtures encoding_* and headings_*: two short novels (one cut at
-# break lines, one without any, cut at its headings) and the chapter files
+# Writes the fixtures encoding_*, headings_* and families_*: short novels (one
+# cut at break lines, the others at their headings) and the chapter files
 # they must give, stored in the encodings the program reads. The expected
 # files are made here from their UTF-8 text with iconv, not by the program,
 # so the fixtures check it. Run from anywhere; it rewrites only those folders.
@@ -51,3 +51,29 @@ chapter4=$(printf '%s\r\n' "番外一 小师妹" "完" "" "$footer")
 chapters=("$chapter1" "$chapter2" "$chapter3" "$chapter4")
 write headings_gb18030 GB18030 '' '山河记.txt' "${chapters[@]}"
 write headings_utf8_mark UTF-8 '\xEF\xBB\xBF' '山河记.txt' "${chapters[@]}"
+
+# Headings in brackets and after a prefix, a sentence of 21 characters with a
+# U (a break line, but the headings outnumber it), a sentence of a heading's
+# shape out of order, and a numbered list inside a chapter.
+u_sentence='　　他从抽屉里拿出那个旧U盘，插进了电脑。'
+novel=$(printf '%s\r\n' "【第一章】初见" "　　正文。" "$u_sentence" "正文 第二章 再见" "要买：" "1. 买米" \
+  "2. 买菜" "3. 买肉" "第一章讲的是什么，他早就忘了。"; printf '===第3章 大唐男儿===\r\n完')
+chapter1=$(printf '%s\r\n' "【第一章】初见" "　　正文。" "$u_sentence" "" "$footer")
+chapter2=$(printf '%s\r\n' "正文 第二章 再见" "要买：" "1. 买米" "2. 买菜" "3. 买肉" \
+  "第一章讲的是什么，他早就忘了。" "" "$footer")
+chapter3=$(printf '%s\r\n' "===第3章 大唐男儿===" "完" "" "$footer")
+chapters=("$chapter1" "$chapter2" "$chapter3")
+write families_brackets_gb18030 GB18030 '' '旧U盘.txt' "${chapters[@]}"
+write families_brackets_utf16le UTF-16LE '\xFF\xFE' '旧U盘.txt' "${chapters[@]}"
+
+# English headings with volume headings that restart their numbers, and a
+# line of dialogue of the 第…章 shape.
+novel=$(printf '%s\r\n' "楔子" "　　很久以前。" "第一卷 风起" "Chapter One" "　　第三章晚点发" \
+  "第三章晚点发" "CHAPTER 2: 归来" "正文。" "第二卷 云涌" "Chapter I"; printf '完')
+chapter1=$(printf '%s\r\n' "楔子" "　　很久以前。" "" "$footer")
+chapter2=$(printf '%s\r\n' "第一卷 风起" "Chapter One" "　　第三章晚点发" "第三章晚点发" "" "$footer")
+chapter3=$(printf '%s\r\n' "CHAPTER 2: 归来" "正文。" "" "$footer")
+chapter4=$(printf '%s\r\n' "第二卷 云涌" "Chapter I" "完" "" "$footer")
+chapters=("$chapter1" "$chapter2" "$chapter3" "$chapter4")
+write families_english_utf8 UTF-8 '' 'novel.txt' "${chapters[@]}"
+write families_english_utf16be UTF-16BE '\xFE\xFF' 'novel.txt' "${chapters[@]}"

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "split/chapter_heading.h"
+#include "split/chapter_rule.h"
+#include "split/encoding.h"
+#include "split/heading_sequence.h"
+
+namespace tolvane {
+
+/// Takes the counts that choose how a novel is cut, from one reading of it
+/// before any chapter is written: its break lines, and for each heading
+/// family its lines whose numbers run in order. Keeps counts and a few
+/// numbers per family, never the lines.
+///
+/// The novel's family is the one with the most heading lines in order that
+/// stand apart (the first, and each with at least two lines of text since
+/// the one before: a list "1. 买米 2. 买菜" has them close together); on a
+/// tie the one with the most in order, then the first in HeadingFamily's
+/// order. Volume headings (第N卷) join every family and choose none, but
+/// where they are the only numbered headings they are the novel's. Its
+/// heading lines are its lines in order, the volume headings in order and
+/// the named sections. The novel is cut at its headings when they are at
+/// least two and more than twice its break lines; else at its break lines
+/// when it has any; else at its headings when it has any; else it is one
+/// chapter.
+class CutCensus {
+ public:
+  explicit CutCensus(const Encoding& encoding) : encoding_(encoding) {}
+
+  /// Counts `line` (a whole line without its end); each line once, in order.
+  void Count(std::string_view line);
+
+  /// How the novel counted so far is cut.
+  Cut Choose() const;
+
+ private:
+  /// Lines of text between two headings that stand apart.
+  static constexpr std::int64_t kApart = 2;
+
+  struct Tally {
+    HeadingSequence sequence;
+    std::int64_t inOrder = 0;         // the family's own lines that fit
+    std::int64_t apart = 0;           // of those, the ones that stand apart
+    std::int64_t headings = 0;        // what would be headings: in order, volumes, sections
+    std::int64_t textSince = kApart;  // lines of text since the last in order
+  };
+
+  Encoding encoding_;
+  std::array<Tally, kHeadingFamilies> tallies_;
+  std::int64_t breaks_ = 0;
+  std::int64_t sections_ = 0;
+};
+
+}  // namespace tolvane
