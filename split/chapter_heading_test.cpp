@@ -99,6 +99,7 @@ TEST(ReadHeading, EveryFormInEveryEncoding) {
       {u"001 标题", H(Family::kBareNumber, 1)},
       {u"２０２３年", kText},
       {u"1. 标题", H(Family::kNumberMark, 1)},
+      {u"1111111111111111111111111. 标题", kText},  // far more than ten digits
       {u"1.标题", H(Family::kNumberMark, 1)},
       {u"12、标题", H(Family::kNumberMark, 12)},
       {u"1.5倍的速度", kText},

@@ -89,7 +89,7 @@ constexpr std::array<std::u32string_view, 8> kTens = {U"twenty", U"thirty",  U"f
 std::optional<HeadingNumber> ReadDigits(std::u32string_view text) {
   std::int64_t value = 0;
   std::size_t length = 0;
-  while (length < text.size() && DigitValue(text[length]) >= 0) {
+  while (length < text.size() && DigitValue(text[length]) >= 0 && length <= kMostNumerals) {
     value = value * 10 + DigitValue(text[length]);
     ++length;
   }
