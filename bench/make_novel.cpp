@@ -1,12 +1,15 @@
 // Writes the benchmark's novels: the same made-up novel of common Chinese
-// characters three times, so that the runs differ in nothing but what is
-// measured.
+// characters, so that the runs differ in nothing but what is measured.
 //   make_novel CHAPTERS BREAKS_GB18030 BREAKS_UTF8 HEADINGS_GB18030
+//   make_novel CHAPTERS --family FAMILY HEADINGS_GB18030
 // BREAKS_GB18030 and BREAKS_UTF8 end every chapter with the 21-character break
 // line; HEADINGS_GB18030 starts every chapter with a "第N章 …" heading line
-// instead and holds no break line. All three use CR LF and carry no
-// byte-order mark. The text depends only on CHAPTERS: the generator has a
-// fixed seed and its own arithmetic, so every machine writes the same bytes.
+// instead and holds no break line. With --family, the one novel written
+// starts every chapter with a heading of FAMILY instead (see kFamilies:
+// "Chapter N …", "N、…", "【第N章】…", "N章 …", "000N …", "一、…", "（一）…",
+// "☆、…"). All use CR LF and carry no byte-order mark. The text depends only
+// on CHAPTERS: the generator has a fixed seed and its own arithmetic, so
+// every machine writes the same bytes.
 
 #include <cerrno>
 #include <cstdint>
@@ -431,15 +434,103 @@ void AppendChineseNumber(TwinText& text, std::uint32_t number) {
   }
 }
 
+/// Appends a heading's title, 2 to 8 prose characters, and ends its line.
+void AppendTitle(TwinText& text, Random& random) {
+  const std::uint32_t titleLength = random.Between(2, 8);
+  for (std::uint32_t i = 0; i < titleLength; ++i) text.Append(kProse[random.Below(kProseCount)]);
+  text.EndLine();
+}
+
 /// Appends the heading line "第N章 TITLE" of chapter `number`.
 void AppendHeading(TwinText& text, Random& random, std::uint32_t number) {
   text.Append(kChapterWord);
   AppendChineseNumber(text, number);
   text.Append(kChapterUnit);
   text.AppendAscii(' ');
-  const std::uint32_t titleLength = random.Between(2, 8);
-  for (std::uint32_t i = 0; i < titleLength; ++i) text.Append(kProse[random.Below(kProseCount)]);
-  text.EndLine();
+  AppendTitle(text, random);
+}
+
+/// Appends `number` in ASCII digits, padded with zeros to `width`.
+void AppendDigits(TwinText& text, std::uint32_t number, int width = 1) {
+  char digits[16];
+  std::snprintf(digits, sizeof digits, "%0*u", width, number);
+  for (const char* c = digits; *c != '\0'; ++c) text.AppendAscii(*c);
+}
+
+constexpr Char kOpenLenticular{0xA1BE, 0x3010};    // 【
+constexpr Char kCloseLenticular{0xA1BF, 0x3011};   // 】
+constexpr Char kOpenParenthesis{0xA3A8, 0xFF08};   // （
+constexpr Char kCloseParenthesis{0xA3A9, 0xFF09};  // ）
+constexpr Char kWhiteStar{0xA1EE, 0x2606};         // ☆
+
+/// The heading forms of the --family novels.
+enum class Family {
+  kEnglish,
+  kNumberMark,
+  kBracketed,
+  kNumberUnit,
+  kBareNumber,
+  kChineseComma,
+  kParenthesized,
+  kStar
+};
+constexpr struct {
+  const char* name;
+  Family family;
+} kFamilies[] = {{"english", Family::kEnglish},
+                 {"number-mark", Family::kNumberMark},
+                 {"bracketed", Family::kBracketed},
+                 {"number-unit", Family::kNumberUnit},
+                 {"bare-number", Family::kBareNumber},
+                 {"chinese-comma", Family::kChineseComma},
+                 {"parenthesized", Family::kParenthesized},
+                 {"star", Family::kStar}};
+
+/// Appends the heading line of chapter `number` in `family`, with the same
+/// title as AppendHeading's.
+void AppendFamilyHeading(TwinText& text, Random& random, std::uint32_t number, Family family) {
+  switch (family) {
+    case Family::kEnglish:
+      for (const char* c = "Chapter "; *c != '\0'; ++c) text.AppendAscii(*c);
+      AppendDigits(text, number);
+      text.AppendAscii(':');
+      text.AppendAscii(' ');
+      break;
+    case Family::kNumberMark:
+      AppendDigits(text, number);
+      text.Append(kEnumerationComma);
+      break;
+    case Family::kBracketed:
+      text.Append(kOpenLenticular);
+      text.Append(kChapterWord);
+      AppendChineseNumber(text, number);
+      text.Append(kChapterUnit);
+      text.Append(kCloseLenticular);
+      break;
+    case Family::kNumberUnit:
+      AppendChineseNumber(text, number);
+      text.Append(kChapterUnit);
+      text.AppendAscii(' ');
+      break;
+    case Family::kBareNumber:
+      AppendDigits(text, number, 4);
+      text.AppendAscii(' ');
+      break;
+    case Family::kChineseComma:
+      AppendChineseNumber(text, number);
+      text.Append(kEnumerationComma);
+      break;
+    case Family::kParenthesized:
+      text.Append(kOpenParenthesis);
+      AppendChineseNumber(text, number);
+      text.Append(kCloseParenthesis);
+      break;
+    case Family::kStar:
+      text.Append(kWhiteStar);
+      text.Append(kEnumerationComma);
+      break;
+  }
+  AppendTitle(text, random);
 }
 
 /// An output file with a large buffer; every failure ends the program with
@@ -483,7 +574,8 @@ class OutputFile {
 int main(int argc, char** argv) {
   if (argc != 5) {
     std::fprintf(stderr,
-                 "usage: make_novel CHAPTERS BREAKS_GB18030 BREAKS_UTF8 HEADINGS_GB18030\n");
+                 "usage: make_novel CHAPTERS BREAKS_GB18030 BREAKS_UTF8 HEADINGS_GB18030\n"
+                 "       make_novel CHAPTERS --family FAMILY HEADINGS_GB18030\n");
     return 2;
   }
   char* end = nullptr;
@@ -491,6 +583,35 @@ int main(int argc, char** argv) {
   if (*end != '\0' || chapters == 0 || chapters > 99999) {
     std::fprintf(stderr, "make_novel: CHAPTERS must be 1 to 99999\n");
     return 2;
+  }
+  const bool oneFamily = std::strcmp(argv[2], "--family") == 0;
+  Family family = Family::kEnglish;
+  if (oneFamily) {
+    bool known = false;
+    for (const auto& entry : kFamilies) {
+      if (std::strcmp(argv[3], entry.name) == 0) {
+        family = entry.family;
+        known = true;
+      }
+    }
+    if (!known) {
+      std::fprintf(stderr, "make_novel: unknown family %s\n", argv[3]);
+      return 2;
+    }
+    OutputFile headings(argv[4]);
+    Random random(20261222);
+    TwinText chapter;
+    TwinText heading;
+    for (std::uint32_t number = 1; number <= chapters; ++number) {
+      chapter.Clear();
+      heading.Clear();
+      AppendFamilyHeading(heading, random, number, family);
+      AppendChapter(chapter, random, random.Between(6000, 14000));
+      headings.Write(heading.gb);
+      headings.Write(chapter.gb);
+    }
+    headings.Close();
+    return 0;
   }
   OutputFile breaksGb(argv[2]);
   OutputFile breaksUtf8(argv[3]);

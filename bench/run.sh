@@ -8,10 +8,13 @@
 # writes there a novel of about 200 MB and 20,000 chapters three times (GB18030
 # with break lines, the same in UTF-8, the same GB18030 with "第N章 …" headings
 # in place of the break lines), times every run with hyperfine and measures
-# peak memory with /usr/bin/time -v, then removes the folder. It needs about
-# 1.5 GB of disk there (TMPDIR, else /tmp). With --baseline, Tolvane as of
-# that revision is built and timed on the GB18030 novel too, for comparing a
-# change against the code before it.
+# peak memory with /usr/bin/time -v. Then it writes the same GB18030 novel
+# headed in each other family ("Chapter N", "N、", "【第N章】", "N章", "000N",
+# "一、", "（一）", "☆、"), one at a time, and times Tolvane's first run on
+# each. It removes the folder at the end; it needs about 1.5 GB of disk there
+# (TMPDIR, else /tmp). With --baseline, Tolvane as of that revision is built
+# and timed on the GB18030 novel too, for comparing a change against the code
+# before it.
 set -euo pipefail
 
 runs=10
@@ -22,7 +25,7 @@ while [ $# -gt 0 ]; do
     --runs) runs=$2; shift 2 ;;
     --chapters) chapters=$2; shift 2 ;;
     --baseline) baseline=$2; shift 2 ;;
-    -h | --help) sed -n '2,14s/^# \{0,1\}//p' "$0"; exit 0 ;;
+    -h | --help) sed -n '2,17s/^# \{0,1\}//p' "$0"; exit 0 ;;
     *) echo "run.sh: unknown argument: $1 (try --help)" >&2; exit 2 ;;
   esac
 done
@@ -118,6 +121,17 @@ for novel in gb18030 utf8 headings; do
   fi
   rm -rf "$dir/单独章节" "$out"
 done
+# The novel headed in each other family: Tolvane only, one novel at a time.
+families=(english number-mark bracketed number-unit bare-number chinese-comma parenthesized star)
+for family in "${families[@]}"; do
+  dir=$work/family-$family
+  mkdir "$dir"
+  "$work/build/bench/make_novel" "$chapters" --family "$family" "$dir/novel.txt"
+  echo "== family $family: $(stat -c %s "$dir/novel.txt") bytes"
+  measure "tolvane-$family-first" "rm -rf '$dir/单独章节'" "$dir/单独章节" \
+    "cd '$dir' && '$tolvane' </dev/null >/dev/null"
+  rm -rf "$dir"
+done
 if [ -n "$baseline" ]; then
   dir=$work/gb18030
   measure "baseline-gb18030-first" "rm -rf '$dir/单独章节'" "$dir/单独章节" \
@@ -201,11 +215,17 @@ target "Tolvane second run / first run, UTF-8" \
   "$(ratio "$(field tolvane-utf8-second 1)" "$(field tolvane-utf8-first 1)")" 1.5 "" utf8
 target "Tolvane wall, headings novel / break-line novel (GB18030)" \
   "$(ratio "$(field tolvane-headings-first 1)" "$(field tolvane-gb18030-first 1)")" 1.3 "" gb18030 headings
-headed=$(field tolvane-headings-first 5)
-if [ -n "$headed" ] && [ "$headed" != "$chapters" ]; then
-  echo "  (the headings novel gave $headed chapter files, not $chapters: Tolvane did not cut it" \
-    "at its headings, so that ratio is of a run without heading cutting)"
-fi
+for family in "${families[@]}"; do
+  target "Tolvane wall, $family novel / break-line novel (GB18030)" \
+    "$(ratio "$(field "tolvane-$family-first" 1)" "$(field tolvane-gb18030-first 1)")" 1.3 "" gb18030
+done
+for novel in headings "${families[@]}"; do
+  headed=$(field "tolvane-$novel-first" 5)
+  if [ -n "$headed" ] && [ "$headed" != "$chapters" ]; then
+    echo "  (the $novel novel gave $headed chapter files, not $chapters: Tolvane did not cut it" \
+      "at its headings, so that ratio is of a run without heading cutting)"
+  fi
+done
 if [ -n "$baseline" ]; then
   target "Tolvane first run / $baseline's first run, GB18030" \
     "$(ratio "$(field tolvane-gb18030-first 1)" "$(field baseline-gb18030-first 1)")" 1.0 "" gb18030
