@@ -12,6 +12,7 @@ have() { command -v "$1" >/dev/null 2>&1; }
 have cmake || need+=(cmake)
 have g++ || need+=(g++)
 have iconv || need+=(libc-bin)
+[ -f /usr/share/unicode/UnicodeData.txt ] || need+=(unicode-data)  # the characters' categories
 [ -f /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
 have clang-format || need+=(clang-format)
 have man || need+=(man-db)

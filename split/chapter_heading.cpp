@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "split/chapter_break.h"
+#include "split/character_class.h"
 #include "split/heading_number.h"
 
 namespace tolvane {
@@ -18,22 +19,7 @@ bool InRange(char32_t code, char32_t low, char32_t high) { return code >= low &&
 
 /// True for a Chinese character, a letter or a digit: what may not follow a
 /// heading's unit or section word.
-bool IsWordChar(char32_t code) {
-  if (code == kOtherWordChar) return true;
-  if (code < 0x80) {
-    return InRange(code, U'0', U'9') || InRange(code, U'A', U'Z') || InRange(code, U'a', U'z');
-  }
-  // Letters of the scripts a novel may quote, the Han ideographs (〇 among
-  // them), kana, Hangul, and the full-width letters and digits.
-  return (InRange(code, 0xC0, 0x24F) && code != 0xD7 && code != 0xF7) ||
-         InRange(code, 0x370, 0x3FF) || InRange(code, 0x400, 0x52F) ||
-         InRange(code, 0x1E00, 0x1FFF) || code == 0x3007 || InRange(code, 0x3041, 0x3096) ||
-         InRange(code, 0x30A1, 0x30FA) || InRange(code, 0x3105, 0x312F) ||
-         InRange(code, 0x3400, 0x4DBF) || InRange(code, 0x4E00, 0x9FFF) ||
-         InRange(code, 0xAC00, 0xD7A3) || InRange(code, 0xF900, 0xFAFF) ||
-         InRange(code, 0xFF10, 0xFF19) || InRange(code, 0xFF21, 0xFF3A) ||
-         InRange(code, 0xFF41, 0xFF5A) || InRange(code, 0x20000, 0x3FFFF);
-}
+bool IsWordChar(char32_t code) { return code == kOtherWordChar || IsLetterOrDigit(code); }
 
 /// Brackets and rules that sites put around a heading: 【第一章】,
 /// ===第3章 大唐男儿===.
