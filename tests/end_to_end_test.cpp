@@ -3,23 +3,16 @@
 // `input/` (copied into the working folder first) and `expected/单独章节/`
 // (exactly the files that folder must hold afterwards).
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <pty.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <csignal>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/version.h"
 #include "split/test_fakes.h"
 #include "tests/program_runs.h"
 
@@ -145,48 +138,15 @@ TEST(EndToEnd, ASecondRunLeavesUnchangedChaptersAloneAndReplacesChangedOnes) {
   EXPECT_EQ(ReadFile(work / "单独章节/0003.txt"), first.at("0003.txt"));
 }
 
-/// Reads from `fd` until `text` has arrived; false after 10 s without it, or
-/// when `fd` ends first.
-bool ReadUntil(int fd, const std::string& text, std::string& seen) {
-  while (seen.find(text) == std::string::npos) {
-    pollfd ready{fd, POLLIN, 0};
-    char buffer[512];
-    if (poll(&ready, 1, 10000) != 1) return false;
-    const ssize_t got = read(fd, buffer, sizeof buffer);
-    if (got <= 0) return false;
-    seen.append(buffer, static_cast<std::size_t>(got));
-  }
-  return true;
-}
-
 TEST(EndToEnd, OnATerminalTheNoticeComesFirstAndTheRunNeverWaits) {
   WorkingFolder work;
   WriteFile(work / "novel.txt", "one\r\n" + kBreak + "two\r\n");
-  int terminal = -1;
-  const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    setenv("LC_ALL", "C", 1);
-    if (chdir(work.path().c_str()) == 0) execl(TOLVANE_PROGRAM, TOLVANE_PROGRAM, nullptr);
-    _exit(127);
-  }
+  TerminalRun run(work.path());
   // Nothing is ever typed: the run must end by itself, every chapter written.
-  // Reading stops when the terminal closes with the program, or after 10 s.
-  std::string seen;
-  ReadUntil(terminal, "\x04never comes", seen);
-  int status = 0;
-  pid_t ended = 0;
-  for (int tries = 0; tries < 100 && ended == 0; ++tries) {
-    ended = waitpid(child, &status, WNOHANG);
-    if (ended == 0) usleep(20000);
-  }
-  if (ended == 0) {
-    kill(child, SIGKILL);
-    waitpid(child, &status, 0);
-  }
-  close(terminal);
-  ASSERT_EQ(ended, child) << "the run waited on the terminal: " << seen;
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  const std::string seen = run.ReadAll();
+  const std::optional<int> status = run.Wait(2000);
+  ASSERT_TRUE(status.has_value()) << "the run waited on the terminal: " << seen;
+  EXPECT_EQ(*status, 0);
   EXPECT_EQ(seen, "Tolvane\r\n单独章节创建完成,请查看<单独章节>目录.\r\n");
   EXPECT_EQ(ReadFile(work / "单独章节/0002.txt"), "two\r\n\r\n" + kFooter);
 }
@@ -289,17 +249,35 @@ class NamedNovelLayout {
 
 const std::string kTwoChapters = "one\r\n" + kBreak + "two\r\n";
 
+/// Arguments as a failure message shows them.
+std::string Shown(const std::vector<std::string>& arguments) {
+  std::string shown;
+  for (const std::string& argument : arguments) {
+    shown += (shown.empty() ? "[" : " [") + argument + "]";
+  }
+  return shown;
+}
+
+/// An environment as a failure message shows it.
+std::string Shown(const Environment& environment) {
+  std::string shown;
+  for (const auto& [name, value] : environment) {
+    shown += (shown.empty() ? "" : " ") + name + (value ? "=" + *value : " unset");
+  }
+  return shown;
+}
+
 TEST(EndToEnd, ANamedNovelIsSplitInTheFolderThatHoldsIt) {
   struct Case {
-    const char* novel;     // where the novel lies, below the layout's root
-    const char* argument;  // how it is named; "{root}" is the root's full path
-    const char* folder;    // where "单独章节" must be made
+    const char* novel;                   // where the novel lies, below the layout's root
+    std::vector<std::string> arguments;  // how it is named; "{root}" is the root's full path
+    const char* folder;                  // where "单独章节" must be made
   } cases[] = {
-      {"books/novel.txt", "../books/novel.txt", "books"},
-      {"books/青石镇 的春天.md", "{root}/books/青石镇 的春天.md", "books"},
-      {"书 架/😀/novel", "'../书 架/😀/novel'", "书 架/😀"},
-      {"cwd/b.txt", "b.txt", "cwd"},
-      {"cwd/-dash", "-- -dash", "cwd"},
+      {"books/novel.txt", {"../books/novel.txt"}, "books"},
+      {"books/青石镇 的春天.md", {"{root}/books/青石镇 的春天.md"}, "books"},
+      {"书 架/😀/novel", {"../书 架/😀/novel"}, "书 架/😀"},
+      {"cwd/b.txt", {"b.txt"}, "cwd"},
+      {"cwd/-dash", {"--", "-dash"}, "cwd"},
   };
   for (const auto& c : cases) {
     NamedNovelLayout layout;
@@ -311,14 +289,16 @@ TEST(EndToEnd, ANamedNovelIsSplitInTheFolderThatHoldsIt) {
     expected[folder + "/0001.txt"] = "one\r\n\r\n" + kFooter;
     expected[folder + "/0002.txt"] = "two\r\n\r\n" + kFooter;
 
-    std::string argument = c.argument;
-    if (const std::size_t at = argument.find("{root}"); at != std::string::npos) {
-      argument = "'" + argument.replace(at, 6, layout.Root().string()) + "'";
+    std::vector<std::string> arguments = c.arguments;
+    for (std::string& argument : arguments) {
+      if (const std::size_t at = argument.find("{root}"); at != std::string::npos) {
+        argument.replace(at, 6, layout.Root().string());
+      }
     }
-    const RunResult run = RunTolvane(layout.Cwd(), argument);
-    EXPECT_EQ(run.exitStatus, 0) << c.argument << ": " << run.err;
-    EXPECT_EQ(run.out, kNotice) << c.argument;
-    EXPECT_EQ(EntriesBelow(layout.Root()), expected) << c.argument;
+    const RunResult run = RunTolvane(layout.Cwd(), arguments);
+    EXPECT_EQ(run.exitStatus, 0) << Shown(arguments) << ": " << run.err;
+    EXPECT_EQ(run.out, kNotice) << Shown(arguments);
+    EXPECT_EQ(EntriesBelow(layout.Root()), expected) << Shown(arguments);
   }
 }
 
@@ -342,7 +322,7 @@ TEST(EndToEnd, ANamedPathThatIsNoPlainFileIsAnErrorBeforeAnythingIsMade) {
     fs::create_symlink("nowhere.txt", layout / "books/dangling.txt");
     const auto before = EntriesBelow(layout.Root());
 
-    const RunResult run = RunTolvane(layout.Cwd(), c.argument);
+    const RunResult run = RunTolvane(layout.Cwd(), {c.argument});
     EXPECT_EQ(run.exitStatus, 1) << c.what;
     EXPECT_EQ(run.out, "") << c.what;  // no notice
     EXPECT_NE(run.err.find(c.message), std::string::npos) << c.what << ": " << run.err;
@@ -352,68 +332,71 @@ TEST(EndToEnd, ANamedPathThatIsNoPlainFileIsAnErrorBeforeAnythingIsMade) {
 
 TEST(EndToEnd, ArgumentsThatOnlyPrintOrAreRefusedChangeNothing) {
   struct Case {
-    const char* arguments;
+    std::vector<std::string> arguments;
     int exitStatus;
     const char* inOut;
     const char* inErr;
   } cases[] = {
-      {"--help", 0, "Usage: tolvane\n  or:  tolvane NOVEL\n", ""},
-      {"--version", 0, "Tolvane 2.00\n", ""},
-      {"a.txt ../b.txt", 2, "", "tolvane: names 2 files; it splits one novel at a time"},
-      {"--help --version", 2, "", "Usage: tolvane"},
-      {"--split a.txt", 2, "", "Usage: tolvane"},
-      {"''", 2, "", "an empty argument"},
+      {{"--help"}, 0, "Usage: tolvane\n  or:  tolvane NOVEL\n", ""},
+      {{"--version"}, 0, TOLVANE_PRODUCT_NAME " " TOLVANE_VERSION_TEXT "\n", ""},
+      {{"a.txt", "../b.txt"}, 2, "", "tolvane: names 2 files; it splits one novel at a time"},
+      {{"--help", "--version"}, 2, "", "Usage: tolvane"},
+      {{"--split", "a.txt"}, 2, "", "Usage: tolvane"},
+      {{""}, 2, "", "an empty argument"},
   };
   for (const auto& c : cases) {
     NamedNovelLayout layout;
     WriteFile(layout / "b.txt", kTwoChapters);
     const auto before = EntriesBelow(layout.Root());
     const RunResult run = RunTolvane(layout.Cwd(), c.arguments);
-    EXPECT_EQ(run.exitStatus, c.exitStatus) << c.arguments;
-    EXPECT_NE(run.out.find(c.inOut), std::string::npos) << c.arguments << ": " << run.out;
-    EXPECT_NE(run.err.find(c.inErr), std::string::npos) << c.arguments << ": " << run.err;
-    EXPECT_EQ(EntriesBelow(layout.Root()), before) << c.arguments;
+    EXPECT_EQ(run.exitStatus, c.exitStatus) << Shown(c.arguments);
+    EXPECT_NE(run.out.find(c.inOut), std::string::npos) << Shown(c.arguments) << ": " << run.out;
+    EXPECT_NE(run.err.find(c.inErr), std::string::npos) << Shown(c.arguments) << ": " << run.err;
+    EXPECT_EQ(EntriesBelow(layout.Root()), before) << Shown(c.arguments);
   }
 }
 
 TEST(EndToEnd, EveryMessageIsInTheLanguageTheEnvironmentNames) {
   struct Case {
-    const char* environment;
+    Environment environment;
     bool chinese;
   } cases[] = {
-      {"-u LC_ALL -u LC_MESSAGES LANG=zh_CN.UTF-8", true},
-      {"-u LC_ALL LC_MESSAGES=zh_CN.GB18030 LANG=en_US.UTF-8", true},
-      {"LC_ALL= LC_MESSAGES= LANG=zh_TW.UTF-8", true},  // empty counts as unset
-      {"LC_ALL=en_US.UTF-8 LC_MESSAGES=zh_CN.UTF-8 LANG=zh_CN.UTF-8", false},
-      {"-u LC_ALL LC_MESSAGES=C LANG=zh_CN.UTF-8", false},
-      {"-u LC_ALL -u LC_MESSAGES -u LANG", false},  // nothing set: English
+      {{{"LC_ALL", kUnset}, {"LC_MESSAGES", kUnset}, {"LANG", "zh_CN.UTF-8"}}, true},
+      {{{"LC_ALL", kUnset}, {"LC_MESSAGES", "zh_CN.GB18030"}, {"LANG", "en_US.UTF-8"}}, true},
+      {{{"LC_ALL", ""}, {"LC_MESSAGES", ""}, {"LANG", "zh_TW.UTF-8"}}, true},  // empty: unset
+      {{{"LC_ALL", "en_US.UTF-8"}, {"LC_MESSAGES", "zh_CN.UTF-8"}, {"LANG", "zh_CN.UTF-8"}}, false},
+      {{{"LC_ALL", kUnset}, {"LC_MESSAGES", "C"}, {"LANG", "zh_CN.UTF-8"}}, false},
+      {{{"LC_ALL", kUnset}, {"LC_MESSAGES", kUnset}, {"LANG", kUnset}}, false},  // English
   };
   for (const Case& c : cases) {
     NamedNovelLayout layout;
-    const RunResult refused = RunTolvane(layout.Cwd(), "--split", "", c.environment);
-    EXPECT_EQ(refused.exitStatus, 2) << c.environment;
+    const RunResult refused =
+        RunProgram(layout.Cwd(), {.arguments = {"--split"}, .environment = c.environment});
+    EXPECT_EQ(refused.exitStatus, 2) << Shown(c.environment);
     EXPECT_TRUE(refused.err.starts_with(c.chinese ? "tolvane：未知选项“--split”。\n\n用法："
                                                   : "tolvane: unknown option \"--split\".\n\n"
                                                     "Usage: tolvane"))
-        << c.environment << ": " << refused.err;
+        << Shown(c.environment) << ": " << refused.err;
 
-    const RunResult missing = RunTolvane(layout.Cwd(), "../missing.txt", "", c.environment);
-    EXPECT_EQ(missing.exitStatus, 1) << c.environment;
+    const RunResult missing =
+        RunProgram(layout.Cwd(), {.arguments = {"../missing.txt"}, .environment = c.environment});
+    EXPECT_EQ(missing.exitStatus, 1) << Shown(c.environment);
     EXPECT_EQ(missing.err, c.chinese
                                ? "Tolvane: 无法打开小说文件“../missing.txt”：错误 2，"
                                  "No such file or directory\n"
                                : "Tolvane: cannot open input file \"../missing.txt\": error 2, "
                                  "No such file or directory\n")
-        << c.environment;
+        << Shown(c.environment);
 
-    const RunResult split = RunTolvane(layout.Cwd(), "", "", c.environment);
-    EXPECT_EQ(split.exitStatus, 0) << c.environment << ": " << split.err;
-    EXPECT_EQ(split.out, kNotice) << c.environment;  // fixed, whatever the language
+    const RunResult split = RunProgram(layout.Cwd(), {.environment = c.environment});
+    EXPECT_EQ(split.exitStatus, 0) << Shown(c.environment) << ": " << split.err;
+    EXPECT_EQ(split.out, kNotice) << Shown(c.environment);  // fixed, whatever the language
 
-    const RunResult help = RunTolvane(layout.Cwd(), "--help", "", c.environment);
-    EXPECT_EQ(help.exitStatus, 0) << c.environment;
+    const RunResult help =
+        RunProgram(layout.Cwd(), {.arguments = {"--help"}, .environment = c.environment});
+    EXPECT_EQ(help.exitStatus, 0) << Shown(c.environment);
     EXPECT_TRUE(help.out.starts_with(c.chinese ? "用法：" : "Usage: "))
-        << c.environment << ": " << help.out;
+        << Shown(c.environment) << ": " << help.out;
   }
 }
 
@@ -607,53 +590,20 @@ TEST(EndToEnd, EntriesThatAreNotPlainFilesAreNeverTheNovelAndOneThatCannotBeExam
 
 // ---- standard output that cannot be written
 
-/// Runs the program in `dir` with `arguments`, its standard output the
-/// write end of a pipe whose reader has gone; returns its exit status and
-/// standard error.
-RunResult RunIntoABrokenPipe(const fs::path& dir, std::vector<std::string> arguments) {
-  int pipeEnds[2];
-  if (pipe(pipeEnds) != 0) return {-1, "", "no pipe"};
-  close(pipeEnds[0]);
-  const fs::path errFile = fs::temp_directory_path() / ("tolvane-err-" + std::to_string(getpid()));
-  const pid_t child = fork();
-  if (child == 0) {
-    const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-    const int in = open("/dev/null", O_RDONLY);
-    if (err < 0 || in < 0 || dup2(pipeEnds[1], 1) < 0 || dup2(err, 2) < 0 || dup2(in, 0) < 0 ||
-        chdir(dir.c_str()) != 0) {
-      _exit(127);
-    }
-    std::vector<char*> argv = {const_cast<char*>(TOLVANE_PROGRAM)};
-    for (std::string& argument : arguments) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    signal(SIGPIPE, SIG_DFL);  // as a shell would leave it
-    execv(TOLVANE_PROGRAM, argv.data());
-    _exit(127);
-  }
-  close(pipeEnds[1]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  RunResult result{WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), "",
-                   ReadFile(errFile)};
-  fs::remove(errFile);
-  return result;
-}
-
 TEST(EndToEnd, ANoticeThatCannotBeWrittenStillSplitsThenEndsTheRunAsAFailure) {
   struct Case {
     const char* what;
-    const char* stdoutTo;  // empty: a broken pipe
+    Output output;
     const char* reason;
   } cases[] = {
-      {"a reader that went away", "", "error 32, Broken pipe"},
-      {"a full disk", ">/dev/full", "error 28, No space left on device"},
-      {"a closed standard output", ">&-", "error 9, Bad file descriptor"},
+      {"a reader that went away", Output::kBrokenPipe, "error 32, Broken pipe"},
+      {"a full disk", Output::kFullDisk, "error 28, No space left on device"},
+      {"a closed standard output", Output::kClosed, "error 9, Bad file descriptor"},
   };
   for (const Case& c : cases) {
     WorkingFolder work;
     WriteFile(work / "novel.txt", kNovel);
-    const RunResult run =
-        *c.stdoutTo ? RunTolvane(work.path(), "", c.stdoutTo) : RunIntoABrokenPipe(work.path(), {});
+    const RunResult run = RunProgram(work.path(), Program{.output = c.output});
     EXPECT_EQ(run.exitStatus, 1) << c.what << ": " << run.err;
     EXPECT_NE(
         run.err.find("cannot write the notice to \"standard output\": " + std::string(c.reason)),
@@ -666,16 +616,40 @@ TEST(EndToEnd, ANoticeThatCannotBeWrittenStillSplitsThenEndsTheRunAsAFailure) {
 TEST(EndToEnd, HelpAndVersionThatCannotBeWrittenEndWithAFailure) {
   for (const char* argument : {"--help", "--version"}) {
     WorkingFolder work;
-    const RunResult full = RunTolvane(work.path(), argument, ">/dev/full");
+    const RunResult full =
+        RunProgram(work.path(), Program{.arguments = {argument}, .output = Output::kFullDisk});
     EXPECT_EQ(full.exitStatus, 1) << argument;
     EXPECT_NE(full.err.find("cannot write the text to \"standard output\": error 28"),
               std::string::npos)
         << argument << ": " << full.err;
-    const RunResult broken = RunIntoABrokenPipe(work.path(), {argument});
+    const RunResult broken =
+        RunProgram(work.path(), Program{.arguments = {argument}, .output = Output::kBrokenPipe});
     EXPECT_EQ(broken.exitStatus, 1) << argument;
     EXPECT_NE(broken.err.find("error 32, Broken pipe"), std::string::npos)
         << argument << ": " << broken.err;
   }
+}
+
+// ---- the tests' own temporary folder
+
+TEST(EndToEnd, EveryTestHereAlsoPassesInATemporaryFolderWhoseNameAShellWouldParse) {
+  // The whole suite again, but for this test, with TMPDIR where a quote, a
+  // dollar sign or a space in a path would break any run that went
+  // through a shell.
+  WorkingFolder parent;
+  const fs::path tmp = parent / "it's \"$HOME\" `x`; (a b)";
+  fs::create_directory(tmp);
+  const RunResult run = RunProgram(
+      parent.path(),
+      Program{.arguments = {"--gtest_filter=-EndToEnd." +
+                            std::string(
+                                ::testing::UnitTest::GetInstance()->current_test_info()->name())},
+              .environment = {{"TMPDIR", tmp.string()}},
+              .path = fs::read_symlink("/proc/self/exe").string()});
+  EXPECT_EQ(run.exitStatus, 0) << run.out << run.err;
+  EXPECT_NE(run.out.find("[  PASSED  ]"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("[  FAILED  ]"), std::string::npos) << run.out;
+  EXPECT_TRUE(fs::is_empty(tmp));  // and every run cleaned up after itself
 }
 
 }  // namespace

@@ -5,16 +5,13 @@
 
 #include <gtest/gtest.h>
 #include <sys/mount.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 
 #include "tests/program_runs.h"
@@ -31,8 +28,6 @@ using namespace tolvane::program_runs;
 class WorkingFolderOnASmallDisk {
  public:
   WorkingFolderOnASmallDisk() {
-    std::string pattern = (fs::temp_directory_path() / "tolvane-full-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
     fs::create_directory(Chapters());
     if (::mount("tolvane-test", Chapters().c_str(), "tmpfs", MS_NOSUID | MS_NODEV | MS_NOEXEC,
                 "size=1m,mode=0755") == 0) {
@@ -43,15 +38,14 @@ class WorkingFolderOnASmallDisk {
   }
   ~WorkingFolderOnASmallDisk() {
     if (mounted_) ::umount2(Chapters().c_str(), MNT_DETACH);
-    fs::remove_all(path_);
   }
   bool Mounted() const { return mounted_; }
   const std::string& Why() const { return why_; }
-  const fs::path& path() const { return path_; }
-  fs::path Chapters() const { return path_ / fs::u8path("单独章节"); }
+  const fs::path& path() const { return folder_.path(); }
+  fs::path Chapters() const { return path() / kOutputFolder; }
 
  private:
-  fs::path path_;
+  WorkingFolder folder_;  // removed after the unmount
   bool mounted_ = false;
   std::string why_;
 };
@@ -74,12 +68,13 @@ TEST(FullDisk, FirstAndSecondRunsReportTheFullDiskAndLeaveOnlyWholeChapterFiles)
     GTEST_SKIP() << "SKIPPED: cannot mount a 1 MiB tmpfs here: " << work.Why();
   }
   // What the chapters are, from a run on a disk with room.
-  std::string pattern = (fs::temp_directory_path() / "tolvane-roomy-XXXXXX").string();
-  const fs::path roomy = mkdtemp(pattern.data());
-  WriteFile(roomy / "novel.txt", Novel('a'));
-  ASSERT_EQ(RunTolvane(roomy).exitStatus, 0);
-  const auto whole = FilesIn(roomy / fs::u8path("单独章节"));
-  fs::remove_all(roomy);
+  std::map<std::string, std::string> whole;
+  {
+    WorkingFolder roomy;
+    WriteFile(roomy / "novel.txt", Novel('a'));
+    ASSERT_EQ(RunTolvane(roomy.path()).exitStatus, 0);
+    whole = FilesIn(roomy.path() / kOutputFolder);
+  }
 
   WriteFile(work.path() / "novel.txt", Novel('a'));
   const RunResult first = RunTolvane(work.path());

@@ -1,19 +1,19 @@
 #pragma once
 
 // What the tests that run the built program share: files read and written
-// whole, the state of a folder, a fresh working folder, and one run of the
-// program. TOLVANE_PROGRAM is the built program's path.
+// whole, the state of a folder, a fresh working folder, and runs of the
+// program. The program is started with fork and exec, never through a
+// shell, so that no path or argument is ever parsed: a temporary folder
+// whose name holds a quote works like any other. TOLVANE_PROGRAM is the
+// built program's path.
 
-#include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <sys/types.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace tolvane::program_runs {
 
@@ -24,46 +24,19 @@ inline const fs::path kOutputFolder = fs::u8path("单独章节");
 /// A chapter-break line: 21 characters with a U.
 inline const std::string kBreak = "=========U===========\r\n";
 
-inline std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-inline void WriteFile(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
+std::string ReadFile(const fs::path& path);
+void WriteFile(const fs::path& path, const std::string& bytes);
 
 /// Every entry of `folder` by name with its bytes; empty when it is missing.
-inline std::map<std::string, std::string> FilesIn(const fs::path& folder) {
-  std::map<std::string, std::string> files;
-  if (!fs::is_directory(folder)) return files;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    files[entry.path().filename().string()] = ReadFile(entry.path());
-  }
-  return files;
-}
+std::map<std::string, std::string> FilesIn(const fs::path& folder);
 
 /// Every regular file below `root`, by path relative to it, with its bytes.
-inline std::map<std::string, std::string> FilesBelow(const fs::path& root) {
-  std::map<std::string, std::string> files;
-  if (!fs::exists(root)) return files;
-  for (const auto& entry : fs::recursive_directory_iterator(root)) {
-    if (entry.is_regular_file() && !entry.is_symlink()) {
-      files[fs::relative(entry.path(), root).string()] = ReadFile(entry.path());
-    }
-  }
-  return files;
-}
+std::map<std::string, std::string> FilesBelow(const fs::path& root);
 
-/// A fresh, empty working folder, removed with the object.
+/// A fresh, empty folder in the temporary folder, removed with the object.
 class WorkingFolder {
  public:
-  WorkingFolder() {
-    std::string pattern = (fs::temp_directory_path() / "tolvane-test-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
+  WorkingFolder();
   ~WorkingFolder() { fs::remove_all(path_); }
   WorkingFolder(const WorkingFolder&) = delete;
   WorkingFolder& operator=(const WorkingFolder&) = delete;
@@ -74,36 +47,69 @@ class WorkingFolder {
   fs::path path_;
 };
 
+/// Where a run's standard output goes.
+enum class Output {
+  kCaptured,    // a file, read into RunResult::out
+  kFullDisk,    // /dev/full: every write fails for want of space
+  kClosed,      // no standard output at all
+  kBrokenPipe,  // a pipe whose reader has gone
+};
+
+/// Changes to the tests' own environment: a variable's new value, or
+/// kUnset to remove it.
+using Environment = std::map<std::string, std::optional<std::string>>;
+inline constexpr std::nullopt_t kUnset = std::nullopt;
+
+/// The changes a run is given by default: a user of the untranslated texts,
+/// whatever the tests' own locale.
+inline const Environment kEnglishUser = {{"LC_ALL", "C"}};
+
+/// One run of a program: what it is given besides its working folder.
+struct Program {
+  std::vector<std::string> arguments = {};  // after the program's name
+  Environment environment = kEnglishUser;
+  /// Standard input's bytes; without them standard input is /dev/null.
+  std::optional<std::string> input = {};
+  Output output = Output::kCaptured;
+  std::string path = TOLVANE_PROGRAM;
+};
+
 struct RunResult {
-  int exitStatus;
+  int exitStatus;  // 128 + the signal when a signal ended the run
   std::string out;
   std::string err;
 };
 
-/// The environment a run is given by default: a user of the untranslated
-/// texts, whatever the tests' own locale.
-inline const std::string kEnglishUser = "LC_ALL=C";
+/// Runs `program` in `dir` and waits for its end. A run that hangs is ended
+/// by SIGALRM after 60 s (exit status 142).
+RunResult RunProgram(const fs::path& dir, const Program& program);
 
-/// Runs the program in `dir` with `arguments` (already shell-safe), with no
-/// terminal on standard input; `stdoutTo` is the shell's redirection of its
-/// standard output, to a file of the test's by default; `environment` is
-/// what `env` is given before the program (variables to set, or "-u NAME"
-/// to unset). A run that hangs is killed after 60 s (exit status 124).
-inline RunResult RunTolvane(const fs::path& dir, const std::string& arguments = "",
-                            const std::string& stdoutTo = "",
-                            const std::string& environment = kEnglishUser) {
-  const fs::path outFile = fs::temp_directory_path() / ("tolvane-out-" + std::to_string(getpid()));
-  const fs::path errFile = outFile.string() + ".err";
-  const std::string out = stdoutTo.empty() ? ">'" + outFile.string() + "'" : stdoutTo;
-  const std::string command = "cd '" + dir.string() + "' && env " + environment +
-                              " timeout 60 '" TOLVANE_PROGRAM "' " + arguments + " </dev/null " +
-                              out + " 2>'" + errFile.string() + "'";
-  const int status = std::system(command.c_str());
-  RunResult result{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(outFile),
-                   ReadFile(errFile)};
-  fs::remove(outFile);
-  fs::remove(errFile);
-  return result;
+/// Runs the built program in `dir` with `arguments`, standard input
+/// /dev/null and its output captured.
+inline RunResult RunTolvane(const fs::path& dir, std::vector<std::string> arguments = {}) {
+  return RunProgram(dir, Program{.arguments = std::move(arguments)});
 }
+
+/// The built program started in `dir` on a terminal of its own (a
+/// pseudo-terminal), as an English user, for the tests of what it does
+/// there. Killed, if it still runs, with the object.
+class TerminalRun {
+ public:
+  explicit TerminalRun(const fs::path& dir, std::vector<std::string> arguments = {});
+  ~TerminalRun();
+  TerminalRun(const TerminalRun&) = delete;
+  TerminalRun& operator=(const TerminalRun&) = delete;
+
+  /// What the program writes to the terminal, read until it closes (the
+  /// program ended) or 10 s pass with nothing new.
+  std::string ReadAll();
+  /// The program's exit status, as RunResult's, once it has ended; nothing
+  /// when it still runs after `timeoutMs`.
+  std::optional<int> Wait(int timeoutMs);
+
+ private:
+  pid_t child_ = -1;
+  int terminal_ = -1;
+};
 
 }  // namespace tolvane::program_runs

@@ -5,16 +5,10 @@
 // files of an undisturbed run; the novel always stays as it was, and every
 // file under a chapter's name is whole: the new chapter or the earlier one.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,45 +21,24 @@ namespace {
 using namespace tolvane::program_runs;
 
 struct FaultRunResult {
-  int exitStatus;  // 128 + the signal when a signal ended it
-  std::string out;
-  std::string err;
+  RunResult run;
   bool faultStruck;
 };
 
 /// Runs the program in `dir` with `fault` ("write:3:EIO", or "" for none).
 FaultRunResult RunWithFault(const fs::path& dir, const std::string& fault) {
-  const fs::path base = fs::temp_directory_path() / ("tolvane-fault-" + std::to_string(getpid()));
-  const fs::path out = base.string() + ".out";
-  const fs::path err = base.string() + ".err";
-  const fs::path report = base.string() + ".struck";
-  fs::remove(report);
-  const pid_t child = fork();
-  if (child == 0) {
-    const int in = open("/dev/null", O_RDONLY);
-    const int outFd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-    const int errFd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-    if (in < 0 || outFd < 0 || errFd < 0 || dup2(in, 0) < 0 || dup2(outFd, 1) < 0 ||
-        dup2(errFd, 2) < 0 || chdir(dir.c_str()) != 0) {
-      _exit(127);
-    }
-    setenv("LD_PRELOAD", TOLVANE_FAULT_LIBRARY, 1);
-    setenv("TOLVANE_FAULT", fault.c_str(), 1);
-    setenv("TOLVANE_FAULT_REPORT", report.c_str(), 1);
-    // A sanitizer build's runtime accepts a preloaded library before it.
-    setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);
-    alarm(60);  // a hung run ends, and shows as killed by SIGALRM
-    execl(TOLVANE_PROGRAM, TOLVANE_PROGRAM, nullptr);
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  FaultRunResult result{WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status),
-                        ReadFile(out), ReadFile(err), fs::exists(report)};
-  fs::remove(out);
-  fs::remove(err);
-  fs::remove(report);
-  return result;
+  const WorkingFolder reports;
+  const fs::path report = reports / "struck";
+  Environment environment = kEnglishUser;
+  environment.insert({
+      {"LD_PRELOAD", TOLVANE_FAULT_LIBRARY},
+      {"TOLVANE_FAULT", fault},
+      {"TOLVANE_FAULT_REPORT", report.string()},
+      // A sanitizer build's runtime accepts a preloaded library before it.
+      {"ASAN_OPTIONS", "verify_asan_link_order=0"},
+  });
+  const RunResult run = RunProgram(dir, Program{.environment = environment});
+  return {run, fs::exists(report)};
 }
 
 std::string Novel(const std::string& edition) {
@@ -96,9 +69,7 @@ const Scenario kScenarios[] = {
        // Made by an undisturbed run, so that the chapters are compared and
        // left as they are, but for the one that is replaced.
        WriteFile(work / "novel.txt", Novel("new"));
-       const std::string command =
-           "cd '" + work.string() + "' && '" TOLVANE_PROGRAM "' </dev/null >/dev/null 2>&1";
-       ASSERT_EQ(std::system(command.c_str()), 0);
+       ASSERT_EQ(RunTolvane(work).exitStatus, 0);
        std::string second = ReadFile(work / kOutputFolder / "0002.txt");
        second[0] = 'N';
        WriteFile(work / kOutputFolder / "0002.txt", second);
@@ -133,7 +104,7 @@ TEST(FaultInjection, EveryFailedCallIsReportedOrRetriedAndNoFileIsLeftHalfWritte
     WorkingFolder clean;
     scenario.prepare(clean.path());
     const auto earlier = FilesIn(clean.path() / kOutputFolder);
-    const FaultRunResult cleanRun = RunWithFault(clean.path(), "");
+    const RunResult cleanRun = RunWithFault(clean.path(), "").run;
     ASSERT_EQ(cleanRun.exitStatus, 0) << scenario.name << ": " << cleanRun.err;
     const auto expected = FilesIn(clean.path() / kOutputFolder);
     ASSERT_EQ(expected.size(), 3u) << scenario.name;  // the leftover is gone
@@ -146,8 +117,8 @@ TEST(FaultInjection, EveryFailedCallIsReportedOrRetriedAndNoFileIsLeftHalfWritte
           const std::string what = std::string(scenario.name) + ", " + faultRule;
           WorkingFolder work;
           scenario.prepare(work.path());
-          const FaultRunResult run = RunWithFault(work.path(), faultRule);
-          if (!run.faultStruck) {
+          const auto [run, faultStruck] = RunWithFault(work.path(), faultRule);
+          if (!faultStruck) {
             EXPECT_EQ(run.exitStatus, 0) << what << ": " << run.err;
             break;  // past the last such call
           }
