@@ -16,25 +16,8 @@ version=$(sed -n 's/^#define TOLVANE_VERSION_TEXT "\(.*\)"$/\1/p' "$root/app/ver
 arch=$(dpkg --print-architecture)
 deb=$build/tolvane_${version}_$arch.deb
 
-passed=0
-failed=0
-check() {  # name, reasons...: passes when there is no reason
-  local name=$1
-  shift
-  if [ $# -eq 0 ]; then
-    echo "PASS $name"
-    passed=$((passed + 1))
-  else
-    echo "FAIL $name"
-    printf '%s\n' "$@" | sed '/^[[:space:]]*$/d; s/^/  /'
-    failed=$((failed + 1))
-  fi
-}
-finish() {
-  echo "$passed passed, $failed failed"
-  [ "$failed" -eq 0 ]
-  exit
-}
+# shellcheck source=tests/pass_fail.sh
+source "$root/tests/pass_fail.sh"
 
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/tolvane-deb.XXXXXX")
 trap 'rm -rf "$tmp"' EXIT

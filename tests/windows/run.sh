@@ -23,13 +23,15 @@ set -uo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 build=$(realpath -m "${1:-$root/build-windows}")
+version=$(sed -n 's/^#define TOLVANE_VERSION_TEXT "\(.*\)"$/\1/p' "$root/app/version.h")
+# shellcheck source=tests/pass_fail.sh
+source "$root/tests/pass_fail.sh"
 
 unavailable() {
   if [ "${CI:-}" = true ]; then
     echo "Windows suite: FAILED ($1)"
-    echo "FAIL Windows tools"
-    echo "0 passed, 1 failed"
-    exit 1
+    fail "Windows tools"
+    finish
   fi
   echo "Windows suite: SKIPPED ($1)"
   exit 0
@@ -41,24 +43,6 @@ for tool in cmake x86_64-w64-mingw32-g++-posix x86_64-w64-mingw32-windres \
   x86_64-w64-mingw32-objdump wine wineboot wineserver winepath Xvfb unzip perl; do
   command -v "$tool" >/dev/null 2>&1 || unavailable "$tool not found"
 done
-
-passed=0
-failed=0
-pass() {
-  echo "PASS $1"
-  passed=$((passed + 1))
-}
-fail() {  # name, reasons...
-  echo "FAIL $1"
-  shift
-  [ $# -gt 0 ] && printf '%s\n' "$@" | sed '/^[[:space:]]*$/d; s/^/  /'
-  failed=$((failed + 1))
-}
-finish() {
-  echo "$passed passed, $failed failed"
-  [ "$failed" -eq 0 ]
-  exit
-}
 
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/tolvane-windows.XXXXXX")
 xvfb_pid=
@@ -109,7 +93,7 @@ while read -r dll; do
   *) reasons+=("needs $dll, which Windows does not have") ;;
   esac
 done < <(sed -n 's/^[[:space:]]*DLL Name: //p' <<<"$headers")
-if [ ${#reasons[@]} -eq 0 ]; then pass "static GUI executable"; else fail "static GUI executable" "${reasons[@]}"; fi
+check "static GUI executable" "${reasons[@]}"
 
 # -- Wine on a display of its own --------------------------------------------
 export WINEPREFIX=$tmp/prefix WINEARCH=win64 WINEDEBUG=fixme-all WINEDLLOVERRIDES="mscoree,mshtml="
@@ -249,7 +233,7 @@ message_case() {  # name, exit code, text the box holds, arguments...
   fresh_work "$root/sample/input"
   run_driver "$1" message "$exe_w" "$(windows_path "$work")" "$2" "$3" "${@:4}"
 }
-message_case "--version box" 0 "Tolvane 2.00" --version
+message_case "--version box" 0 "Tolvane $version" --version
 message_case "--help box" 0 "  or:  tolvane NOVEL" --help
 message_case "refused option box" 2 'unknown option "--split"' --split
 message_case "two novels refused" 2 "names 2 files" 青石镇的春天.txt 青石镇的春天.txt
@@ -303,8 +287,7 @@ zip_names() {
     }' "$1"
 }
 
-zip_file=$build/tolvane-$(sed -n 's/^#define TOLVANE_VERSION_TEXT "\(.*\)"$/\1/p' \
-  "$root/app/version.h")-windows-x64.zip
+zip_file=$build/tolvane-$version-windows-x64.zip
 rm -f "$zip_file"
 if ! cmake --build "$build" --target package >"$tmp/package.log" 2>&1 || [ ! -f "$zip_file" ]; then
   fail "Windows zip" "$(tail -n 20 "$tmp/package.log")"
@@ -324,11 +307,11 @@ else
       reasons+=("使用说明.txt does not start with the UTF-8 byte order mark")
     [ "$(grep -c $'\r$' "$guide")" = "$(wc -l <"$guide")" ] ||
       reasons+=("使用说明.txt has lines not ended by CR LF")
-    for word in tolvane.exe 单独章节 "Tolvane 2.00"; do
+    for word in tolvane.exe 单独章节 "Tolvane $version"; do
       grep -q "$word" "$guide" || reasons+=("使用说明.txt does not mention $word")
     done
   fi
-  if [ ${#reasons[@]} -eq 0 ]; then pass "Windows zip"; else fail "Windows zip" "${reasons[@]}"; fi
+  check "Windows zip" "${reasons[@]}"
   [ -f "$unpacked/tolvane.exe" ] &&
     run_driver "version resource of the zip's exe" version "$(windows_path "$unpacked/tolvane.exe")"
 fi
