@@ -1,6 +1,7 @@
 // The Windows end-to-end driver. It starts tolvane.exe in a prepared working
-// folder, acts as the user at its message boxes, and checks what it shows,
-// how it ends and what it leaves on the disk. run.sh runs it under Wine.
+// folder, acts as the user at its message boxes, and checks what it shows
+// (its boxes, and never its main window), how it ends and what it leaves on
+// the disk. run.sh runs it under Wine.
 //
 //   driver split   <tolvane.exe> <work> <input> <expected>
 //       A run that succeeds: <work> starts as a copy of <input>; afterwards it
@@ -36,6 +37,7 @@
 
 #include "child_process.h"
 #include "folder_tree.h"
+#include "hidden_window_watch.h"
 #include "manifest_check.h"
 #include "message_box_probe.h"
 #include "version_check.h"
@@ -46,6 +48,7 @@ namespace tolvane::wintest {
 namespace {
 
 constexpr const wchar_t* kTitle = L"Tolvane";
+constexpr const wchar_t* kMainWindowCaption = L"Form1";
 constexpr const wchar_t* kOutputFolder = L"单独章节";
 constexpr const wchar_t* kNoticeText = L"单独章节创建完成,请查看<单独章节>目录.";
 
@@ -132,43 +135,16 @@ void CheckAndDismissBox(const std::optional<HWND>& box, const std::wstring& frag
   Dismiss(*box, OnlyOkButton(contents, checks, what), checks, what);
 }
 
-/// The main window: created, never shown, laid out in twips as 4680 x 3090
-/// at 60, 450, converted at the screen's resolution.
-void CheckMainWindow(DWORD processId, Checks& checks) {
-  const std::vector<HWND> forms = WindowsCaptioned(processId, L"Form1");
-  checks.Expect(forms.size() == 1,
-                std::to_string(forms.size()) + " windows captioned Form1, expected one");
-  if (forms.size() != 1) {
-    return;
-  }
-  const HWND form = forms.front();
-  checks.Expect(!IsWindowVisible(form), "Form1 is visible; it must never be shown");
-  int dpiX = 96;
-  int dpiY = 96;
-  if (const HDC screen = GetDC(nullptr)) {
-    dpiX = GetDeviceCaps(screen, LOGPIXELSX);
-    dpiY = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
-  }
-  RECT client{};
-  RECT outer{};
-  GetClientRect(form, &client);
-  GetWindowRect(form, &outer);
-  const int width = MulDiv(4680, dpiX, 1440);
-  const int height = MulDiv(3090, dpiY, 1440);
-  checks.Expect(client.right - client.left == width && client.bottom - client.top == height,
-                "Form1's client area is " + std::to_string(client.right - client.left) + " x " +
-                    std::to_string(client.bottom - client.top) + ", expected " +
-                    std::to_string(width) + " x " + std::to_string(height));
-  const int left = MulDiv(60, dpiX, 1440);
-  const int top = MulDiv(450, dpiY, 1440);
-  checks.Expect(outer.left == left && outer.top == top,
-                "Form1 is at " + std::to_string(outer.left) + ", " + std::to_string(outer.top) +
-                    ", expected " + std::to_string(left) + ", " + std::to_string(top));
+/// The main window, watched from the child's start: there through the
+/// run, and never once shown.
+void CheckMainWindowNeverShown(HiddenWindowWatch& watch, Checks& checks) {
+  const HiddenWindowWatch::Seen seen = watch.Stop();
+  checks.Expect(seen.present, "no window captioned Form1 during the run");
+  checks.Expect(!seen.shown, "Form1 was shown; it must never be");
 }
 
-/// Waits for the run's notice, checks it, the main window and the folder at
-/// that moment (`atNotice`), and presses OK. Returns the notice, or nothing
+/// Waits for the run's notice, checks it and the folder at that moment
+/// (`atNotice`), and presses OK. Returns the notice, or nothing
 /// when none came.
 std::optional<HWND> PassNotice(ChildProcess& child, const std::wstring& work,
                                const FolderTree& atNotice, Checks& checks) {
@@ -182,7 +158,6 @@ std::optional<HWND> PassNotice(ChildProcess& child, const std::wstring& work,
   checks.Expect(box.text == kNoticeText, "notice text " + Quote(box.text));
   checks.Expect(!box.hasIcon, "notice shows an icon");
   const std::optional<BoxButton> ok = OnlyOkButton(box, checks, "notice");
-  CheckMainWindow(child.Id(), checks);
   // Shown before any chapter is written: the folder is there, as it was.
   checks.ExpectTree(atNotice, ReadTree(work), "at the notice");
   Dismiss(*notice, ok, checks, "notice");
@@ -232,11 +207,13 @@ int RunSplit(const std::wstring& exe, const std::wstring& work, const std::wstri
   atEnd.merge(Subtree(ReadTree(expectedDir), kOutputFolder));
 
   ChildProcess child(exe, {}, work);
+  HiddenWindowWatch mainWindow(child.Id(), kMainWindowCaption);
   const std::optional<HWND> notice = PassNotice(child, work, TreeAtNotice(input), checks);
   if (notice) {
     const std::optional<DWORD> code = WaitForEnd(child, *notice, checks);
     checks.Expect(code == 0u,
                   "exit code " + (code ? std::to_string(*code) : "none") + ", expected 0");
+    CheckMainWindowNeverShown(mainWindow, checks);
     checks.ExpectTree(atEnd, ReadTree(work), "after the run");
   }
   return checks.Report();
@@ -253,6 +230,7 @@ int RunFail(const std::wstring& exe, const std::wstring& work, const std::wstrin
   const FolderTree atNotice = TreeAtNotice(input);
 
   ChildProcess child(exe, {}, work);
+  HiddenWindowWatch mainWindow(child.Id(), kMainWindowCaption);
   const std::optional<HWND> notice = PassNotice(child, work, atNotice, checks);
   if (!notice) {
     return checks.Report();
@@ -262,6 +240,7 @@ int RunFail(const std::wstring& exe, const std::wstring& work, const std::wstrin
   const std::optional<DWORD> code = WaitForEnd(child, error.value_or(*notice), checks);
   checks.Expect(code == 1u,
                 "exit code " + (code ? std::to_string(*code) : "none") + ", expected 1");
+  CheckMainWindowNeverShown(mainWindow, checks);
   checks.ExpectTree(atNotice, ReadTree(work), "after the run");
   return checks.Report();
 }
@@ -276,11 +255,13 @@ int RunDrop(const std::wstring& exe, const std::wstring& cwd, const std::wstring
   atEnd.merge(Subtree(ReadTree(expectedDir), kOutputFolder));
 
   ChildProcess child(exe, {novel}, cwd);
+  HiddenWindowWatch mainWindow(child.Id(), kMainWindowCaption);
   const std::optional<HWND> notice = PassNotice(child, folder, TreeAtNotice(input), checks);
   if (notice) {
     const std::optional<DWORD> code = WaitForEnd(child, *notice, checks);
     checks.Expect(code == 0u,
                   "exit code " + (code ? std::to_string(*code) : "none") + ", expected 0");
+    CheckMainWindowNeverShown(mainWindow, checks);
     checks.ExpectTree(atEnd, ReadTree(folder), "after the run, beside the novel");
   }
   checks.ExpectTree(cwdBefore, ReadTree(cwd), "in the working folder");

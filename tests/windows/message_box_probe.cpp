@@ -130,7 +130,11 @@ bool PressOk(HWND box, const BoxButton& ok, DWORD timeoutMs) {
 std::vector<HWND> WindowsCaptioned(DWORD processId, const std::wstring& caption) {
   std::vector<HWND> found;
   for (HWND window : TopLevelWindows(processId)) {
-    if (WindowText(window) == caption) {
+    // The caption as the system keeps it: no message goes to the process,
+    // which may be too busy to answer.
+    wchar_t text[256] = {};
+    const int length = GetWindowTextW(window, text, 256);
+    if (std::wstring(text, length > 0 ? static_cast<std::size_t>(length) : 0) == caption) {
       found.push_back(window);
     }
   }

@@ -39,7 +39,8 @@ BoxContents ReadMessageBox(HWND box);
 bool PressOk(HWND box, const BoxButton& ok, DWORD timeoutMs);
 
 /// The top-level windows of process `processId` captioned `caption`, hidden
-/// ones included.
+/// ones included. Asks the system, not the process, so that it answers at
+/// once while the process is busy.
 std::vector<HWND> WindowsCaptioned(DWORD processId, const std::wstring& caption);
 
 /// A window's text, asked of its own process (at most one second).

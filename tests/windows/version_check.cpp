@@ -2,6 +2,9 @@
 
 #include <windows.h>
 
+#include <iterator>
+
+#include "app/version.h"
 #include "wide_text.h"
 
 namespace tolvane::wintest {
@@ -17,6 +20,14 @@ const void* Query(const std::vector<char>& block, const std::wstring& query, UIN
   }
   return value;
 }
+
+// What app/version.h says, read when the driver is built: the resource must
+// carry exactly that.
+constexpr WORD kNumbers[] = {TOLVANE_VERSION_NUMBERS};
+static_assert(std::size(kNumbers) == 4, "TOLVANE_VERSION_NUMBERS is major, minor, patch, build");
+constexpr DWORD kVersionMS = MAKELONG(kNumbers[1], kNumbers[0]);
+constexpr DWORD kVersionLS = MAKELONG(kNumbers[3], kNumbers[2]);
+constexpr const wchar_t* kVersionText = L"" TOLVANE_VERSION_TEXT;
 
 std::string Hex(DWORD value) {
   char text[16];
@@ -43,14 +54,14 @@ std::vector<std::string> VersionResourceProblems(const std::wstring& exe) {
   if (fixed == nullptr || length < sizeof(VS_FIXEDFILEINFO) || fixed->dwSignature != 0xFEEF04BD) {
     problems.push_back("no fixed file info");
   } else {
-    const DWORD major2 = MAKELONG(0, 2);  // 2.0 in the high word, .0.0 in the low
-    if (fixed->dwFileVersionMS != major2 || fixed->dwFileVersionLS != 0) {
+    const std::string expected = Hex(kVersionMS) + " " + Hex(kVersionLS);
+    if (fixed->dwFileVersionMS != kVersionMS || fixed->dwFileVersionLS != kVersionLS) {
       problems.push_back("fixed file version " + Hex(fixed->dwFileVersionMS) + " " +
-                         Hex(fixed->dwFileVersionLS) + ", expected 2.0.0.0");
+                         Hex(fixed->dwFileVersionLS) + ", expected " + expected);
     }
-    if (fixed->dwProductVersionMS != major2 || fixed->dwProductVersionLS != 0) {
+    if (fixed->dwProductVersionMS != kVersionMS || fixed->dwProductVersionLS != kVersionLS) {
       problems.push_back("fixed product version " + Hex(fixed->dwProductVersionMS) + " " +
-                         Hex(fixed->dwProductVersionLS) + ", expected 2.0.0.0");
+                         Hex(fixed->dwProductVersionLS) + ", expected " + expected);
     }
     if (fixed->dwFileType != VFT_APP) {
       problems.push_back("file type " + Hex(fixed->dwFileType) + ", expected an application");
@@ -66,27 +77,21 @@ std::vector<std::string> VersionResourceProblems(const std::wstring& exe) {
 
   const struct {
     const wchar_t* name;
-    const wchar_t* expected;  // nullptr: any text but an empty one
+    const wchar_t* expected;
   } kStrings[] = {
-      {L"FileVersion", L"2.00"},
-      {L"ProductVersion", L"2.00"},
-      {L"ProductName", L"Tolvane"},
-      {L"FileDescription", nullptr},
+      {L"FileVersion", kVersionText},
+      {L"ProductVersion", kVersionText},
+      {L"ProductName", L"" TOLVANE_PRODUCT_NAME},
+      {L"FileDescription", L"" TOLVANE_DESCRIPTION},
   };
   for (const auto& string : kStrings) {
     const auto* value = static_cast<const wchar_t*>(
         Query(block, std::wstring(L"\\StringFileInfo\\080404B0\\") + string.name, length));
     const std::wstring text = value == nullptr ? L"" : std::wstring(value);
-    const bool right = string.expected == nullptr ? !text.empty() : text == string.expected;
-    if (value == nullptr || !right) {
-      std::string problem = Utf8(string.name) + " is \"" + Utf8(text) + "\", expected ";
-      if (string.expected == nullptr) {
-        problem += "a text";
-      } else {
-        problem += '"';
-        problem += Utf8(string.expected);
-        problem += '"';
-      }
+    if (value == nullptr || text != string.expected) {
+      std::string problem = Utf8(string.name) + " is \"" + Utf8(text) + "\", expected \"";
+      problem += Utf8(string.expected);
+      problem += '"';
       problems.push_back(problem);
     }
   }
