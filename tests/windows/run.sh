@@ -133,14 +133,16 @@ if ! wine reg add 'HKCU\Software\Wine' /v ShowDotFiles /t REG_SZ /d Y /f \
   finish
 fi
 
-# A path as Windows names it. winepath now and then prints nothing on a busy
-# machine; an empty path would send the driver to the drive's root, so it is
-# asked again, and a path it never gives becomes one that cannot exist.
+# A path as Windows names it. winepath now and then prints nothing, or
+# Wine's own complaint that it could not start, on a busy machine; anything
+# but a drive path would send the driver astray, so it is asked again, and a
+# path it never gives becomes one that cannot exist.
 windows_path() {
   local path
   for _ in 1 2 3; do
     path=$(winepath -w "$1" 2>/dev/null </dev/null)
-    [ -n "$path" ] && break
+    [[ $path =~ ^[A-Za-z]:\\[^$'\n']*$ ]] && break
+    path=
     sleep 1
   done
   printf '%s\n' "${path:-winepath failed for $1}"
