@@ -15,6 +15,14 @@ breaks+=$'第二章\r\n'"$(printf '长%.0s' {1..60})"$'\r\n\r\n'"$ascii_break"$'
 headings=$'书名\r\n作者\r\n\r\n第一卷 归来\r\n\r\n第一章 惊蛰\r\n　　正文。\r\n第二章\r\n第三回合开始了。\r\n'
 headings+=$'  番外一 小师妹\r\n正文\r\n第 12 章：重逢\r\n结尾'
 
+# Other heading families: English headings with volumes that restart them,
+# a list and a 第…章 sentence inside; decorated headings with a sentence of
+# 21 characters with a U among them, and one out of order.
+families=$'楔子\r\n第一卷\r\nChapter One\r\n要买：\r\n1. 买米\r\n2. 买菜\r\n第三章晚点发\r\n'
+families+=$'CHAPTER 2: 归来\r\n正文\r\n第二卷\r\nChapter I\r\n（一）\r\n一、甲\r\n☆、乙\r\n完'
+decorated=$'【第一章】初见\r\n　　他从抽屉里拿出那个旧U盘，插进了电脑。\r\n正文 第二章\r\n'
+decorated+=$'第一章讲的是什么\r\n===第3章 大唐===\r\n12章 标题\r\n001 标题\r\n第一卷 风起 第一章 初见\r\n后记'
+
 # seed NAME CHOICE(4 bytes as \x escapes) ENCODING [MARK] TEXT
 seed() {
   local name=$1 choice=$2 encoding=$3 mark=$4 text=$5
@@ -31,6 +39,10 @@ seed utf8-mark-headings '\x07\x83\x05\xC4' UTF-8 '\xEF\xBB\xBF' "$headings"
 seed utf16le-breaks '\x04\x86\x00\x00' UTF-16LE '\xFF\xFE' "$breaks"
 seed utf16be-headings '\x01\x82\x20\x00' UTF-16BE '\xFE\xFF' "$headings"
 seed utf8-whole-reads '\xF0\x1F\x80\x00' UTF-8 '' "$breaks"
+seed utf8-families '\x06\x84\x00\x00' UTF-8 '' "$families"
+seed gb18030-families '\x02\x03\x30\x00' GB18030 '' "$families"
+seed utf16le-decorated '\x05\x85\x00\x00' UTF-16LE '\xFF\xFE' "$decorated"
+seed gb18030-decorated '\x04\x07\x00\x00' GB18030 '' "$decorated"
 
 # Two inputs the fuzzer found, kept to stay covered: a UTF-16 novel whose
 # last line is 20 code units and an odd byte, one of them U; a heading

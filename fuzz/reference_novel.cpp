@@ -177,7 +177,88 @@ std::string Encode(std::string_view utf8, Kind kind) {
   return out;
 }
 
+/// The GB18030 two-byte characters the rules look at, with their code
+/// points: blanks, decoration, 第 and the units, numerals, the first words
+/// of headings and the named sections.
+struct GbCode {
+  unsigned bytes;
+  std::uint32_t code;
+};
+constexpr GbCode kGbCodes[] = {
+    {0x83C9, 0x5169}, {0x95F8, 0x66F8}, {0xA1A1, 0x3000}, {0xA1A2, 0x3001}, {0xA1AA, 0x2014},
+    {0xA1AB, 0xFF5E}, {0xA1B2, 0x3014}, {0xA1B3, 0x3015}, {0xA1B6, 0x300A}, {0xA1B7, 0x300B},
+    {0xA1BC, 0x3016}, {0xA1BD, 0x3017}, {0xA1BE, 0x3010}, {0xA1BF, 0x3011}, {0xA1EE, 0x2606},
+    {0xA996, 0x3007}, {0xB0C6, 0x634C}, {0xB0CB, 0x516B}, {0xB0D9, 0x767E}, {0xB0DB, 0x4F70},
+    {0xB1BE, 0x672C}, {0xB2BF, 0x90E8}, {0xB4F3, 0x5927}, {0xB5DA, 0x7B2C}, {0xB6FE, 0x4E8C},
+    {0xB7A1, 0x8D30}, {0xB7AC, 0x756A}, {0xB8D0, 0x611F}, {0xB99D, 0x7BC0}, {0xBAF3, 0x540E},
+    {0xBBB0, 0x8BDD}, {0xBBD8, 0x56DE}, {0xBCAF, 0x96C6}, {0xBCC7, 0x8BB0}, {0xBCDC, 0x67B6},
+    {0xBD4B, 0x7D42}, {0xBD59, 0x7D50}, {0xBDDA, 0x8282}, {0xBDE1, 0x7ED3}, {0xBEC1, 0x7396},
+    {0xBEC5, 0x4E5D}, {0xBED6, 0x5C40}, {0xBEED, 0x5377}, {0xC1BD, 0x4E24}, {0xC1E3, 0x96F6},
+    {0xC1F9, 0x516D}, {0xC295, 0x8072}, {0xC2BD, 0x9646}, {0xC4BB, 0x5E55}, {0xC6AA, 0x7BC7},
+    {0xC6DF, 0x4E03}, {0xC6E2, 0x67D2}, {0xC7A7, 0x5343}, {0xC7AA, 0x4EDF}, {0xC7B0, 0x524D},
+    {0xC866, 0x842C}, {0xC8FD, 0x4E09}, {0xC8FE, 0x53C1}, {0xC9CF, 0x4E0A}, {0xC9F9, 0x58F0},
+    {0xCAAE, 0x5341}, {0xCAB0, 0x62FE}, {0xCAE9, 0x4E66}, {0xCBC1, 0x8086}, {0xCBC4, 0x56DB},
+    {0xCDE2, 0x5916}, {0xCDEA, 0x5B8C}, {0xCDF2, 0x4E07}, {0xCEB2, 0x5C3E}, {0xCEC4, 0x6587},
+    {0xCEE5, 0x4E94}, {0xCEE9, 0x4F0D}, {0xD0A8, 0x6954}, {0xD0C2, 0x65B0}, {0xD0F2, 0x5E8F},
+    {0xD1D4, 0x8A00}, {0xD2BB, 0x4E00}, {0xD2BC, 0x58F9}, {0xD2FD, 0x5F15}, {0xD39B, 0x8A18},
+    {0xD492, 0x8A71}, {0xD5C2, 0x7AE0}, {0xD5FD, 0x6B63}, {0xD6D5, 0x7EC8}, {0xD7D3, 0x5B50},
+    {0xD7EE, 0x6700}, {0xE1E1, 0x5F8C},
+};
+
+std::uint32_t GbCodePoint(std::string_view bytes) {
+  const unsigned lead = ByteAt(bytes, 0);
+  if (bytes.size() == 1) return lead < 0x80 ? lead : kInvalid;
+  if (bytes.size() == 4) return kUnknown;
+  const unsigned trail = ByteAt(bytes, 1);
+  if (lead == 0xA3 && trail >= 0xA1 && trail <= 0xFE) {
+    // The full-width forms of ASCII, in ASCII's order, with two exceptions.
+    if (trail == 0xA4) return 0xFFE5;
+    if (trail == 0xFE) return 0xFFE3;
+    return 0xFF01 + (trail - 0xA1);
+  }
+  for (const GbCode& entry : kGbCodes) {
+    if (entry.bytes == (lead << 8 | trail)) return entry.code;
+  }
+  // GB2312's rows of Chinese characters, B0 to F7, less the five unused
+  // places at the end of row D7.
+  const bool gb2312Chinese = lead >= 0xB0 && lead <= 0xF7 && trail >= 0xA1 && trail <= 0xFE &&
+                             !(lead == 0xD7 && trail >= 0xFA);
+  return gb2312Chinese ? kChinese : kUnknown;
+}
+
 }  // namespace
+
+std::vector<std::uint32_t> CodePoints(std::string_view line, Kind kind) {
+  std::vector<std::uint32_t> codes;
+  for (std::size_t pos = 0; pos < line.size();) {
+    const std::size_t length = CharAt(line, pos, kind).length;
+    const std::string_view bytes = line.substr(pos, length);
+    pos += length;
+    std::uint32_t code = kInvalid;
+    switch (kind) {
+      case Kind::kGb18030:
+        code = GbCodePoint(bytes);
+        break;
+      case Kind::kUtf8:
+        if (length > 1 || ByteAt(bytes, 0) < 0x80) {
+          code = ByteAt(bytes, 0) & (0xFFu >> (length == 1 ? 1 : length + 1));
+          for (std::size_t i = 1; i < length; ++i) code = code << 6 | (ByteAt(bytes, i) & 0x3F);
+        }
+        break;
+      case Kind::kUtf16Le:
+      case Kind::kUtf16Be:
+        if (length == 2) {
+          code = Utf16Unit(bytes, 0, kind);
+        } else if (length == 4) {
+          code = 0x10000 + ((Utf16Unit(bytes, 0, kind) - 0xD800) << 10) +
+                 (Utf16Unit(bytes, 2, kind) - 0xDC00);
+        }
+        break;
+    }
+    codes.push_back(code);
+  }
+  return codes;
+}
 
 Novel ReadNovel(std::string_view input, std::size_t detectionBytes) {
   const std::string_view head = input.substr(0, detectionBytes);

@@ -5,6 +5,7 @@
 // split/. The fuzz target holds the scanner's output up against it.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,32 @@ bool IsBlank(std::string_view line, Kind kind);
 
 /// `line` without the U+0020 spaces it starts with.
 std::string WithoutLeadingSpaces(std::string_view line, Kind kind);
+
+/// Stand for characters in CodePoints: a byte that is no character, and a
+/// GB18030 character whose code point the model does not know (it knows
+/// ASCII, the full-width forms and the characters the rules look at).
+inline constexpr std::uint32_t kInvalid = 0xFFFFFFFE;
+inline constexpr std::uint32_t kUnknown = 0xFFFFFFFF;
+/// A GB18030 character of GB2312's Chinese characters whose code point the
+/// model does not know.
+inline constexpr std::uint32_t kChinese = 0xFFFFFFFD;
+
+/// The characters of `line`, as code points.
+std::vector<std::uint32_t> CodePoints(std::string_view line, Kind kind);
+
+/// How the rules cut `novel`: each chapter as its lines, the break lines
+/// left out when it is cut at them. A line longer than `longestWholeLine`
+/// bytes is text. `sure` is false when a line's part turns on whether a
+/// character is a letter or digit and the model cannot tell (a character of
+/// a script it does not list, or one it does not know): the cut is then
+/// not known.
+struct Cut {
+  enum class How { kWhole, kBreakLines, kHeadings };
+  How how = How::kWhole;
+  std::vector<std::vector<std::string>> chapters;
+  bool sure = true;
+};
+Cut CutNovel(const Novel& novel, std::size_t longestWholeLine);
 
 /// CR LF in the encoding.
 std::string LineEnd(Kind kind);

@@ -2,7 +2,7 @@
 // the sizes the scanner reads with, then the novel. The novel is scanned
 // twice, once read whole and once in the chosen small blocks and reads, and
 // both results are held up against a plain model of the rules
-// (reference_novel.h): nothing may be lost or invented.
+// (reference_novel.h): the chapters must be the model's.
 //
 //   byte 0  the block size: 1 to 48 bytes, or from F0 on the program's own
 //   byte 1  the reads: at most 1 to 32 bytes each; from 80 on their sizes
@@ -179,10 +179,12 @@ bool HasBreak(const ref::Novel& novel) {
   return false;
 }
 
-/// Holds `files` against the novel: names 1, 2, 3 ..., each chapter the
-/// mark, its lines, an empty line and the footer, and no line lost or
-/// invented.
-void CheckAgainstReference(const ref::Novel& novel, const Scanned& scanned) {
+/// Holds `scanned` against the novel: names 1, 2, 3 ..., each chapter the
+/// mark, its lines, an empty line and the footer, and the chapters those
+/// of the model. Where the model cannot tell the cut (a line turns on the
+/// kind of a character it does not know), no line may be lost or invented.
+void CheckAgainstReference(const ref::Novel& novel, const Scanned& scanned,
+                           std::size_t longestWholeLine) {
   const Files& files = scanned.files;
   const std::string ending =
       ref::LineEnd(novel.kind) + ref::Footer(TOLVANE_FOOTER_HOST, novel.kind);
@@ -197,7 +199,21 @@ void CheckAgainstReference(const ref::Novel& novel, const Scanned& scanned) {
     bodies.push_back(
         content.substr(novel.mark.size(), content.size() - novel.mark.size() - ending.size()));
   }
-  if (scanned.cut.kind == tolvane::Cut::Kind::kBreakLines) {
+  const ref::Cut cut = ref::CutNovel(novel, longestWholeLine);
+  if (cut.sure) {
+    const auto how = static_cast<ref::Cut::How>(scanned.cut.kind);
+    static_assert(static_cast<int>(tolvane::Cut::Kind::kBreakLines) ==
+                  static_cast<int>(ref::Cut::How::kBreakLines));
+    static_assert(static_cast<int>(tolvane::Cut::Kind::kHeadings) ==
+                  static_cast<int>(ref::Cut::How::kHeadings));
+    if (how != cut.how) Fail("not cut the model's way (break lines, headings, whole)");
+    if (bodies.size() != cut.chapters.size()) Fail("not the model's number of chapters");
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+      if (bodies[i] != ChapterBody(cut.chapters[i], novel.kind)) {
+        Fail("a chapter is not the model's", i + 1);
+      }
+    }
+  } else if (scanned.cut.kind == tolvane::Cut::Kind::kBreakLines) {
     if (!HasBreak(novel)) Fail("cut at break lines, but the novel has none");
     CheckCutAtBreaks(novel, bodies);
   } else {
@@ -232,7 +248,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (smallFiles != wholeFiles) {
     Fail("the chapters depend on the block or read sizes");
   }
-  CheckAgainstReference(reference, wholeFiles);
-  CheckAgainstReference(reference, smallFiles);
+  CheckAgainstReference(reference, wholeFiles, small.longestWholeLine);
+  CheckAgainstReference(reference, smallFiles, small.longestWholeLine);
   return 0;
 }

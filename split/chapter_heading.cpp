@@ -222,19 +222,22 @@ HeadingLine ReadHeading(std::string_view line, const Encoding& encoding) {
   if (pos == line.size() || !CanStartHeading(ch.code)) {
     return {};
   }
-  // The rest of the line, up to a bound: blanks and decoration at the end
-  // may make it longer than the heading itself.
-  constexpr std::size_t kMostRead = kLongestHeading * 4;
-  std::array<char32_t, kMostRead> text;
-  std::size_t length = 0;
+  // The heading from its first character to its last that is no blank or
+  // decoration: at most kLongestHeading of them, however many blanks and
+  // decoration follow.
+  std::array<char32_t, kLongestHeading> text;
+  std::size_t count = 0;   // characters read
+  std::size_t length = 0;  // characters up to the last that is no blank or decoration
   while (pos < line.size()) {
-    if (length == kMostRead) return {};
     ch = encoding.CharAt(line, pos);
     pos += ch.length;
-    text[length++] = ch.code;
+    if (count < kLongestHeading) text[count] = ch.code;
+    ++count;
+    if (!IsBlankOrDecoration(ch.code)) {
+      length = count;
+      if (length > kLongestHeading) return {};
+    }
   }
-  while (IsBlankOrDecoration(text[length - 1])) --length;
-  if (length > kLongestHeading) return {};
   return ReadShape(Text(text.data(), length));
 }
 

@@ -158,6 +158,7 @@ TEST(ReadHeading, EveryFormInEveryEncoding) {
       {u"第一章" + fakes::Repeat(u"字", 48), kText},
       {u"   【第一章" + fakes::Repeat(u"字", 47) + u"】　　 ", H(Family::kDiUnit, 1)},
       {u"第一章" + fakes::Repeat(u" ", 40) + fakes::Repeat(u"字", 8), kText},
+      {u"第一章" + fakes::Repeat(u" ", 300), H(Family::kDiUnit, 1)},
       {u"", kText},
       {u"　　", kText},
       {u"【】", kText},

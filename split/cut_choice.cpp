@@ -32,6 +32,12 @@ void CutCensus::Count(std::string_view line) {
   }
 }
 
+void CutCensus::CountLongLine() {
+  for (Tally& tally : tallies_) {
+    if (tally.textSince < kApart) ++tally.textSince;
+  }
+}
+
 Cut CutCensus::Choose() const {
   const Tally* best = &tallies_[0];
   for (const Tally& tally : tallies_) {

@@ -34,6 +34,9 @@ class CutCensus {
   /// Counts `line` (a whole line without its end); each line once, in order.
   void Count(std::string_view line);
 
+  /// Counts a line too long to be read whole: text.
+  void CountLongLine();
+
   /// How the novel counted so far is cut.
   Cut Choose() const;
 

@@ -16,7 +16,11 @@ Cut ChooseCut(InputBuffer& input, const Encoding& encoding, std::size_t longestW
   LineReader reader(input, encoding, longestWholeLine);
   LinePiece piece;
   while (reader.NextLine(piece)) {
-    if (piece.WholeLine()) census.Count(piece.bytes);
+    if (piece.WholeLine()) {
+      census.Count(piece.bytes);
+    } else if (piece.startsLine) {
+      census.CountLongLine();
+    }
   }
   return census.Choose();
 }

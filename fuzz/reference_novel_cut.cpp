@@ -1,0 +1,525 @@
+// The model's statement of where a novel's chapters begin and end: what a
+// heading is, which family of headings is the book's, and whether it is cut
+// at its headings or its break lines. Written as plainly as it can be, over
+// the whole novel in memory.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "fuzz/reference_novel.h"
+
+namespace tolvane::reference {
+
+namespace {
+
+using Codes = std::vector<std::uint32_t>;
+
+// ---- characters ------------------------------------------------------------
+
+bool Among(std::uint32_t code, std::u32string_view set) {
+  return set.find(static_cast<char32_t>(code)) != std::u32string_view::npos;
+}
+
+bool IsBlankCode(std::uint32_t code) { return code == ' ' || code == '\t' || code == 0x3000; }
+
+bool IsDecorationCode(std::uint32_t code) {
+  return Among(code, U"【】〖〗[]［］〔〕《》<>＜＞=＝*＊#＃~～-－—");
+}
+
+bool IsDigitCode(std::uint32_t code) {
+  return (code >= '0' && code <= '9') || (code >= 0xFF10 && code <= 0xFF19);
+}
+
+int DigitOf(std::uint32_t code) {
+  return static_cast<int>(code >= 0xFF10 ? code - 0xFF10 : code - '0');
+}
+
+/// Is the character a letter or digit (a Chinese character among them)?
+/// Told only where the model is sure; elsewhere the answer is unknown.
+enum class Word { kYes, kNo, kUnknown };
+
+Word WordClass(std::uint32_t code) {
+  if (code == kInvalid) return Word::kNo;
+  if (code == kUnknown) return Word::kUnknown;
+  if (code == kChinese) return Word::kYes;
+  if (code < 0x80) {
+    const bool alnum = (code >= '0' && code <= '9') || (code >= 'A' && code <= 'Z') ||
+                       (code >= 'a' && code <= 'z');
+    return alnum ? Word::kYes : Word::kNo;
+  }
+  if ((code >= 0x4E00 && code <= 0x9FEF) || (code >= 0x3400 && code <= 0x4DB5) ||
+      (code >= 0x3041 && code <= 0x3096) || (code >= 0x30A1 && code <= 0x30FA) ||
+      (code >= 0xFF10 && code <= 0xFF19) || (code >= 0xFF21 && code <= 0xFF3A) ||
+      (code >= 0xFF41 && code <= 0xFF5A) || code == 0x3007) {
+    return Word::kYes;
+  }
+  if ((code >= 0x3000 && code <= 0x3004) || (code >= 0x3008 && code <= 0x301F) ||
+      (code >= 0xFF01 && code <= 0xFF0F) || (code >= 0xFF1A && code <= 0xFF20) ||
+      (code >= 0xFF3B && code <= 0xFF40) || (code >= 0xFF5B && code <= 0xFF5E) ||
+      (code >= 0x2000 && code <= 0x206F) || (code >= 0x2600 && code <= 0x26FF) ||
+      (code >= 0x1F300 && code <= 0x1FAFF) || code == 0xFFE3 || code == 0xFFE5 ||
+      (code >= 0xD800 && code <= 0xDFFF)) {
+    return Word::kNo;
+  }
+  return Word::kUnknown;
+}
+
+// ---- reading a line as a heading --------------------------------------------
+
+enum class Shape { kNone, kNumbered, kSection, kUnsure };
+
+/// What a line is as a heading. Families and levels are numbered as the
+/// scanner's HeadingFamily and HeadingLevel are, in the same order.
+struct Heading {
+  Shape shape = Shape::kNone;
+  int family = 0;  // 0 第…章, 1 N章, 2 bare, 3 N. N、, 4 一、, 5 （一）, 6 ☆、, 7 Chapter
+  int level = 1;  // 0 volume, 1 chapter, 2 section
+  std::int64_t number = 0;
+  std::int64_t volume = 0;
+};
+
+/// A cursor over a heading's characters.
+struct Reader {
+  const Codes& text;
+  std::size_t at = 0;
+  bool unsure = false;  // a letter-or-digit question could not be answered
+
+  bool AtEnd() const { return at >= text.size(); }
+  std::uint32_t Peek(std::size_t ahead = 0) const {
+    return at + ahead < text.size() ? text[at + ahead] : 0;
+  }
+  bool Take(std::uint32_t code) {
+    if (AtEnd() || text[at] != code) return false;
+    ++at;
+    return true;
+  }
+  bool TakeWord(std::u32string_view word) {
+    if (at + word.size() > text.size()) return false;
+    for (std::size_t i = 0; i < word.size(); ++i) {
+      if (text[at + i] != word[i]) return false;
+    }
+    at += word.size();
+    return true;
+  }
+  bool TakeWordAnyCase(std::string_view word) {
+    if (at + word.size() > text.size()) return false;
+    for (std::size_t i = 0; i < word.size(); ++i) {
+      std::uint32_t code = text[at + i];
+      if (code >= 'A' && code <= 'Z') code += 'a' - 'A';
+      if (code != static_cast<unsigned char>(word[i])) return false;
+    }
+    at += word.size();
+    return true;
+  }
+  void SkipBlanks() {
+    while (!AtEnd() && IsBlankCode(text[at])) ++at;
+  }
+  /// True when the line ends here or goes on with no letter or digit.
+  bool WordEnds() {
+    if (AtEnd()) return true;
+    const Word word = WordClass(text[at]);
+    if (word == Word::kUnknown) unsure = true;
+    return word == Word::kNo;
+  }
+};
+
+/// 1 to 10 digits; -1 when there are none or more.
+std::int64_t TakeDigits(Reader& r) {
+  std::size_t count = 0;
+  while (IsDigitCode(r.Peek(count))) ++count;
+  if (count == 0 || count > 10) return -1;
+  std::int64_t value = 0;
+  for (std::size_t i = 0; i < count; ++i) value = value * 10 + DigitOf(r.Peek(i));
+  r.at += count;
+  return value;
+}
+
+int ChineseDigit(std::uint32_t code) {
+  const std::u32string_view plain = U"〇一二三四五六七八九";
+  const std::u32string_view money = U"零壹贰叁肆伍陆柒捌玖";
+  for (std::size_t i = 0; i < 10; ++i) {
+    if (code == plain[i] || code == money[i]) return static_cast<int>(i);
+  }
+  if (code == U'两' || code == U'兩') return 2;
+  return -1;
+}
+
+int ChineseScale(std::uint32_t code) {
+  if (code == U'十' || code == U'拾') return 10;
+  if (code == U'百' || code == U'佰') return 100;
+  if (code == U'千' || code == U'仟') return 1000;
+  if (code == U'万' || code == U'萬') return 10000;
+  return 0;
+}
+
+/// 1 to 10 Chinese numerals; -1 when there are none or more.
+std::int64_t TakeChinese(Reader& r) {
+  std::size_t count = 0;
+  bool scaled = false;
+  while (ChineseDigit(r.Peek(count)) >= 0 || ChineseScale(r.Peek(count)) > 0) {
+    scaled = scaled || ChineseScale(r.Peek(count)) > 0;
+    ++count;
+  }
+  if (count == 0 || count > 10) return -1;
+  std::int64_t total = 0;
+  std::int64_t below = 0;  // what the numerals since the last 万 make
+  std::int64_t digit = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint32_t code = r.Peek(i);
+    if (!scaled) {
+      total = total * 10 + ChineseDigit(code);
+    } else if (ChineseScale(code) == 0) {
+      digit = ChineseDigit(code);
+    } else if (ChineseScale(code) == 10000) {
+      total += (below + digit == 0 ? 1 : below + digit) * 10000;
+      below = 0;
+      digit = 0;
+    } else {
+      below += (digit == 0 ? 1 : digit) * ChineseScale(code);
+      digit = 0;
+    }
+  }
+  r.at += count;
+  return total + below + digit;
+}
+
+/// Digits when the text starts with one, else Chinese numerals.
+std::int64_t TakeNumber(Reader& r) {
+  return IsDigitCode(r.Peek()) ? TakeDigits(r) : TakeChinese(r);
+}
+
+std::int64_t TakeEnglish(Reader& r) {
+  static const char* const kWords[] = {
+      "one",     "two",     "three",     "four",     "five",     "six",      "seven",
+      "eight",   "nine",    "ten",       "eleven",   "twelve",   "thirteen", "fourteen",
+      "fifteen", "sixteen", "seventeen", "eighteen", "nineteen", "twenty",   "thirty",
+      "forty",   "fifty",   "sixty",     "seventy",  "eighty",   "ninety"};
+  const auto isLetter = [](std::uint32_t c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+  };
+  const auto wordAt = [&](std::size_t from) -> int {
+    std::size_t end = from;
+    while (isLetter(r.Peek(end - r.at))) ++end;
+    for (int i = 0; i < 27; ++i) {
+      const std::string_view word = kWords[i];
+      if (word.size() != end - from) continue;
+      bool same = true;
+      for (std::size_t k = 0; k < word.size(); ++k) {
+        std::uint32_t c = r.text[from + k];
+        if (c <= 'Z') c += 'a' - 'A';
+        same = same && c == static_cast<unsigned char>(word[k]);
+      }
+      if (same) return i;
+    }
+    return -1;
+  };
+  const int first = wordAt(r.at);
+  if (first < 0) return -1;
+  std::size_t length = std::string_view(kWords[first]).size();
+  std::int64_t value = first < 19 ? first + 1 : 20 + (first - 19) * 10;
+  if (first >= 19 && (r.Peek(length) == '-' || r.Peek(length) == ' ')) {
+    const int second = wordAt(r.at + length + 1);
+    if (second >= 0 && second < 9) {
+      value += second + 1;
+      length += 1 + std::string_view(kWords[second]).size();
+    }
+  }
+  r.at += length;
+  return value;
+}
+
+std::int64_t TakeRoman(Reader& r) {
+  std::string letters;
+  while (true) {
+    std::uint32_t c = r.Peek(letters.size());
+    if (c >= 'a' && c <= 'z') c -= 'a' - 'A';
+    if (c < 'A' || c > 'Z') break;
+    letters += static_cast<char>(c);
+  }
+  if (letters.empty() || letters.size() > 15) return -1;
+  // Every usual spelling from 1 to 3999 is tried: plain, if slow.
+  static const char* const kThousands[] = {"", "M", "MM", "MMM"};
+  static const char* const kHundreds[] = {"",  "C",  "CC",  "CCC",  "CD",
+                                          "D", "DC", "DCC", "DCCC", "CM"};
+  static const char* const kTens[] = {"", "X", "XX", "XXX", "XL", "L", "LX", "LXX", "LXXX", "XC"};
+  static const char* const kOnes[] = {"", "I", "II", "III", "IV", "V", "VI", "VII", "VIII", "IX"};
+  for (int value = 1; value <= 3999; ++value) {
+    const std::string spelled = std::string(kThousands[value / 1000]) +
+                                kHundreds[value / 100 % 10] + kTens[value / 10 % 10] +
+                                kOnes[value % 10];
+    if (spelled == letters) {
+      r.at += letters.size();
+      return value;
+    }
+  }
+  return -1;
+}
+
+/// "第", numerals and a unit at the reader; the level, or -1 when there is
+/// none there.
+int TakeDiUnit(Reader& r, std::int64_t& number) {
+  if (!r.Take(U'第')) return -1;
+  r.SkipBlanks();
+  number = TakeNumber(r);
+  if (number < 0) return -1;
+  r.SkipBlanks();
+  if (r.AtEnd()) return -1;
+  const std::uint32_t unit = r.Peek();
+  int level = -1;
+  if (Among(unit, U"卷部集篇")) level = 0;
+  if (Among(unit, U"章回话話幕")) level = 1;
+  if (Among(unit, U"节節")) level = 2;
+  if (level < 0) return -1;
+  ++r.at;
+  if (unit != U'章' && !r.WordEnds()) return -1;
+  return level;
+}
+
+Heading Numbered(int family, std::int64_t number, int level = 1) {
+  return {Shape::kNumbered, family, level, number, 0};
+}
+
+Heading ReadShape(const Codes& text, bool& unsure) {
+  Reader r{text};
+  const std::uint32_t first = text.front();
+  Heading none;
+  const auto done = [&](Heading heading) {
+    unsure = r.unsure;
+    return heading;
+  };
+  if (Among(first, U"第正Vv")) {
+    if (!r.TakeWord(U"正文") && r.TakeWordAnyCase("vip")) r.TakeWord(U"章节");
+    r.SkipBlanks();
+    std::int64_t number = 0;
+    const int level = TakeDiUnit(r, number);
+    if (level < 0) return done(none);
+    Heading heading = Numbered(0, number, level);
+    if (level == 0) {
+      // The first chapter of the volume may stand on its line.
+      for (std::size_t at = r.at; at < text.size(); ++at) {
+        Reader inner{text, at};
+        std::int64_t chapter = 0;
+        const int innerLevel = TakeDiUnit(inner, chapter);
+        r.unsure = r.unsure || inner.unsure;
+        if (innerLevel > 0) {
+          heading = {Shape::kNumbered, 0, innerLevel, chapter, number};
+          break;
+        }
+      }
+    }
+    return done(heading);
+  }
+  if (first == 'C' || first == 'c') {
+    if (!r.TakeWordAnyCase("chapter")) return done(none);
+    const std::size_t before = r.at;
+    r.SkipBlanks();
+    if (r.at == before && !r.AtEnd() && !IsDigitCode(r.Peek())) return done(none);
+    std::int64_t number = TakeDigits(r);
+    if (number < 0) number = TakeEnglish(r);
+    if (number < 0) number = TakeRoman(r);
+    if (number < 0 || !r.WordEnds()) return done(none);
+    return done(Numbered(7, number));
+  }
+  if (first == U'☆') return done(r.TakeWord(U"☆、") ? Numbered(6, 0) : none);
+  if (first == U'（' || first == '(') {
+    ++r.at;
+    r.SkipBlanks();
+    const std::int64_t number = TakeNumber(r);
+    if (number < 0) return done(none);
+    r.SkipBlanks();
+    return done(r.Take(U'）') || r.Take(')') ? Numbered(5, number) : none);
+  }
+  if (IsDigitCode(first) || ChineseDigit(first) >= 0 || ChineseScale(first) > 0) {
+    const std::int64_t number = TakeNumber(r);
+    if (number < 0) return done(none);
+    if (r.Take(U'章')) {
+      const std::uint32_t next = r.Peek();
+      const bool ends = r.AtEnd() || IsBlankCode(next) || next == U'：' || next == ':';
+      return done(ends ? Numbered(1, number) : none);
+    }
+    if (!IsDigitCode(first)) return done(r.Take(U'、') ? Numbered(4, number) : none);
+    if (r.AtEnd() || IsBlankCode(r.Peek())) return done(Numbered(2, number));
+    if (Among(r.Peek(), U".．、") && !IsDigitCode(r.Peek(1))) return done(Numbered(3, number));
+    return done(none);
+  }
+  static const std::u32string_view kSections[] = {
+      U"序章",     U"序言",     U"序幕",     U"楔子",     U"引子",    U"前言",
+      U"尾声",     U"尾聲",     U"后记",     U"後記",     U"终章",    U"終章",
+      U"最终章",   U"最終章",   U"大结局",   U"大結局",   U"番外",    U"上架感言",
+      U"完本感言", U"完结感言", U"完結感言", U"新书感言", U"新書感言"};
+  for (const std::u32string_view word : kSections) {
+    if (!r.TakeWord(word)) continue;
+    if (IsDigitCode(r.Peek()) || ChineseDigit(r.Peek()) >= 0 || ChineseScale(r.Peek()) > 0) {
+      Reader probe = r;
+      if (TakeNumber(probe) >= 0) r.at = probe.at;
+    }
+    r.Take(U'篇');
+    return done(r.WordEnds() ? Heading{Shape::kSection} : none);
+  }
+  return done(none);
+}
+
+/// The line as a heading: at most 50 characters once the blanks and the
+/// decoration at both its ends are dropped, in one family's shape.
+Heading ReadHeadingLine(const std::string& line, Kind kind) {
+  const Codes codes = CodePoints(line, kind);
+  std::size_t begin = 0;
+  std::size_t end = codes.size();
+  while (begin < end && (IsBlankCode(codes[begin]) || IsDecorationCode(codes[begin]))) ++begin;
+  while (end > begin && (IsBlankCode(codes[end - 1]) || IsDecorationCode(codes[end - 1]))) --end;
+  if (begin == end || end - begin > 50) return {};
+  const Codes text(codes.begin() + static_cast<std::ptrdiff_t>(begin),
+                   codes.begin() + static_cast<std::ptrdiff_t>(end));
+  bool unsure = false;
+  Heading heading = ReadShape(text, unsure);
+  if (unsure) heading.shape = Shape::kUnsure;
+  return heading;
+}
+
+// ---- the numbers in order ---------------------------------------------------
+
+/// The last numbers of one family's headings, per level.
+struct Order {
+  std::array<std::int64_t, 3> fitted{-1, -1, -1};
+  std::array<std::int64_t, 3> last{-1, -1, -1};
+  std::array<bool, 3> restarts{false, false, false};
+
+  bool Fits(int level, std::int64_t number) {
+    const bool fits = fitted[level] < 0 || number == fitted[level] + 1 ||
+                      number == last[level] + 1 || (number == 1 && restarts[level]);
+    last[level] = number;
+    if (fits) {
+      fitted[level] = number;
+      restarts[level] = false;
+      for (int lower = level + 1; lower < 3; ++lower) restarts[lower] = true;
+    }
+    return fits;
+  }
+
+  bool Fits(const Heading& heading) {
+    if (heading.family == 6) return true;
+    if (heading.volume > 0) Fits(0, heading.volume);
+    return Fits(heading.level, heading.number);
+  }
+};
+
+/// A volume heading joins every family.
+bool OfFamily(const Heading& heading, int family) {
+  return heading.shape == Shape::kNumbered &&
+         (heading.family == family || (heading.family == 0 && heading.level == 0));
+}
+
+}  // namespace
+
+Cut CutNovel(const Novel& novel, std::size_t longestWholeLine) {
+  const std::size_t count = novel.lines.size();
+  std::vector<Heading> headings(count);
+  std::vector<bool> whole(count);
+  std::vector<bool> breaks(count);
+  Cut cut;
+  for (std::size_t i = 0; i < count; ++i) {
+    whole[i] = novel.lines[i].size() <= longestWholeLine;
+    if (!whole[i]) continue;
+    breaks[i] = IsBreak(novel.lines[i], novel.kind);
+    headings[i] = ReadHeadingLine(novel.lines[i], novel.kind);
+    if (headings[i].shape == Shape::kUnsure) cut.sure = false;
+  }
+  if (!cut.sure) return cut;
+
+  // Each family's headings in order, those that stand apart (two lines of
+  // text since the one before), and all it would cut at.
+  std::int64_t breakCount = 0;
+  std::int64_t sectionCount = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (breaks[i]) ++breakCount;
+    if (headings[i].shape == Shape::kSection) ++sectionCount;
+  }
+  int best = 0;
+  std::int64_t bestApart = -1;
+  std::int64_t bestInOrder = -1;
+  std::int64_t bestHeadings = 0;
+  for (int family = 0; family < 8; ++family) {
+    Order order;
+    std::int64_t inOrder = 0;
+    std::int64_t apart = 0;
+    std::int64_t all = 0;
+    int textSince = 2;
+    for (std::size_t i = 0; i < count; ++i) {
+      const Heading& h = headings[i];
+      if (h.shape == Shape::kSection) {
+        ++all;
+        continue;
+      }
+      if (whole[i] && OfFamily(h, family) && order.Fits(h)) {
+        ++all;
+        if (h.family == family && h.level != 0) {
+          ++inOrder;
+          if (textSince >= 2) ++apart;
+          textSince = 0;
+        }
+        continue;
+      }
+      const bool text =
+          !whole[i] || h.shape == Shape::kNumbered || !IsBlank(novel.lines[i], novel.kind);
+      if (text && textSince < 2) ++textSince;
+    }
+    if (apart > bestApart || (apart == bestApart && inOrder > bestInOrder)) {
+      best = family;
+      bestApart = apart;
+      bestInOrder = inOrder;
+      bestHeadings = all;
+    }
+  }
+  int family = best;
+  std::int64_t headingCount = bestHeadings;
+  if (bestInOrder == 0) {
+    family = bestHeadings > sectionCount ? 0 : -1;  // volumes only, or sections only
+    if (family < 0) headingCount = sectionCount;
+  }
+
+  using How = Cut::How;
+  How& mode = cut.how;
+  if (headingCount >= 2 && headingCount > 2 * breakCount) {
+    mode = How::kHeadings;
+  } else if (breakCount > 0) {
+    mode = How::kBreakLines;
+  } else if (headingCount > 0) {
+    mode = How::kHeadings;
+  }
+
+  // Cut: at each break line (dropped), or before each heading that follows
+  // text; the last chapter only when it holds a line that is not blank.
+  Order order;
+  std::vector<std::string> chapter;
+  bool body = false;
+  bool hasText = false;
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::string& line = novel.lines[i];
+    const Heading& h = headings[i];
+    if (mode == How::kBreakLines && breaks[i]) {
+      cut.chapters.push_back(chapter);
+      chapter.clear();
+      body = hasText = false;
+      continue;
+    }
+    bool heading = false;
+    if (mode == How::kHeadings && whole[i]) {
+      heading = h.shape == Shape::kSection || (family >= 0 && OfFamily(h, family) && order.Fits(h));
+    }
+    if (heading && body) {
+      cut.chapters.push_back(chapter);
+      chapter.clear();
+      body = hasText = false;
+    }
+    chapter.push_back(line);
+    const bool blank = IsBlank(line, novel.kind);
+    body = body || (!heading && !blank);
+    hasText = hasText || !blank;
+  }
+  if (hasText) cut.chapters.push_back(chapter);
+  return cut;
+}
+
+}  // namespace tolvane::reference
