@@ -216,7 +216,7 @@ target "Tolvane second run / first run, UTF-8" \
 target "Tolvane wall, headings novel / break-line novel (GB18030)" \
   "$(ratio "$(field tolvane-headings-first 1)" "$(field tolvane-gb18030-first 1)")" 1.3 "" gb18030 headings
 for family in "${families[@]}"; do
-  target "Tolvane wall, $family novel / break-line novel (GB18030)" \
+  target "Tolvane wall, $family novel / break-line novel" \
     "$(ratio "$(field "tolvane-$family-first" 1)" "$(field tolvane-gb18030-first 1)")" 1.3 "" gb18030
 done
 for novel in headings "${families[@]}"; do
