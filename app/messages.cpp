@@ -108,6 +108,8 @@ constexpr Row<Operation> kOperations[] = {
     {Operation::kConvertName, "无法把名称“{0}”转换为 UTF-16",
      "cannot convert the name to UTF-16 \"{0}\""},
     {Operation::kUseLongName, "名称“{0}”过长", "name too long \"{0}\""},
+    {Operation::kOpenConverter, "无法打开系统的“{0}”编码转换器",
+     "cannot open the system's converter from \"{0}\""},
     {Operation::kGoOn, "无法继续切分", "cannot go on splitting"},
 };
 // clang-format on

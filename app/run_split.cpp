@@ -46,7 +46,7 @@ void Split(platform::InputFile& input, const std::string& novelName, const std::
            const std::optional<RunError>& noticeFailure) {
   InputFileSource source(input);
   DiskOutput output(folder, input, novelName);
-  ScanChapters(source, output);
+  ScanChapters(source, output, [] { return Gb18030Table::Make(platform::DecodeGb18030); });
   input.Close();
   // Every chapter is written; only now does the lost notice end the run as
   // a failure.

@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -25,6 +26,7 @@
 #include <vector>
 
 #include "fuzz/reference_novel.h"
+#include "platform/platform.h"
 #include "split/byte_source.h"
 #include "split/file_output.h"
 #include "split/scan_chapters.h"
@@ -87,6 +89,14 @@ class RecordingOutput : public tolvane::FileOutput {
   std::abort();
 }
 
+/// The system's GB18030 table, made once for the whole fuzzing run as a
+/// run of the program makes it once.
+std::shared_ptr<const tolvane::Gb18030Table> Gb18030Table() {
+  static const std::shared_ptr<const tolvane::Gb18030Table> table =
+      tolvane::Gb18030Table::Make(tolvane::platform::DecodeGb18030);
+  return table;
+}
+
 struct Scanned {
   Files files;
   tolvane::Cut cut;
@@ -97,7 +107,7 @@ Scanned Scan(std::string_view novel, const tolvane::ScanSizes& sizes, std::size_
              bool varyReads, std::uint32_t seed) {
   NovelSource source(novel, largestRead, varyReads, seed);
   RecordingOutput output;
-  const tolvane::ScanResult result = tolvane::ScanChapters(source, output, sizes);
+  const tolvane::ScanResult result = tolvane::ScanChapters(source, output, Gb18030Table, sizes);
   if (result.chapters < 0 || static_cast<std::size_t>(result.chapters) != output.files.size()) {
     Fail("the count returned is not the number of files written");
   }

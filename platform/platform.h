@@ -191,6 +191,14 @@ class OutputFolder {
   std::intptr_t handle_;
 };
 
+/// The code points the system's GB18030 converter gives `bytes` (iconv; on
+/// Windows code page 54936), or nothing when it refuses any of them: an
+/// invalid byte, a character it does not know, or one cut off at the end.
+/// Where a Windows lacks code page 54936 (Wine does), its GBK code page 936
+/// stands in: it knows the two-byte characters, and no four-byte one.
+/// Throws RunError when the system has no such converter at all.
+std::optional<std::u32string> DecodeGb18030(std::string_view bytes);
+
 /// The language the user reads, as the system names it: on POSIX systems
 /// the first of LC_ALL, LC_MESSAGES and LANG that is set and not empty
 /// ("zh_CN.UTF-8"), or "" when none is; on Windows the locale name of the

@@ -11,7 +11,7 @@ namespace {
 
 using fakes::Repeat;
 
-const Encoding kGb = Encoding::Gb18030();
+const Encoding kGb = fakes::Gb18030();
 const std::string kHan = "\xD5\xC2";               // 章
 const std::string kFullU = "\xA3\xD5";             // Ｕ
 const std::string kFullSmallU = "\xA3\xF5";        // ｕ

@@ -19,7 +19,7 @@ bool InRange(char32_t code, char32_t low, char32_t high) { return code >= low &&
 
 /// True for a Chinese character, a letter or a digit: what may not follow a
 /// heading's unit or section word.
-bool IsWordChar(char32_t code) { return code == kOtherWordChar || IsLetterOrDigit(code); }
+bool IsWordChar(char32_t code) { return IsLetterOrDigit(code); }
 
 /// Brackets and rules that sites put around a heading: 【第一章】,
 /// ===第3章 大唐男儿===.

@@ -167,7 +167,7 @@ TEST(ReadHeading, EveryFormInEveryEncoding) {
     const std::string utf8 = fakes::Utf8FromUtf16(c.line);
     const std::string expected = Describe(c.expected);
     EXPECT_EQ(Describe(ReadHeading(utf8, Encoding::Utf8(false))), expected) << "UTF-8: " << utf8;
-    EXPECT_EQ(Describe(ReadHeading(fakes::Gb18030FromUtf16(c.line), Encoding::Gb18030())), expected)
+    EXPECT_EQ(Describe(ReadHeading(fakes::Gb18030FromUtf16(c.line), fakes::Gb18030())), expected)
         << "GB18030: " << utf8;
     EXPECT_EQ(Describe(ReadHeading(fakes::Utf16Bytes(c.line, false), Encoding::Utf16Le())),
               expected)
@@ -178,9 +178,8 @@ TEST(ReadHeading, EveryFormInEveryEncoding) {
 }
 
 TEST(ReadHeading, WhatFollowsAUnitIsJudgedByItsKindInGb18030Too) {
-  // Characters GB18030 does not name still have their kind: an unlisted Han
-  // (啊), a Greek letter, a four-byte character (𠀀) are word characters; a
-  // symbol (、) and an invalid byte are not.
+  // A Han (啊), a Greek letter, a four-byte character (𠀀) are word
+  // characters; a symbol (、) and an invalid byte are not.
   struct Case {
     std::string after;
     bool isHeading;
@@ -194,9 +193,8 @@ TEST(ReadHeading, WhatFollowsAUnitIsJudgedByItsKindInGb18030Too) {
   };
   const std::string volume = fakes::Gb18030FromUtf16(u"第一卷");
   for (const auto& c : cases) {
-    EXPECT_EQ(
-        ReadHeading(volume + c.after, Encoding::Gb18030()).kind == HeadingLine::Kind::kNumbered,
-        c.isHeading)
+    EXPECT_EQ(ReadHeading(volume + c.after, fakes::Gb18030()).kind == HeadingLine::Kind::kNumbered,
+              c.isHeading)
         << ::testing::PrintToString(c.after);
   }
 }

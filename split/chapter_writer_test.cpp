@@ -30,7 +30,7 @@ TEST(ChapterFileName, PadsToFourDigitsAndGrowsBeyond) {
 
 TEST(ChapterFooter, IsTheSameTextInEveryEncoding) {
   const std::string host = TOLVANE_FOOTER_HOST;
-  EXPECT_EQ(ChapterFooter(Encoding::Gb18030()),
+  EXPECT_EQ(ChapterFooter(fakes::Gb18030()),
             host +
                 " \xCC\xE1\xB9\xA9\xD7\xEE\xD0\xC2\xD7\xEE\xC8\xAB\xB5\xC4\xCE\xC4\xD7\xD6\xB0\xE6"
                 "\xD0\xA1\xCB\xB5\xA1\xA3");
@@ -51,7 +51,7 @@ std::string WriteOne(const Encoding& encoding, const std::vector<std::string>& l
 }
 
 TEST(ChapterWriter, TrimsOnlyTheSpacesThatStartTheChapter) {
-  const Encoding gb = Encoding::Gb18030();
+  const Encoding gb = fakes::Gb18030();
   const std::string f = "\r\n" + ChapterFooter(gb);
   struct Case {
     const char* what;

@@ -3,10 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "split/chapter_footer.h"
+#include "split/chapter_heading.h"
 #include "split/encoding.h"
+#include "split/scan_chapters.h"
+#include "split/test_fakes.h"
 
 namespace tolvane {
 namespace {
@@ -121,6 +126,82 @@ TEST(GeneralCategoryOf, AgreesWithUnicodesDataOnEveryCodePoint) {
     }
   }
   EXPECT_EQ(wrong, 0u);
+}
+
+/// An encoding a novel may have, and how a test writes text in it.
+struct Form {
+  Encoding encoding;
+  std::string (*encode)(std::u16string_view text);
+};
+
+std::vector<Form> EveryEncoding() {
+  return {{fakes::Gb18030(), fakes::Gb18030FromUtf16},
+          {Encoding::Utf8(false), fakes::Utf8FromUtf16},
+          {Encoding::Utf8(true), fakes::Utf8FromUtf16},
+          {Encoding::Utf16Le(), [](std::u16string_view t) { return fakes::Utf16Bytes(t, false); }},
+          {Encoding::Utf16Be(), [](std::u16string_view t) { return fakes::Utf16Bytes(t, true); }}};
+}
+
+/// Names the form in a failure message.
+std::string Named(const Form& form) {
+  return "encoding " + std::to_string(static_cast<int>(form.encoding.kind())) + ", mark " +
+         std::to_string(form.encoding.Mark().size());
+}
+
+TEST(WordCharacter, AfterAUnitOrSectionWordItIsJudgedByItsCodePointInEveryEncoding) {
+  // After 卷, 回 or a section word a heading may go on only with a
+  // character that is no letter or digit; a letter or digit makes the line
+  // a sentence. GB18030 keeps many of these in four bytes.
+  struct Case {
+    std::u16string after;
+    bool isWordChar;
+  } cases[] = {
+      {u"©", false},      {u"®", false},  {u"¥", false},  // four bytes in GB18030
+      {u"￥", false},     {u"×", false},  {u"😀", false},  // ￥ is A3 A4
+      {u"\u00A0", false},                                 // no-break space, four bytes
+      {u"\uE000", false},                                 // private use (AA A1)
+      {u"、", false},     {u"：", false}, {u"！", false}, {u"—", false},
+      {u"…", false},      {u"【", false}, {u"·", false},  {u"\t", false},
+      {u"　", false},     {u"한", true},  // Hangul, four bytes
+      {u"ㄱ", true},                      // Hangul letter, four bytes
+      {u"㐀", true},                      // a rare Han, four bytes
+      {u"䶵", true},                      // the last of that block in GBK's time, two bytes
+      {u"𠀀", true},                      // above the BMP
+      {u"啊", true},      {u"〇", true},  {u"Ａ", true},  {u"ｕ", true},
+      {u"０", true},      {u"①", true},   {u"Ⅻ", true},   {u"é", true},
+      {u"α", true},       {u"Я", true},   {u"あ", true},  {u"ǹ", true},  // ǹ is A8 BF
+      {u"x", true},       {u"7", true},
+  };
+  for (const auto& c : cases) {
+    for (const std::u16string head : {u"第三卷", u"第一回", u"番外篇"}) {
+      for (const Form& form : EveryEncoding()) {
+        const HeadingLine heading = ReadHeading(form.encode(head + c.after), form.encoding);
+        EXPECT_EQ(heading.kind != HeadingLine::Kind::kNone, !c.isWordChar)
+            << fakes::Utf8FromUtf16(head + c.after) << ", " << Named(form);
+      }
+    }
+  }
+}
+
+TEST(WordCharacter, ANovelIsCutAtTheSameHeadingsInEveryEncoding) {
+  const std::u16string novel =
+      u"书名\r\n第一卷¥\r\n第一回® 开端\r\n正文\r\n第二回한 不是标题\r\n第二回 风起\r\n正文\r\n"
+      u"尾声©\r\n完";
+  const std::u16string chapters[] = {u"书名\r\n",
+                                     u"第一卷¥\r\n第一回® 开端\r\n正文\r\n第二回한 不是标题\r\n",
+                                     u"第二回 风起\r\n正文\r\n", u"尾声©\r\n完\r\n"};
+  for (const Form& form : EveryEncoding()) {
+    const std::string mark(form.encoding.Mark());
+    std::map<std::string, std::string> expected;
+    for (int i = 0; i < 4; ++i) {
+      expected["单独章节/000" + std::to_string(i + 1) + ".txt"] =
+          mark + form.encode(chapters[i]) + form.encode(u"\r\n") + ChapterFooter(form.encoding);
+    }
+    fakes::StringSource source(mark + form.encode(novel));
+    fakes::MemoryOutput output;
+    ScanChapters(source, output, fakes::SystemGb18030Table);
+    EXPECT_EQ(output.files, expected) << Named(form);
+  }
 }
 
 }  // namespace

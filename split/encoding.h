@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace tolvane {
 
@@ -14,15 +16,12 @@ struct TextChar {
   char32_t code;
 };
 
-/// Stands for a code point the encoding does not tell (an invalid byte, or a
-/// GB18030 symbol outside the few the rules look at). It lies outside
-/// Unicode, so it equals no character a rule looks for.
+/// Stands for a code point the encoding does not tell: an invalid byte, or
+/// a GB18030 character the system's converter does not know. It lies
+/// outside Unicode, so it equals no character a rule looks for.
 inline constexpr char32_t kNoCodePoint = 0x110000;
 
-/// Stands for a Chinese character, letter or digit whose code point the
-/// encoding does not tell: GB18030 names only the characters the rules look
-/// at, and says of the others just which kind they are. Outside Unicode too.
-inline constexpr char32_t kOtherWordChar = 0x110001;
+class Gb18030Table;
 
 /// The encoding of one novel, chosen once per run from the start of its
 /// file, and what follows from it: where characters and lines begin and end,
@@ -34,7 +33,8 @@ class Encoding {
   enum class Kind { kGb18030, kUtf8, kUtf16Le, kUtf16Be };
 
   /// GB18030, the national superset of GBK and GB2312; never has a mark.
-  static Encoding Gb18030() { return Encoding(Kind::kGb18030, false); }
+  /// Its characters are what `table` says they are.
+  static Encoding Gb18030(std::shared_ptr<const Gb18030Table> table);
   /// UTF-8, with or without the byte-order mark EF BB BF at its start.
   static Encoding Utf8(bool withMark) { return Encoding(Kind::kUtf8, withMark); }
   /// UTF-16 little-endian; always marked (FF FE), since it is only ever
@@ -66,18 +66,25 @@ class Encoding {
 
   /// The text (ASCII and characters of the Basic Multilingual Plane, given
   /// as UTF-8) in this encoding, without a mark. Only for the program's own
-  /// texts, never for the novel's: GB18030 knows just the characters listed
-  /// in its table, which must hold every one this is asked to write.
+  /// texts, never for the novel's; a character GB18030 cannot hold is
+  /// written "?".
   std::string Encode(std::u8string_view text) const;
 
-  bool operator==(const Encoding&) const = default;
+  /// Two encodings are the same when their kind and mark are: a GB18030
+  /// table is the system's, one per run.
+  bool operator==(const Encoding& other) const {
+    return kind_ == other.kind_ && withMark_ == other.withMark_;
+  }
 
  private:
-  Encoding(Kind kind, bool withMark) : kind_(kind), withMark_(withMark) {}
+  Encoding(Kind kind, bool withMark, std::shared_ptr<const Gb18030Table> gb18030 = nullptr)
+      : kind_(kind), withMark_(withMark), gb18030_(std::move(gb18030)) {}
   bool IsUtf16() const { return kind_ == Kind::kUtf16Le || kind_ == Kind::kUtf16Be; }
+  TextChar Gb18030CharAt(std::string_view text, std::size_t pos) const;
 
   Kind kind_;
   bool withMark_;
+  std::shared_ptr<const Gb18030Table> gb18030_;  ///< set for GB18030 only
 };
 
 /// The length of the strictly valid UTF-8 sequence at `pos` (shortest form

@@ -25,7 +25,7 @@ bool IsUtf8WithMultiByteSequence(std::string_view head) {
 
 }  // namespace
 
-Encoding DetectEncoding(std::string_view head) {
+Encoding DetectEncoding(std::string_view head, const Gb18030TableSource& gb18030) {
   if (head.starts_with("\xEF\xBB\xBF")) {
     return Encoding::Utf8(/*withMark=*/true);
   }
@@ -35,8 +35,10 @@ Encoding DetectEncoding(std::string_view head) {
   if (head.starts_with("\xFE\xFF")) {
     return Encoding::Utf16Be();
   }
-  return IsUtf8WithMultiByteSequence(head) ? Encoding::Utf8(/*withMark=*/false)
-                                           : Encoding::Gb18030();
+  if (IsUtf8WithMultiByteSequence(head)) {
+    return Encoding::Utf8(/*withMark=*/false);
+  }
+  return Encoding::Gb18030(gb18030());
 }
 
 }  // namespace tolvane

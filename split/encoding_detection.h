@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "split/encoding.h"
+#include "split/gb18030_table.h"
 
 namespace tolvane {
 
@@ -17,7 +18,7 @@ inline constexpr std::size_t kDetectionBytes = std::size_t{1} << 20;
 /// - else UTF-8 when `head` is strictly valid UTF-8 and holds at least one
 ///   complete multi-byte sequence; a sequence cut off by the end of `head`
 ///   counts as valid (a truncated download, or the edge of those bytes);
-/// - else GB18030.
-Encoding DetectEncoding(std::string_view head);
+/// - else GB18030, with the table `gb18030` hands out.
+Encoding DetectEncoding(std::string_view head, const Gb18030TableSource& gb18030);
 
 }  // namespace tolvane

@@ -14,7 +14,7 @@ namespace {
 using fakes::Utf16Bytes;
 using fakes::Utf8Bytes;
 
-const Encoding kGb = Encoding::Gb18030();
+const Encoding kGb = fakes::Gb18030();
 const Encoding kUtf8 = Encoding::Utf8(false);
 const Encoding kLe = Encoding::Utf16Le();
 const Encoding kBe = Encoding::Utf16Be();
@@ -32,7 +32,6 @@ std::vector<std::pair<std::size_t, char32_t>> Chars(const Encoding& encoding,
 }
 
 constexpr char32_t kNone = kNoCodePoint;
-constexpr char32_t kWord = kOtherWordChar;
 
 TEST(Encoding, CutsCharactersAndTellsTheCodePointsTheRulesNeed) {
   struct Case {
@@ -42,7 +41,7 @@ TEST(Encoding, CutsCharactersAndTellsTheCodePointsTheRulesNeed) {
     std::vector<std::pair<std::size_t, char32_t>> chars;
   } cases[] = {
       {"GB ASCII", kGb, "aU", {{1, U'a'}, {1, U'U'}}},
-      {"GB pair rule, lowest and highest", kGb, "\x81\x40\xFE\xFE", {{2, kWord}, {2, kNone}}},
+      {"GB pair rule, lowest and highest", kGb, "\x81\x40\xFE\xFE", {{2, 0x4E02}, {2, 0xE4C5}}},
       {"GB 0x7F and below 0x40 are no trail bytes",
        kGb,
        "\x81\x7F\x81\x3F",
@@ -52,12 +51,16 @@ TEST(Encoding, CutsCharactersAndTellsTheCodePointsTheRulesNeed) {
        "\x80\x80\xFF\x80",
        {{1, kNone}, {1, kNone}, {1, kNone}, {1, kNone}}},
       {"GB a lead byte at the end stands alone", kGb, "\x81", {{1, kNone}}},
-      {"GB 0x55 as a trail byte is no U", kGb, "\x81\x55U", {{2, kWord}, {1, U'U'}}},
-      {"GB four-byte character",
+      {"GB 0x55 as a trail byte is no U", kGb, "\x81\x55U", {{2, 0x4E41}, {1, U'U'}}},
+      {"GB four-byte characters of the BMP: first, ©, a rare Han, last",
        kGb,
-       "\x81\x30\x81\x30"
+       "\x81\x30\x81\x30\x81\x30\x84\x38\x82\x35\x8F\x33\x84\x31\xA4\x39"
        "a",
-       {{4, kWord}, {1, U'a'}}},
+       {{4, 0x80}, {4, U'©'}, {4, 0x9FA6}, {4, 0xFFFF}, {1, U'a'}}},
+      {"GB four-byte characters between the BMP and the planes above",
+       kGb,
+       "\x84\x31\xA5\x30\x8F\x39\xFE\x39",
+       {{4, kNone}, {4, kNone}}},
       {"GB four-byte characters above the BMP",
        kGb,
        "\x90\x30\x81\x30\x95\x32\x82\x36\xE3\x32\x9A\x35",
@@ -71,22 +74,26 @@ TEST(Encoding, CutsCharactersAndTellsTheCodePointsTheRulesNeed) {
        kGb,
        "\x81\x30\x30\x30",
        {{1, kNone}, {1, U'0'}, {1, U'0'}, {1, U'0'}}},
-      {"GB full-width forms",
+      {"GB full-width forms, yuan sign and macron among them",
        kGb,
-       "\xA3\xD5\xA3\xF5\xA3\xB0\xA3\xA1",
-       {{2, 0xFF35}, {2, 0xFF55}, {2, 0xFF10}, {2, 0xFF01}}},
-      {"GB listed characters",
+       "\xA3\xD5\xA3\xF5\xA3\xB0\xA3\xA1\xA3\xA4\xA3\xFE",
+       {{2, 0xFF35}, {2, 0xFF55}, {2, 0xFF10}, {2, 0xFF01}, {2, 0xFFE5}, {2, 0xFFE3}}},
+      {"GB Han, blank, kana, Greek, pinyin",
        kGb,
-       "\xA1\xA1\xB5\xDA\xD5\xC2\xA9\x96",
-       {{2, 0x3000}, {2, U'第'}, {2, U'章'}, {2, U'〇'}}},
-      {"GB unlisted Han, kana, Greek: their kind only",
+       "\xA1\xA1\xB5\xDA\xD5\xC2\xA9\x96\xB0\xA1\xFE\x40\xA4\xA2\xA6\xC1\xA8\xBF",
+       {{2, 0x3000},
+        {2, U'第'},
+        {2, U'章'},
+        {2, U'〇'},
+        {2, U'啊'},
+        {2, 0xFA0C},
+        {2, U'あ'},
+        {2, U'α'},
+        {2, 0x01F9}}},
+      {"GB symbols and user-defined areas",
        kGb,
-       "\xB0\xA1\x81\x40\xFE\x40\xA4\xA2\xA6\xC1",
-       {{2, kWord}, {2, kWord}, {2, kWord}, {2, kWord}, {2, kWord}}},
-      {"GB unlisted symbols and user-defined areas",
-       kGb,
-       "\xA1\xA4\xA1\xA5\xAA\xA1\xF8\xA1",
-       {{2, kNone}, {2, kNone}, {2, kNone}, {2, kNone}}},
+       "\xA1\xA2\xA1\xBE\xAA\xA1\xF8\xA1",
+       {{2, U'、'}, {2, U'【'}, {2, 0xE000}, {2, 0xE234}}},
       {"UTF-8 one to four bytes",
        kUtf8,
        Utf8Bytes(u8"aé章😀"),
@@ -176,7 +183,14 @@ TEST(DetectEncoding, AMarkDecidesThenStrictUtf8ThenGb18030) {
       {"GBK that starts like UTF-8", "\xC3\xA9\xD6\xD0\xCE\xC4", kGb},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(DetectEncoding(c.head), c.encoding) << c.what;
+    // Only a GB18030 novel needs the table, and asks for it once.
+    int asked = 0;
+    const Gb18030TableSource gb18030 = [&asked] {
+      ++asked;
+      return fakes::SystemGb18030Table();
+    };
+    EXPECT_EQ(DetectEncoding(c.head, gb18030), c.encoding) << c.what;
+    EXPECT_EQ(asked, c.encoding.kind() == Encoding::Kind::kGb18030 ? 1 : 0) << c.what;
   }
 }
 

@@ -59,7 +59,7 @@ TEST(LineReader, EndsLinesAtCrLfLfAndCrWhereverBlocksBreak) {
   // Every chunk size, with a tiny block, puts a read boundary between the
   // CR and LF of some CR LF at least once.
   for (const auto& c : cases) {
-    for (const Encoding& encoding : {Encoding::Gb18030(), Encoding::Utf8(false)}) {
+    for (const Encoding& encoding : {fakes::Gb18030(), Encoding::Utf8(false)}) {
       for (std::size_t chunk : {1, 2, 3, 7, 1 << 20}) {
         for (std::size_t block : {1, 4, 16, 1 << 20}) {
           EXPECT_EQ(Read(c.input, encoding, chunk, block).lines, c.lines)
@@ -128,7 +128,7 @@ TEST(LineReader, HandsOverlongLinesOnInPiecesCutAtCharacters) {
   const std::string line = fakes::Repeat(han + "a" + four, 40);  // 280 bytes
   const std::string input = line + "\r\nshort\r\n" + line;
   for (std::size_t chunk : {1, 5, 1 << 20}) {
-    const Reading reading = Read(input, Encoding::Gb18030(), chunk, 16, /*longest=*/32);
+    const Reading reading = Read(input, fakes::Gb18030(), chunk, 16, /*longest=*/32);
     EXPECT_EQ(reading.lines, (Lines{line, "short", line})) << "chunk " << chunk;
     EXPECT_TRUE(reading.piecesWellFormed) << "chunk " << chunk;
     EXPECT_GT(reading.pieces, 10u) << "chunk " << chunk;
@@ -136,7 +136,7 @@ TEST(LineReader, HandsOverlongLinesOnInPiecesCutAtCharacters) {
   // However it is read, even whole in one block, an overlong line never
   // comes as one piece: what it is taken for must not depend on the blocks.
   for (std::size_t block : {16, 1 << 20}) {
-    const Reading reading = Read(line + "\r\n", Encoding::Gb18030(), 1 << 20, block, 32);
+    const Reading reading = Read(line + "\r\n", fakes::Gb18030(), 1 << 20, block, 32);
     EXPECT_EQ(reading.lines, Lines{line}) << "block " << block;
     EXPECT_GT(reading.pieces, 1u) << "block " << block;
   }
@@ -144,12 +144,12 @@ TEST(LineReader, HandsOverlongLinesOnInPiecesCutAtCharacters) {
   // count its characters against the whole line's.
   fakes::StringSource source(line, 7);
   InputBuffer buffer(source, 16);
-  LineReader reader(buffer, Encoding::Gb18030(), 32);
+  LineReader reader(buffer, fakes::Gb18030(), 32);
   LinePiece piece;
   std::size_t chars = 0;
   while (reader.NextLine(piece)) {
     for (std::size_t pos = 0; pos < piece.bytes.size(); ++chars) {
-      pos += Encoding::Gb18030().CharAt(piece.bytes, pos).length;
+      pos += fakes::Gb18030().CharAt(piece.bytes, pos).length;
     }
   }
   EXPECT_EQ(chars, 120u);
@@ -158,7 +158,7 @@ TEST(LineReader, HandsOverlongLinesOnInPiecesCutAtCharacters) {
 TEST(LineReader, PassesReadFailuresOn) {
   fakes::StringSource source("a\r\nb\r\n", 1, 3);
   InputBuffer buffer(source, 1);
-  LineReader reader(buffer, Encoding::Gb18030());
+  LineReader reader(buffer, fakes::Gb18030());
   LinePiece piece;
   EXPECT_THROW(while (reader.NextLine(piece)){}, RunError);
 }

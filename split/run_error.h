@@ -36,6 +36,7 @@ enum class Operation {
   kCreateWindow,          ///< creating the main window
   kConvertName,           ///< converting a name to the system's form
   kUseLongName,           ///< passing a name too long for the system
+  kOpenConverter,         ///< opening the system's converter of an encoding
   kGoOn,                  ///< going on at all (out of memory, mostly)
   kCount                  ///< not an operation: how many there are
 };

@@ -48,12 +48,13 @@ void CutChapters(LineReader& reader, ChapterRule& rule, const Encoding& encoding
 
 }  // namespace
 
-ScanResult ScanChapters(ByteSource& input, FileOutput& output, const ScanSizes& sizes) {
+ScanResult ScanChapters(ByteSource& input, FileOutput& output, const Gb18030TableSource& gb18030,
+                        const ScanSizes& sizes) {
   InputBuffer buffer(input, sizes.blockSize);
   // The start of the input is read before anything else: it tells the
   // encoding, and its bytes are then cut into lines like any other.
   const Encoding encoding =
-      DetectEncoding(buffer.Fill(sizes.detectionBytes).substr(0, sizes.detectionBytes));
+      DetectEncoding(buffer.Fill(sizes.detectionBytes).substr(0, sizes.detectionBytes), gb18030);
   const Cut cut = ChooseCut(buffer, encoding, sizes.longestWholeLine);
   buffer.Rewind();
 

@@ -7,6 +7,7 @@
 #include "split/chapter_rule.h"
 #include "split/encoding_detection.h"
 #include "split/file_output.h"
+#include "split/gb18030_table.h"
 #include "split/line_reader.h"
 
 namespace tolvane {
@@ -30,7 +31,8 @@ struct ScanResult {
 /// Reads `input` to its end, with `sizes`, and writes the novel's chapters
 /// through `output`, numbered 1, 2, 3 ... The novel's encoding (GB18030,
 /// UTF-8 or UTF-16) is told from its first bytes, and every chapter file is
-/// written in it. The novel is read once through before any chapter is
+/// written in it; a GB18030 novel's characters are those of the table
+/// `gb18030` hands out. The novel is read once through before any chapter is
 /// written, to choose how it is cut (see CutCensus), and then again from its
 /// start to cut it (see MakeChapterRule): each break line ends the chapter
 /// before it and is written nowhere; each heading starts a chapter and is
@@ -40,6 +42,7 @@ struct ScanResult {
 /// by CR LF, then an empty line and the chapter footer (see ChapterWriter).
 /// Text after the last chapter becomes one more unless it is blank. Throws
 /// RunError from reading or writing; the chapters written before stay.
-ScanResult ScanChapters(ByteSource& input, FileOutput& output, const ScanSizes& sizes = {});
+ScanResult ScanChapters(ByteSource& input, FileOutput& output, const Gb18030TableSource& gb18030,
+                        const ScanSizes& sizes = {});
 
 }  // namespace tolvane

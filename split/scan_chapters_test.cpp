@@ -14,14 +14,14 @@ namespace {
 
 using Files = std::map<std::string, std::string>;
 
-const std::string F(ChapterFooter(Encoding::Gb18030()));
+const std::string F(ChapterFooter(fakes::Gb18030()));
 const std::string kBreak = "=========U===========";  // 21 characters with a U
 const std::string kHan = "\xD5\xC2";                 // 章, two bytes
 
 Files Scan(const std::string& input, std::size_t chunk = 1 << 20) {
   fakes::StringSource source(input, chunk);
   fakes::MemoryOutput output;
-  ScanChapters(source, output);
+  ScanChapters(source, output, fakes::SystemGb18030Table);
   return output.files;
 }
 
@@ -194,7 +194,7 @@ TEST(ScanChapters, HeadingsCutInEveryEncoding) {
     Encoding encoding;
     std::string (*encode)(std::u16string_view);
   } cases[] = {
-      {Encoding::Gb18030(), fakes::Gb18030FromUtf16},
+      {fakes::Gb18030(), fakes::Gb18030FromUtf16},
       {Encoding::Utf8(true), fakes::Utf8FromUtf16},
       {Encoding::Utf16Le(), [](std::u16string_view t) { return fakes::Utf16Bytes(t, false); }},
       {Encoding::Utf16Be(), [](std::u16string_view t) { return fakes::Utf16Bytes(t, true); }},
@@ -319,7 +319,7 @@ TEST(ScanChapters, ChoosesOneHeadingFamilyByItsNumberingInEveryEncoding) {
     Encoding encoding;
     std::string (*encode)(std::u16string_view);
   } forms[] = {
-      {"GB18030", Encoding::Gb18030(), fakes::Gb18030FromUtf16},
+      {"GB18030", fakes::Gb18030(), fakes::Gb18030FromUtf16},
       {"UTF-8", Encoding::Utf8(false), fakes::Utf8FromUtf16},
       {"UTF-8 with mark", Encoding::Utf8(true), fakes::Utf8FromUtf16},
       {"UTF-16LE", Encoding::Utf16Le(),
@@ -337,7 +337,7 @@ TEST(ScanChapters, ChoosesOneHeadingFamilyByItsNumberingInEveryEncoding) {
       }
       fakes::StringSource source(mark + form.encode(c.novel), 5);
       fakes::MemoryOutput output;
-      const ScanResult result = ScanChapters(source, output);
+      const ScanResult result = ScanChapters(source, output, fakes::SystemGb18030Table);
       EXPECT_EQ(output.files, expected) << c.what << ", " << form.what;
       EXPECT_EQ(result.cut, c.cut) << c.what << ", " << form.what;
       EXPECT_EQ(result.chapters, static_cast<std::int64_t>(c.chapters.size()));
@@ -350,7 +350,7 @@ TEST(ScanChapters, NumbersChaptersPast32767) {
   for (int i = 0; i < 40000; ++i) input += "t\r\n" + kBreak + "\r\n";
   fakes::StringSource source(input);
   fakes::MemoryOutput output;
-  EXPECT_EQ(ScanChapters(source, output).chapters, 40000);
+  EXPECT_EQ(ScanChapters(source, output, fakes::SystemGb18030Table).chapters, 40000);
   EXPECT_EQ(output.files.size(), 40000u);
   EXPECT_EQ(output.files.count("单独章节/32767.txt"), 1u);
   EXPECT_EQ(output.files.count("单独章节/32768.txt"), 1u);
@@ -362,7 +362,7 @@ TEST(ScanChapters, AFailedWriteEndsTheScanAndKeepsEarlierChapters) {
                              kBreak);
   fakes::MemoryOutput output(/*failAt=*/2);
   try {
-    ScanChapters(source, output);
+    ScanChapters(source, output, fakes::SystemGb18030Table);
     FAIL() << "the failed write was not reported";
   } catch (const RunError& error) {
     EXPECT_EQ(error.Path(), "单独章节/0002.txt");
@@ -387,7 +387,7 @@ TEST(ScanChapters, AFailedReadEndsTheScanAndKeepsEarlierChapters) {
     fakes::StringSource source("one\r\n" + kBreak + "\r\n" + longChapter + kBreak, 1 << 20,
                                c.failAt);
     fakes::MemoryOutput output;
-    EXPECT_THROW(ScanChapters(source, output), RunError) << c.what;
+    EXPECT_THROW(ScanChapters(source, output, fakes::SystemGb18030Table), RunError) << c.what;
     EXPECT_EQ(output.files, c.files) << c.what;
   }
 }

@@ -8,14 +8,29 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "platform/platform.h"
 #include "split/byte_source.h"
+#include "split/encoding.h"
 #include "split/file_output.h"
+#include "split/gb18030_table.h"
 #include "split/run_error.h"
 
 namespace tolvane::fakes {
+
+/// The system's GB18030 table, made once for all the tests, as a run makes
+/// it for a GB18030 novel.
+inline std::shared_ptr<const Gb18030Table> SystemGb18030Table() {
+  static const std::shared_ptr<const Gb18030Table> table =
+      Gb18030Table::Make(platform::DecodeGb18030);
+  return table;
+}
+
+/// GB18030 with the system's table.
+inline Encoding Gb18030() { return Encoding::Gb18030(SystemGb18030Table()); }
 
 /// `piece`, `times` times over.
 inline std::string Repeat(std::string_view piece, int times) {
