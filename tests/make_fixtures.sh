@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Writes the fixtures encoding_*, headings_* and families_*: short novels (one
-# cut at break lines, the others at their headings) and the chapter files
-# they must give, stored in the encodings the program reads. The expected
-# files are made here from their UTF-8 text with iconv, not by the program,
-# so the fixtures check it. Run from anywhere; it rewrites only those folders.
+# Writes the fixtures encoding_*, headings_*, families_* and word_characters_*:
+# short novels (one cut at break lines, the others at their headings) and the
+# chapter files they must give, stored in the encodings the program reads. The
+# expected files are made here from their UTF-8 text with iconv, not by the
+# program, so the fixtures check it. Run from anywhere; it rewrites only those
+# folders.
 set -euo pipefail
 cd "$(dirname "$0")/fixtures"
 host=www.example.com
@@ -77,3 +78,19 @@ chapter4=$(printf '%s\r\n' "第二卷 云涌" "Chapter I" "完" "" "$footer")
 chapters=("$chapter1" "$chapter2" "$chapter3" "$chapter4")
 write families_english_utf8 UTF-8 '' 'novel.txt' "${chapters[@]}"
 write families_english_utf16be UTF-16BE '\xFE\xFF' 'novel.txt' "${chapters[@]}"
+
+# The characters after a unit or a section word judged by their code points:
+# symbols that GB18030 keeps in four bytes (¥ ® ©) leave a heading a heading,
+# a letter (α) makes the line a sentence; the same cuts in every encoding.
+novel=$(printf '%s\r\n' "书名" "第一卷¥" "第一回® 开端" "　　正文。" "第二回α 不是标题" \
+  "第二回 风起" "　　正文。" "尾声©"; printf '完')
+chapter1=$(printf '%s\r\n' "书名" "" "$footer")
+chapter2=$(printf '%s\r\n' "第一卷¥" "第一回® 开端" "　　正文。" "第二回α 不是标题" "" "$footer")
+chapter3=$(printf '%s\r\n' "第二回 风起" "　　正文。" "" "$footer")
+chapter4=$(printf '%s\r\n' "尾声©" "完" "" "$footer")
+chapters=("$chapter1" "$chapter2" "$chapter3" "$chapter4")
+write word_characters_gb18030 GB18030 '' 'novel.txt' "${chapters[@]}"
+write word_characters_utf8 UTF-8 '' 'novel.txt' "${chapters[@]}"
+write word_characters_utf8_mark UTF-8 '\xEF\xBB\xBF' 'novel.txt' "${chapters[@]}"
+write word_characters_utf16le UTF-16LE '\xFF\xFE' 'novel.txt' "${chapters[@]}"
+write word_characters_utf16be UTF-16BE '\xFE\xFF' 'novel.txt' "${chapters[@]}"
