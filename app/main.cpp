@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/arguments.h"
+#include "app/help.h"
 #include "app/messages.h"
 #include "app/run_split.h"
 #include "app/version.h"
@@ -22,12 +23,14 @@ int main(int argc, char** argv) {
   using namespace tolvane;
   const std::string title = TOLVANE_PRODUCT_NAME;
   const Language language = LanguageOfTag(platform::UserLanguageTag());
+  const TextLayout layout =
+      platform::ShowsTextInBoxes() ? TextLayout::kMessageBox : TextLayout::kTerminal;
   try {
     const std::vector<std::string> words = platform::CommandLineArguments(argc, argv);
     const Arguments arguments = ParseArguments(words);
     switch (arguments.command) {
       case Command::kHelp:
-        platform::ShowInformation(title, Say(language, Message::kUsage));
+        platform::ShowInformation(title, HelpText(language, layout));
         return 0;
       case Command::kVersion:
         platform::ShowInformation(title, VersionText() + "\n");
@@ -36,7 +39,7 @@ int main(int argc, char** argv) {
         platform::ShowRefusal(
             title, Say(language, Message::kRefusal,
                        {Say(language, arguments.refusal.reason, {arguments.refusal.argument}),
-                        Say(language, Message::kUsage)}));
+                        UsageText(language, layout)}));
         return kExitBadArguments;
       case Command::kRun:
         break;

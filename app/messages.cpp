@@ -22,28 +22,6 @@ constexpr Row<Message> kMessages[] = {
     {Message::kNotice,
      "{0}创建完成,请查看<{0}>目录.",
      "{0}创建完成,请查看<{0}>目录."},
-    {Message::kUsage,
-     "用法：tolvane            切分当前文件夹中的第一个 .txt 文件\n"
-     "      tolvane 小说文件   切分这个文件（文件名不限）；\n"
-     "                         在 Windows 上也可以把文件拖到 tolvane.exe 上\n"
-     "      tolvane --help | --version\n"
-     "小说可以是 GBK/GB18030、UTF-8 或 UTF-16 编码。它在章节分隔行处切分，\n"
-     "把每一章写入小说所在文件夹的子文件夹“单独章节”中的编号文件\n"
-     "0001.txt、0002.txt……；原文件不会被改动。\n",
-     "Usage: tolvane\n"
-     "  or:  tolvane NOVEL\n"
-     "  or:  tolvane --help | --version\n"
-     "Cuts a novel (GBK/GB18030, UTF-8 or UTF-16 text) at its chapter-break\n"
-     "lines and writes each chapter to a numbered file 0001.txt, 0002.txt, ...\n"
-     "in the sub-folder \"单独章节\" of the folder that holds the novel. The\n"
-     "novel's file is never changed.\n"
-     "\n"
-     "Options:\n"
-     "  NOVEL        the file to split, of any name; on Windows, a file dropped\n"
-     "               onto tolvane.exe. Without it, the first .txt file of the\n"
-     "               working folder is split.\n"
-     "  -h, --help   show this text and stop\n"
-     "  --version    show the version and stop\n"},
     {Message::kRefusal,
      "tolvane：{0}。\n\n{1}",
      "tolvane: {0}.\n\n{1}"},
@@ -71,6 +49,72 @@ constexpr Row<Message> kMessages[] = {
     {Message::kCauseIsTheNovel,
      "它就是小说“{0}”本身，小说保持原样",
      "it is the novel \"{0}\" itself, which is left as it is"},
+    {Message::kHelpUsageTitle,
+     "用法：",
+     "Usage: "},
+    {Message::kHelpUsageOr,
+     "  或：",
+     "  or:  "},
+    {Message::kHelpNovelWord,
+     "小说文件",
+     "NOVEL"},
+    {Message::kHelpHint,
+     "运行“tolvane --help”可查看切分规则和全部选项。",
+     "Run \"tolvane --help\" for the rules and every option."},
+    {Message::kHelpIntro,
+     "Tolvane 把一部网络小说（一个 GBK/GB18030、UTF-8 或 UTF-16 编码的大文本文件）"
+     "按章切开，每章存成一个带编号的文件。小说原文件只读不改。",
+     "Tolvane splits a web novel, one big text file in GBK/GB18030, UTF-8 or UTF-16, "
+     "into one numbered file per chapter. The novel's own file is only ever read."},
+    {Message::kHelpBreakLines,
+     "分隔行：恰好 21 个字符并含有字母 U（U、u、Ｕ 或 ｕ）的一行。"
+     "它结束前面的一章，本身不写入任何文件。",
+     "Break lines: a line of exactly 21 characters that holds the letter U "
+     "(U, u, Ｕ or ｕ) ends the chapter before it, and is written nowhere."},
+    {Message::kHelpHeadings,
+     "章节标题：小说中一个分隔行也没有时，改按章节标题切分。标题是不超过 40 个字符的一行，"
+     "如“第十二章”“第3回”“第一卷”（“第”、数字，再加章、回、节、卷、部、集或篇），"
+     "或“序章”“楔子”“尾声”“番外”等。标题留作本章的第一行。",
+     "Headings: a novel without a single break line is cut at its chapter headings "
+     "instead: a line of at most 40 characters such as 第十二章, 第3回 or 第一卷 "
+     "(第, a number, then 章 回 节 卷 部 集 or 篇), or 序章, 楔子, 尾声, 番外 and the "
+     "like. A heading stays the first line of its chapter."},
+    {Message::kHelpChapterFiles,
+     "章节文件：0001.txt、0002.txt……，放在小说所在文件夹的子文件夹“{0}”中。"
+     "再次运行时替换这些文件，内容没变的章节保持原样。",
+     "Chapter files: 0001.txt, 0002.txt ... in the sub-folder \"{0}\" of the folder "
+     "that holds the novel. A second run replaces them; a chapter that did not "
+     "change is left as it is."},
+    {Message::kHelpFooter,
+     "页脚：每个章节文件的末尾是一个空行和下面这行页脚。",
+     "Footer: every chapter file ends with an empty line and the footer line below."},
+    {Message::kHelpOptionsTitle,
+     "选项：",
+     "Options:"},
+    {Message::kHelpOptionNovel,
+     "要切分的文件，文件名不限；以“-”开头时写在“--”之后。在 Windows 上也可以把文件"
+     "拖到 tolvane.exe 上。不指定时，切分当前文件夹中按文件名排在最前的 .txt 文件。",
+     "the file to split, of any name (after \"--\" when it starts with \"-\"); on "
+     "Windows, also a file dropped onto tolvane.exe. Without it, the .txt file of "
+     "the working folder whose name comes first is split."},
+    {Message::kHelpOptionHelp,
+     "显示本说明后退出",
+     "show this text and stop"},
+    {Message::kHelpOptionVersion,
+     "显示版本号后退出",
+     "show the version and stop"},
+    {Message::kHelpExamplesTitle,
+     "示例：",
+     "Examples:"},
+    {Message::kHelpExampleHere,
+     "切分当前文件夹中的第一个 .txt 文件",
+     "split the first .txt file of the working folder"},
+    {Message::kHelpExampleNamed,
+     "把这部小说切分到“{0}”中",
+     "split that novel into \"{0}\""},
+    {Message::kHelpTermAndText,
+     "{0}：{1}",
+     "{0}: {1}"},
 };
 
 constexpr Row<Operation> kOperations[] = {

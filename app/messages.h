@@ -32,8 +32,6 @@ enum class Message {
   /// Shown on every run: {0} the output folder's name. The same in both
   /// languages, its comma, angle brackets and full stop ASCII.
   kNotice,
-  /// The usage text: the forms of the command line.
-  kUsage,
   /// A refused command line: {0} why, {1} the usage text.
   kRefusal,
   kRefusalStandsAlone,    ///< {0} the option
@@ -48,7 +46,25 @@ enum class Message {
   kErrorWithReason,
   kCauseNotPlainFile,
   kCauseIsTheNovel,  ///< {0} the novel's name
-  kCount             ///< not a message: how many there are
+  // The usage and the help (app/help.cpp lays them out).
+  kHelpUsageTitle,  ///< before the first form of the command line
+  kHelpUsageOr,     ///< before each further form, as wide as the title
+  kHelpNovelWord,   ///< the novel's argument in the usage
+  kHelpHint,        ///< after the usage: where the rules are told
+  kHelpIntro,
+  kHelpBreakLines,
+  kHelpHeadings,
+  kHelpChapterFiles,  ///< {0} the output folder's name
+  kHelpFooter,        ///< the footer line itself follows
+  kHelpOptionsTitle,
+  kHelpOptionNovel,
+  kHelpOptionHelp,
+  kHelpOptionVersion,
+  kHelpExamplesTitle,
+  kHelpExampleHere,
+  kHelpExampleNamed,  ///< {0} the folder the chapters go to
+  kHelpTermAndText,   ///< {0} an option, {1} what it does, on one line
+  kCount              ///< not a message: how many there are
 };
 
 /// The text `message` in `language`, with `arguments` put in place of {0},

@@ -205,6 +205,10 @@ std::optional<std::u32string> DecodeGb18030(std::string_view bytes);
 /// user's UI language ("zh-CN"). Which texts that means is decided above.
 std::string UserLanguageTag();
 
+/// True where ShowInformation and ShowRefusal put their text in a message
+/// box (Windows), false where they write it to a terminal.
+bool ShowsTextInBoxes();
+
 /// Shows an informative text asked for by the user (usage, version), in a
 /// box captioned `caption` where texts go into boxes. Throws RunError when
 /// it cannot be written.

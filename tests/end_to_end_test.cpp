@@ -337,7 +337,7 @@ TEST(EndToEnd, ArgumentsThatOnlyPrintOrAreRefusedChangeNothing) {
     const char* inOut;
     const char* inErr;
   } cases[] = {
-      {{"--help"}, 0, "Usage: tolvane\n  or:  tolvane NOVEL\n", ""},
+      {{"--help"}, 0, "Usage: tolvane [NOVEL]\n  or:  tolvane --help | --version\n", ""},
       {{"--version"}, 0, TOLVANE_PRODUCT_NAME " " TOLVANE_VERSION_TEXT "\n", ""},
       {{"a.txt", "../b.txt"}, 2, "", "tolvane: names 2 files; it splits one novel at a time"},
       {{"--help", "--version"}, 2, "", "Usage: tolvane"},

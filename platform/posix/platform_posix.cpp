@@ -393,6 +393,8 @@ std::string UserLanguageTag() {
   return {};
 }
 
+bool ShowsTextInBoxes() { return false; }
+
 void ShowInformation(const std::string&, const std::string& text) {
   if (const int number = WriteStandardStream(STDOUT_FILENO, text); number != 0) {
     throw StandardOutputError(number, Operation::kWriteText);

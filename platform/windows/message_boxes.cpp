@@ -59,6 +59,8 @@ std::string UserLanguageTag() {
   return ToUtf8(name);
 }
 
+bool ShowsTextInBoxes() { return true; }
+
 void ShowInformation(const std::string& caption, const std::string& text) {
   ShowBox(BoxText(caption), WithoutFinalLineEnd(text), MB_ICONINFORMATION);
 }

@@ -79,8 +79,8 @@ reasons=()
 page=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -l -P cat "$unpacked/usr/share/man/man1/tolvane.1.gz" \
   2>"$tmp/man.log")
 [ -s "$tmp/man.log" ] && reasons+=("man warns:" "$(head -n 5 "$tmp/man.log")")
-for text in "tolvane - split" SYNOPSIS "tolvane NOVEL" OPTIONS "-h, --help" "--version" \
-  "EXIT STATUS" 单独章节; do
+for text in "tolvane - split" SYNOPSIS "tolvane [NOVEL]" "exactly 21 characters" OPTIONS \
+  "-h, --help" "--version" "EXIT STATUS" 单独章节; do
   grep -qF -- "$text" <<<"$page" || reasons+=("the page lacks \"$text\"")
 done
 check "manual page renders with man -l" "${reasons[@]}"

@@ -1,0 +1,174 @@
+#include "app/help.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+#include "app/run_split.h"
+#include "app/text_wrap.h"
+#include "split/chapter_footer.h"
+#include "split/encoding.h"
+
+namespace tolvane {
+
+namespace {
+
+constexpr std::size_t kTerminalWidth = 80;
+/// A box wider than this is hard to read; Windows would also wrap it on
+/// its own, at a width of its choosing.
+constexpr std::size_t kBoxWidth = 56;
+
+/// One entry of a list: what is written (an option, a command) and what it
+/// does.
+struct Entry {
+  std::string term;
+  std::string text;
+};
+
+/// The options, in the order the help lists them. A new option needs its
+/// line here and its text in the catalogue.
+std::vector<Entry> Options(Language language) {
+  return {
+      {Say(language, Message::kHelpNovelWord), Say(language, Message::kHelpOptionNovel)},
+      {"-h, --help", Say(language, Message::kHelpOptionHelp)},
+      {"--version", Say(language, Message::kHelpOptionVersion)},
+  };
+}
+
+/// Two ways to start the program, as a user of each system would.
+std::vector<Entry> Examples(Language language, TextLayout layout) {
+  if (layout == TextLayout::kMessageBox) {
+    return {
+        {"tolvane.exe", Say(language, Message::kHelpExampleHere)},
+        {"tolvane.exe \"D:\\小说\\青石镇的春天.txt\"",
+         Say(language, Message::kHelpExampleNamed, {"D:\\小说\\" + std::string(kOutputFolder)})},
+    };
+  }
+  return {
+      {"tolvane", Say(language, Message::kHelpExampleHere)},
+      {"tolvane ~/小说/青石镇的春天.txt",
+       Say(language, Message::kHelpExampleNamed, {"~/小说/" + std::string(kOutputFolder)})},
+  };
+}
+
+/// The chapter files' footer line, as a run with the built-in footer ends
+/// every file with it.
+std::string FooterLine() { return ChapterFooter(Encoding::Utf8(false)); }
+
+void AddLines(std::string& text, const std::vector<std::string>& lines,
+              std::string_view firstPrefix = {}, std::string_view restPrefix = {}) {
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    text += i == 0 ? firstPrefix : restPrefix;
+    text += lines[i];
+    text += '\n';
+  }
+}
+
+void AddParagraph(std::string& text, std::string_view paragraph, std::size_t width,
+                  Language language) {
+  AddLines(text, WrapParagraph(paragraph, width, language));
+}
+
+/// A list for a terminal: each term indented by two, its text beside it in
+/// one column for the whole list, wrapped there; a term too wide for the
+/// column has its text on the lines below.
+void AddColumns(std::string& text, const std::vector<Entry>& entries, Language language) {
+  constexpr std::size_t kIndent = 2;
+  constexpr std::size_t kGap = 2;
+  constexpr std::size_t kWidestColumn = 24;
+  std::size_t column = 0;
+  for (const Entry& entry : entries) {
+    const std::size_t wanted = kIndent + DisplayWidth(entry.term) + kGap;
+    if (wanted <= kWidestColumn) column = std::max(column, wanted);
+  }
+  const std::string margin(column, ' ');
+  for (const Entry& entry : entries) {
+    const std::vector<std::string> lines =
+        WrapParagraph(entry.text, kTerminalWidth - column, language);
+    std::string term = std::string(kIndent, ' ') + entry.term;
+    if (DisplayWidth(term) + kGap > column) {
+      text += term + '\n';
+      AddLines(text, lines, margin, margin);
+      continue;
+    }
+    term += std::string(column - DisplayWidth(term), ' ');
+    AddLines(text, lines, term, margin);
+  }
+}
+
+/// A list for a box: each entry one paragraph, "term: text".
+void AddRuns(std::string& text, const std::vector<Entry>& entries, Language language) {
+  for (const Entry& entry : entries) {
+    AddParagraph(text, Say(language, Message::kHelpTermAndText, {entry.term, entry.text}),
+                 kBoxWidth, language);
+  }
+}
+
+/// Examples: each command on a line of its own, what it does below it,
+/// indented on a terminal.
+void AddExamples(std::string& text, const std::vector<Entry>& entries, Language language,
+                 TextLayout layout) {
+  const bool terminal = layout == TextLayout::kTerminal;
+  const std::string margin = terminal ? "      " : "";
+  for (const Entry& entry : entries) {
+    text += (terminal ? "  " : "") + entry.term + '\n';
+    const std::size_t width = terminal ? kTerminalWidth - margin.size() : kBoxWidth;
+    AddLines(text, WrapParagraph(entry.text, width, language), margin, margin);
+  }
+}
+
+/// The lines of the usage: the title, then each form of the command line.
+std::string Forms(Language language, TextLayout layout) {
+  const std::string novel = Say(language, Message::kHelpNovelWord);
+  const std::string forms[] = {"tolvane [" + novel + "]", "tolvane --help | --version"};
+  std::string title = Say(language, Message::kHelpUsageTitle);
+  std::string text;
+  if (layout == TextLayout::kMessageBox) {
+    while (!title.empty() && title.back() == ' ') title.pop_back();
+    text = title + '\n';
+    for (const std::string& form : forms) text += form + '\n';
+    return text;
+  }
+  const std::string more = Say(language, Message::kHelpUsageOr);
+  for (const std::string& form : forms) {
+    text += (text.empty() ? title : more) + form + '\n';
+  }
+  return text;
+}
+
+}  // namespace
+
+std::string UsageText(Language language, TextLayout layout) {
+  return Forms(language, layout) + Say(language, Message::kHelpHint) + '\n';
+}
+
+std::string HelpText(Language language, TextLayout layout) {
+  const std::size_t width = layout == TextLayout::kTerminal ? kTerminalWidth : kBoxWidth;
+  std::string text = Forms(language, layout) + '\n';
+  const std::string folder(kOutputFolder);
+  const std::string paragraphs[] = {
+      Say(language, Message::kHelpIntro),
+      Say(language, Message::kHelpBreakLines),
+      Say(language, Message::kHelpHeadings),
+      Say(language, Message::kHelpChapterFiles, {folder}),
+  };
+  for (const std::string& paragraph : paragraphs) {
+    AddParagraph(text, paragraph, width, language);
+    text += '\n';
+  }
+  // The footer, as it stands in the files: on a line of its own, whole.
+  AddParagraph(text, Say(language, Message::kHelpFooter), width, language);
+  text += (layout == TextLayout::kTerminal ? "  " : "") + FooterLine() + "\n\n";
+  text += Say(language, Message::kHelpOptionsTitle) + '\n';
+  if (layout == TextLayout::kTerminal) {
+    AddColumns(text, Options(language), language);
+  } else {
+    AddRuns(text, Options(language), language);
+  }
+  text += '\n' + Say(language, Message::kHelpExamplesTitle) + '\n';
+  AddExamples(text, Examples(language, layout), language, layout);
+  return text;
+}
+
+}  // namespace tolvane

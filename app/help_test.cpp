@@ -1,0 +1,100 @@
+#include "app/help.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/text_wrap.h"
+
+namespace tolvane {
+namespace {
+
+std::vector<std::string> LinesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+struct Reader {
+  Language language;
+  TextLayout layout;
+  const char* name;
+};
+
+constexpr Reader kReaders[] = {
+    {Language::kEnglish, TextLayout::kTerminal, "English terminal"},
+    {Language::kChinese, TextLayout::kTerminal, "Chinese terminal"},
+    {Language::kEnglish, TextLayout::kMessageBox, "English box"},
+    {Language::kChinese, TextLayout::kMessageBox, "Chinese box"},
+};
+
+TEST(HelpText, ExplainsTheRulesAndNamesEveryOptionWithTwoExamples) {
+  for (const Reader& reader : kReaders) {
+    const std::string help = HelpText(reader.language, reader.layout);
+    const bool chinese = reader.language == Language::kChinese;
+    const std::vector<std::string> needed = {
+        "tolvane [" + std::string(chinese ? "小说文件" : "NOVEL") + "]",
+        "tolvane --help | --version",
+        chinese ? "恰好 21 个字符" : "exactly 21 characters",  // the break line
+        "第十二章",                                            // a heading
+        "单独章节",                                            // where chapters go
+        " 提供最新最全的文字版小说。",                         // the footer
+        "-h, --help",
+        "--version",
+        chinese ? "示例：" : "Examples:",
+        reader.layout == TextLayout::kTerminal ? "  tolvane ~/小说/青石镇的春天.txt\n"
+                                               : "tolvane.exe \"D:\\小说\\青石镇的春天.txt\"\n",
+    };
+    for (const std::string& text : needed) {
+      EXPECT_NE(help.find(text), std::string::npos) << reader.name << " lacks " << text;
+    }
+  }
+}
+
+TEST(HelpText, FitsItsTerminalOrItsBoxInBothLanguages) {
+  for (const Reader& reader : kReaders) {
+    const bool box = reader.layout == TextLayout::kMessageBox;
+    // On a terminal the forms of the command line stand one under the other.
+    EXPECT_EQ(DisplayWidth(Say(reader.language, Message::kHelpUsageTitle)),
+              DisplayWidth(Say(reader.language, Message::kHelpUsageOr)))
+        << reader.name;
+    for (const std::string& text :
+         {HelpText(reader.language, reader.layout), UsageText(reader.language, reader.layout)}) {
+      for (const std::string& line : LinesOf(text)) {
+        EXPECT_LE(DisplayWidth(line), box ? 56u : 80u) << reader.name << ": " << line;
+        if (box) {
+          // A box's font is proportional: spaces can align nothing.
+          EXPECT_EQ(line.find("  "), std::string::npos) << reader.name << ": " << line;
+          EXPECT_FALSE(line.starts_with(" ")) << reader.name << ": " << line;
+        }
+        EXPECT_FALSE(line.ends_with(" ")) << reader.name << ": [" << line << "]";
+      }
+    }
+  }
+}
+
+TEST(HelpText, OnATerminalListsTheOptionsInOneColumn) {
+  const std::string help = HelpText(Language::kEnglish, TextLayout::kTerminal);
+  EXPECT_NE(help.find("\n  -h, --help  show this text and stop\n"
+                      "  --version   show the version and stop\n"),
+            std::string::npos)
+      << help;
+}
+
+TEST(UsageText, GivesTheFormsAndWhereTheRulesAreTold) {
+  EXPECT_EQ(UsageText(Language::kEnglish, TextLayout::kTerminal),
+            "Usage: tolvane [NOVEL]\n"
+            "  or:  tolvane --help | --version\n"
+            "Run \"tolvane --help\" for the rules and every option.\n");
+  EXPECT_EQ(UsageText(Language::kChinese, TextLayout::kMessageBox),
+            "用法：\n"
+            "tolvane [小说文件]\n"
+            "tolvane --help | --version\n"
+            "运行“tolvane --help”可查看切分规则和全部选项。\n");
+}
+
+}  // namespace
+}  // namespace tolvane
