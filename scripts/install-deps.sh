@@ -35,6 +35,8 @@ if [ "${1:-}" = windows ]; then
   [ -x /usr/lib/wine/wine64 ] || need+=(wine64)
   have Xvfb || need+=(xvfb)
   have unzip || need+=(unzip)
+  # The Chinese locale that the suite compiles for Wine's Chinese user.
+  [ -f /usr/share/i18n/locales/zh_CN ] || need+=(locales)
 fi
 if [ "${1:-}" = bench ]; then
   have hyperfine || need+=(hyperfine)

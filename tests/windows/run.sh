@@ -240,6 +240,31 @@ message_case "--help box" 0 "Break lines: a line of exactly 21 characters" --hel
 message_case "refused option box" 2 'unknown option "--split"' --split
 message_case "two novels refused" 2 "names 2 files" 青石镇的春天.txt 青石镇的春天.txt
 
+# -- Messages in the user's language ----------------------------------------
+# Wine takes the user's UI language from the locale, so a Chinese user is
+# one whose LC_ALL names a Chinese locale that the C library can load: it is
+# compiled here into a folder of the suite's own (LOCPATH), and the
+# machine's locales stay as they are.
+mkdir -p "$tmp/locales"
+if localedef -i zh_CN -f UTF-8 "$tmp/locales/zh_CN.UTF-8" >"$tmp/localedef.log" 2>&1; then
+  chinese() {  # command...: runs it for a Chinese user
+    local LOCPATH=$tmp/locales LC_ALL
+    export LOCPATH LC_ALL
+    { LC_ALL=zh_CN.UTF-8; } 2>/dev/null  # bash itself, without LOCPATH, cannot load it
+    "$@"
+  }
+  fresh_work "$root/sample/input"
+  chinese run_driver "split sample, Chinese user: the same notice" split "$exe_w" \
+    "$(windows_path "$work")" "$(windows_path "$root/sample/input")" \
+    "$(windows_path "$root/sample/expected")"
+  chinese message_case "refused option box, Chinese user" 2 '未知选项“--split”。' --split
+  chinese message_case "--help box, Chinese user" 0 "分隔行：恰好 21 个字符" --help
+  chinese message_case "a missing novel named, Chinese user" 1 \
+    '无法打开小说文件“missing.txt”：错误 2，' missing.txt
+else
+  fail "Chinese locale for Wine" "$(tail -n 5 "$tmp/localedef.log")"
+fi
+
 # -- A novel named on the command line, or dropped onto the exe -------------
 # As Explorer starts the program that a file is dropped on: the file's full
 # path as the one argument, the working folder elsewhere (one that holds a
