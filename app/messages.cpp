@@ -67,18 +67,22 @@ constexpr Row<Message> kMessages[] = {
      "Tolvane splits a web novel, one big text file in GBK/GB18030, UTF-8 or UTF-16, "
      "into one numbered file per chapter. The novel's own file is only ever read."},
     {Message::kHelpBreakLines,
-     "分隔行：恰好 21 个字符并含有字母 U（U、u、Ｕ 或 ｕ）的一行。"
-     "它结束前面的一章，本身不写入任何文件。",
+     "分隔行：恰好 21 个字符并含有字母 U（U、u、Ｕ 或 ｕ）的一行。按分隔行切分时，"
+     "每个分隔行结束前面的一章，本身不写入任何文件。",
      "Break lines: a line of exactly 21 characters that holds the letter U "
-     "(U, u, Ｕ or ｕ) ends the chapter before it, and is written nowhere."},
+     "(U, u, Ｕ or ｕ). When the novel is cut at its break lines, each ends the "
+     "chapter before it and is written nowhere."},
     {Message::kHelpHeadings,
-     "章节标题：小说中一个分隔行也没有时，改按章节标题切分。标题是不超过 40 个字符的一行，"
-     "如“第十二章”“第3回”“第一卷”（“第”、数字，再加章、回、节、卷、部、集或篇），"
-     "或“序章”“楔子”“尾声”“番外”等。标题留作本章的第一行。",
-     "Headings: a novel without a single break line is cut at its chapter headings "
-     "instead: a line of at most 40 characters such as 第十二章, 第3回 or 第一卷 "
-     "(第, a number, then 章 回 节 卷 部 集 or 篇), or 序章, 楔子, 尾声, 番外 and the "
-     "like. A heading stays the first line of its chapter."},
+     "章节标题：较短的一行，如“第十二章 标题”“【第一章】”“第一卷”“12章”“001 标题”"
+     "“一、标题”“（一）”“Chapter 12”，或“序章”“楔子”“尾声”“番外”等。"
+     "程序选出编号依次递增、出现最多的一种标题；这种标题至少有两个、并且多于分隔行的"
+     "两倍时，按标题切分，否则有分隔行就按分隔行切分。标题留作本章的第一行。",
+     "Headings: a short line such as 第十二章 and a title, 【第一章】, 第一卷, 12章, "
+     "001 and a title, 一、 and a title, （一）, Chapter 12, or 序章, 楔子, 尾声, 番外 "
+     "and the like. Of these forms, the one whose numbers run in order most often "
+     "is the novel's; it is cut at those headings when they are at least two and "
+     "more than twice its break lines, otherwise at its break lines, if any. A "
+     "heading stays the first line of its chapter."},
     {Message::kHelpChapterFiles,
      "章节文件：0001.txt、0002.txt……，放在小说所在文件夹的子文件夹“{0}”中。"
      "再次运行时替换这些文件，内容没变的章节保持原样。",
