@@ -28,10 +28,16 @@ struct Entry {
 
 /// The options, in the order the help lists them. A new option needs its
 /// line here and its text in the catalogue.
-std::vector<Entry> Options(Language language) {
+std::vector<Entry> Options(Language language, TextLayout layout) {
+  std::string novel = Say(language, Message::kHelpOptionNovel);
+  if (layout == TextLayout::kMessageBox) {  // where files are dropped onto programs
+    if (language == Language::kEnglish) novel += ' ';
+    novel += Say(language, Message::kHelpOptionNovelDropped);
+  }
   return {
-      {Say(language, Message::kHelpNovelWord), Say(language, Message::kHelpOptionNovel)},
-      {"-h, --help", Say(language, Message::kHelpOptionHelp)},
+      {Say(language, Message::kHelpNovelWord), novel},
+      {Say(language, Message::kHelpTwoNames, {"-h", "--help"}),
+       Say(language, Message::kHelpOptionHelp)},
       {"--version", Say(language, Message::kHelpOptionVersion)},
   };
 }
@@ -106,12 +112,14 @@ void AddRuns(std::string& text, const std::vector<Entry>& entries, Language lang
 }
 
 /// Examples: each command on a line of its own, what it does below it,
-/// indented on a terminal.
+/// indented on a terminal; in a box, where nothing is indented, an empty
+/// line between two examples keeps each text with its command.
 void AddExamples(std::string& text, const std::vector<Entry>& entries, Language language,
                  TextLayout layout) {
   const bool terminal = layout == TextLayout::kTerminal;
   const std::string margin = terminal ? "      " : "";
   for (const Entry& entry : entries) {
+    if (!terminal && &entry != &entries.front()) text += '\n';
     text += (terminal ? "  " : "") + entry.term + '\n';
     const std::size_t width = terminal ? kTerminalWidth - margin.size() : kBoxWidth;
     AddLines(text, WrapParagraph(entry.text, width, language), margin, margin);
@@ -162,9 +170,9 @@ std::string HelpText(Language language, TextLayout layout) {
   text += (layout == TextLayout::kTerminal ? "  " : "") + FooterLine() + "\n\n";
   text += Say(language, Message::kHelpOptionsTitle) + '\n';
   if (layout == TextLayout::kTerminal) {
-    AddColumns(text, Options(language), language);
+    AddColumns(text, Options(language, layout), language);
   } else {
-    AddRuns(text, Options(language), language);
+    AddRuns(text, Options(language, layout), language);
   }
   text += '\n' + Say(language, Message::kHelpExamplesTitle) + '\n';
   AddExamples(text, Examples(language, layout), language, layout);

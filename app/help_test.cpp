@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -42,7 +43,7 @@ TEST(HelpText, ExplainsTheRulesAndNamesEveryOptionWithTwoExamples) {
         "第十二章",                                            // a heading
         "单独章节",                                            // where chapters go
         " 提供最新最全的文字版小说。",                         // the footer
-        "-h, --help",
+        chinese ? "-h、--help" : "-h, --help",
         "--version",
         chinese ? "示例：" : "Examples:",
         reader.layout == TextLayout::kTerminal ? "  tolvane ~/小说/青石镇的春天.txt\n"
@@ -51,6 +52,13 @@ TEST(HelpText, ExplainsTheRulesAndNamesEveryOptionWithTwoExamples) {
     for (const std::string& text : needed) {
       EXPECT_NE(help.find(text), std::string::npos) << reader.name << " lacks " << text;
     }
+    // Dropping a file onto the program is for Windows, whose help is a box.
+    std::string joined = help;
+    std::replace(joined.begin(), joined.end(), '\n', ' ');
+    EXPECT_EQ(joined.find(chinese ? "拖到 tolvane.exe 上" : "Or drop the file onto tolvane.exe.") !=
+                  std::string::npos,
+              reader.layout == TextLayout::kMessageBox)
+        << reader.name << ": " << help;
   }
 }
 

@@ -40,6 +40,9 @@ constexpr Row<Message> kMessages[] = {
     {Message::kErrorWithNumber,
      "{0}：错误 {1}，{2}",
      "{0}: error {1}, {2}"},
+    {Message::kErrorWithoutText,
+     "系统没有给出说明",
+     "the system has no text for it"},
     {Message::kErrorWithReason,
      "{0}：{1}",
      "{0}: {1}"},
@@ -96,11 +99,14 @@ constexpr Row<Message> kMessages[] = {
      "选项：",
      "Options:"},
     {Message::kHelpOptionNovel,
-     "要切分的文件，文件名不限；以“-”开头时写在“--”之后。在 Windows 上也可以把文件"
-     "拖到 tolvane.exe 上。不指定时，切分当前文件夹中按文件名排在最前的 .txt 文件。",
-     "the file to split, of any name (after \"--\" when it starts with \"-\"); on "
-     "Windows, also a file dropped onto tolvane.exe. Without it, the .txt file of "
-     "the working folder whose name comes first is split."},
+     "要切分的文件，文件名不限；以“-”开头时写在“--”之后。不指定时，切分当前文件夹中"
+     "按文件名排在最前的 .txt 文件。",
+     "the file to split, of any name (after \"--\" when it starts with \"-\"). "
+     "Without it, the .txt file of the working folder whose name comes first is "
+     "split."},
+    {Message::kHelpOptionNovelDropped,
+     "也可以把要切分的文件拖到 tolvane.exe 上。",
+     "Or drop the file onto tolvane.exe."},
     {Message::kHelpOptionHelp,
      "显示本说明后退出",
      "show this text and stop"},
@@ -119,6 +125,9 @@ constexpr Row<Message> kMessages[] = {
     {Message::kHelpTermAndText,
      "{0}：{1}",
      "{0}: {1}"},
+    {Message::kHelpTwoNames,
+     "{0}、{1}",
+     "{0}, {1}"},
 };
 
 constexpr Row<Operation> kOperations[] = {
@@ -236,7 +245,8 @@ std::string FormatRunError(Language language, const RunError& error) {
   switch (error.Why()) {
     case Cause::kSystem:
       line = Say(language, Message::kErrorWithNumber,
-                 {what, std::to_string(error.Number()), error.Text()});
+                 {what, std::to_string(error.Number()),
+                  error.Text().empty() ? Say(language, Message::kErrorWithoutText) : error.Text()});
       break;
     case Cause::kNotPlainFile:
       line = Say(language, Message::kErrorWithReason,

@@ -41,6 +41,8 @@ enum class Message {
   /// The run-time error report: {0} what failed, on what; {1} the system's
   /// error number; {2} the system's own text.
   kErrorWithNumber,
+  /// The system's text, where the system has none for its error number.
+  kErrorWithoutText,
   /// The run-time error report of the program's own: {0} what failed, on
   /// what; {1} why.
   kErrorWithReason,
@@ -58,12 +60,14 @@ enum class Message {
   kHelpFooter,        ///< the footer line itself follows
   kHelpOptionsTitle,
   kHelpOptionNovel,
+  kHelpOptionNovelDropped,  ///< how a novel is named on Windows, too
   kHelpOptionHelp,
   kHelpOptionVersion,
   kHelpExamplesTitle,
   kHelpExampleHere,
   kHelpExampleNamed,  ///< {0} the folder the chapters go to
   kHelpTermAndText,   ///< {0} an option, {1} what it does, on one line
+  kHelpTwoNames,      ///< {0} an option's short name, {1} its long one
   kCount              ///< not a message: how many there are
 };
 

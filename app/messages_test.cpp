@@ -123,6 +123,10 @@ TEST(FormatRunError, SaysWhatFailedOnWhichFileAndWhyInTheUserLanguage) {
       {RunError(2, "系统找不到指定的文件。", Operation::kOpenInput, "C:\\书\\a.txt"),
        "cannot open input file \"C:\\书\\a.txt\": error 2, 系统找不到指定的文件。",
        "无法打开小说文件“C:\\书\\a.txt”：错误 2，系统找不到指定的文件。"},
+      // An error number the system has no text for.
+      {RunError(15100, "", Operation::kShowNotice, "Tolvane"),
+       "cannot show the notice \"Tolvane\": error 15100, the system has no text for it",
+       "无法显示通知“Tolvane”：错误 15100，系统没有给出说明"},
       {RunError(Cause::kNotPlainFile, Operation::kReadInput, "books"),
        "cannot read input file \"books\": it is not a plain file",
        "无法读取小说文件“books”：它不是普通文件"},

@@ -48,7 +48,7 @@ std::string SystemErrorText(unsigned long number) {
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
       nullptr, number, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
   if (length == 0 || buffer == nullptr) {
-    return "unknown error";
+    return {};
   }
   std::wstring text(buffer, length);
   LocalFree(buffer);

@@ -18,7 +18,8 @@ std::wstring ToWide(const std::string& text);
 std::string ToUtf8(const std::wstring& text);
 
 /// The system's text for error `number`, without its closing line end, or
-/// "unknown error" when the system has none.
+/// "" when the system has none (the report then says so in the user's
+/// language).
 std::string SystemErrorText(unsigned long number);
 
 /// A RunError for system error `number` and its text, `operation` and `path`.
