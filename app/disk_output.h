@@ -29,6 +29,9 @@ class DiskOutput : public FileOutput {
 
   void WriteChapterFile(const std::string& name, std::span<const std::string_view> pieces) override;
 
+  /// The output folder, open once a chapter has been written.
+  platform::OutputFolder& Folder() { return folder_; }
+
  private:
   /// True when the plain file `name`, as examined, holds exactly `pieces`.
   bool IsAlready(const std::string& name, const platform::EntryFacts& facts,

@@ -44,7 +44,12 @@ int main(int argc, char** argv) {
       case Command::kRun:
         break;
     }
-    platform::RunMainWindow([&] { RunSplit(arguments.novelPath, language); });
+    SplitOutcome outcome;
+    platform::RunMainWindow([&] { outcome = RunSplit(arguments.novelPath, language); });
+    if (outcome.staleFilesRemoved > 0) {
+      platform::ShowRunOutcome(Say(language, Message::kStaleChapterFilesRemoved,
+                                   {std::to_string(outcome.staleFilesRemoved)}));
+    }
     return 0;
   } catch (const RunError& error) {
     platform::ShowRunError(title, FormatRunError(language, error));

@@ -88,10 +88,12 @@ constexpr Row<Message> kMessages[] = {
      "heading stays the first line of its chapter."},
     {Message::kHelpChapterFiles,
      "章节文件：0001.txt、0002.txt……，放在小说所在文件夹的子文件夹“{0}”中。"
-     "再次运行时替换这些文件，内容没变的章节保持原样。",
+     "再次运行时替换这些文件，内容没变的章节保持原样；"
+     "上次多出来的章节文件（编号大于这次最后一章的）会被删除。",
      "Chapter files: 0001.txt, 0002.txt ... in the sub-folder \"{0}\" of the folder "
      "that holds the novel. A second run replaces them; a chapter that did not "
-     "change is left as it is."},
+     "change is left as it is, and those an earlier, longer run left beyond this "
+     "run's last chapter are removed."},
     {Message::kHelpFooter,
      "页脚：每个章节文件的末尾是一个空行和下面这行页脚。",
      "Footer: every chapter file ends with an empty line and the footer line below."},
@@ -100,10 +102,10 @@ constexpr Row<Message> kMessages[] = {
      "Options:"},
     {Message::kHelpOptionNovel,
      "要切分的文件，文件名不限；以“-”开头时写在“--”之后。不指定时，切分当前文件夹中"
-     "按文件名排在最前的 .txt 文件。",
+     "最大的 .txt 文件（一样大的按文件名取第一个）。",
      "the file to split, of any name (after \"--\" when it starts with \"-\"). "
-     "Without it, the .txt file of the working folder whose name comes first is "
-     "split."},
+     "Without it, the largest .txt file of the working folder is split (of "
+     "several that large, the one whose name comes first)."},
     {Message::kHelpOptionNovelDropped,
      "也可以把要切分的文件拖到 tolvane.exe 上。",
      "Or drop the file onto tolvane.exe."},
@@ -117,8 +119,8 @@ constexpr Row<Message> kMessages[] = {
      "示例：",
      "Examples:"},
     {Message::kHelpExampleHere,
-     "切分当前文件夹中的第一个 .txt 文件",
-     "split the first .txt file of the working folder"},
+     "切分当前文件夹中最大的 .txt 文件",
+     "split the largest .txt file of the working folder"},
     {Message::kHelpExampleNamed,
      "把这部小说切分到“{0}”中",
      "split that novel into \"{0}\""},
@@ -128,6 +130,9 @@ constexpr Row<Message> kMessages[] = {
     {Message::kHelpTwoNames,
      "{0}、{1}",
      "{0}, {1}"},
+    {Message::kStaleChapterFilesRemoved,
+     "已删除之前一次较长的运行留下的章节文件：{0} 个。\n",
+     "Removed the chapter files that an earlier, longer run left: {0}.\n"},
 };
 
 constexpr Row<Operation> kOperations[] = {

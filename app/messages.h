@@ -68,7 +68,10 @@ enum class Message {
   kHelpExampleNamed,  ///< {0} the folder the chapters go to
   kHelpTermAndText,   ///< {0} an option, {1} what it does, on one line
   kHelpTwoNames,      ///< {0} an option's short name, {1} its long one
-  kCount              ///< not a message: how many there are
+  /// After a run that removed chapter files of an earlier, longer run: {0}
+  /// how many. One line, ended by a line end.
+  kStaleChapterFilesRemoved,
+  kCount  ///< not a message: how many there are
 };
 
 /// The text `message` in `language`, with `arguments` put in place of {0},

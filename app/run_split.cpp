@@ -8,6 +8,7 @@
 #include "app/choose_novel.h"
 #include "app/disk_output.h"
 #include "app/platform_io.h"
+#include "app/stale_chapter_files.h"
 #include "app/version.h"
 #include "platform/platform.h"
 #include "split/chapter_writer.h"
@@ -40,36 +41,47 @@ std::optional<RunError> PrepareOutput(const std::string& folder, Language langua
                               Say(language, Message::kNotice, {kOutputFolder}));
 }
 
-/// Writes the chapters of the open novel into `folder`, then throws the
-/// notice's failure, if there was one.
-void Split(platform::InputFile& input, const std::string& novelName, const std::string& folder,
-           const std::optional<RunError>& noticeFailure) {
+/// Writes the chapters of the open novel into `folder` and removes what an
+/// earlier, longer run left there, then throws the notice's failure, if
+/// there was one.
+SplitOutcome Split(platform::InputFile& input, const std::string& novelName,
+                   const std::string& folder, const std::optional<RunError>& noticeFailure) {
   InputFileSource source(input);
   DiskOutput output(folder, input, novelName);
-  ScanChapters(source, output, [] { return Gb18030Table::Make(platform::DecodeGb18030); });
+  SplitOutcome outcome{
+      novelName,
+      ScanChapters(source, output, [] { return Gb18030Table::Make(platform::DecodeGb18030); })
+          .chapters,
+      0};
+  // Only now that every chapter is written; and not after a run that found
+  // none, which more likely read an empty or wrong file than a novel cut
+  // down to nothing.
+  if (outcome.chapters > 0) {
+    outcome.staleFilesRemoved = RemoveStaleChapterFiles(output.Folder(), outcome.chapters);
+  }
   input.Close();
   // Every chapter is written; only now does the lost notice end the run as
   // a failure.
   if (noticeFailure) {
     throw *noticeFailure;
   }
+  return outcome;
 }
 
 }  // namespace
 
-void RunSplit(const std::string& novelPath, Language language) {
+SplitOutcome RunSplit(const std::string& novelPath, Language language) {
   if (novelPath.empty()) {
     const std::string folder(kOutputFolder);
     const std::optional<RunError> noticeFailure = PrepareOutput(folder, language);
     const std::string novelName = FindNovel();
     platform::InputFile input(novelName);
-    Split(input, novelName, folder, noticeFailure);
-    return;
+    return Split(input, novelName, folder, noticeFailure);
   }
   platform::InputFile input(novelPath);
   const std::string folder = platform::SiblingPath(novelPath, std::string(kOutputFolder));
   const std::optional<RunError> noticeFailure = PrepareOutput(folder, language);
-  Split(input, novelPath, folder, noticeFailure);
+  return Split(input, novelPath, folder, noticeFailure);
 }
 
 }  // namespace tolvane

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -11,17 +12,26 @@ namespace tolvane {
 /// Spelled in UTF-8; the platform layer turns it into the system's form.
 inline constexpr std::string_view kOutputFolder = "单独章节";
 
+/// What a complete run did, for what is shown at its end.
+struct SplitOutcome {
+  std::string novel;                   ///< the novel's name, as given or as chosen
+  std::int64_t chapters = 0;           ///< chapter files the run wrote (or found holding its text)
+  std::int64_t staleFilesRemoved = 0;  ///< chapter files of an earlier, longer run, removed
+};
+
 /// The whole run: makes sure the output folder exists, shows the notice,
 /// splits the novel into chapter files and closes it. Throws RunError at the
 /// first failure; what was written before stays, and the novel is only ever
-/// read. A notice that could not be delivered is thrown last, once every
-/// chapter is written.
+/// read. Once every chapter is written, the chapter files that an earlier,
+/// longer run left are removed (see RemoveStaleChapterFiles); a run that
+/// found no chapter leaves the folder as it was. A notice that could not be
+/// delivered is thrown last.
 ///
 /// `novelPath` names the novel, any file, and the output folder is made
 /// beside it; it is opened first, so that a path that cannot be read makes
-/// nothing. When empty, the novel is the first "*.txt" file of the working
-/// directory, looked for after the notice, and the output folder is made
-/// there. The texts shown are in `language`.
-void RunSplit(const std::string& novelPath, Language language);
+/// nothing. When empty, the novel is the "*.txt" file of the working
+/// directory that ChooseNovel picks, looked for after the notice, and the
+/// output folder is made there. The texts shown are in `language`.
+SplitOutcome RunSplit(const std::string& novelPath, Language language);
 
 }  // namespace tolvane

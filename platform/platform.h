@@ -63,6 +63,7 @@ struct DirectoryEntry {
   /// Why the entry could not be examined, when it could not; plainFile is
   /// then false. Absence (a dangling link) is no error.
   std::optional<RunError> examineError;
+  std::uint64_t size = 0;  ///< in bytes, set for a plain file (of a link: what it leads to)
 };
 
 /// Every entry of the working directory except "." and "..". Throws
@@ -124,8 +125,9 @@ class InputFile {
 enum class EntryKind {
   kNothing,
   kPlainFile,
-  kFolder,
-  kOther,  ///< a link, a FIFO, a device, a socket ...
+  kFolder,  ///< on Windows also a link to a folder, which it shows as one
+  kLink,    ///< a symbolic link; on Windows a reparse point that is no folder
+  kOther,   ///< a FIFO, a device, a socket ...
 };
 
 struct EntryFacts {
@@ -182,8 +184,9 @@ class OutputFolder {
   void WriteAndRename(const std::string& temporaryName, const std::string& name,
                       std::span<const std::string_view> pieces);
 
-  /// Removes the entry `name`, which is not a folder; nothing standing there
-  /// is no error. Throws RunError when it cannot be removed.
+  /// Removes the entry `name`, which is not a folder (a link is removed
+  /// itself where the system can tell it is one); nothing standing there is
+  /// no error. Throws RunError when it cannot be removed.
   void Remove(const std::string& name);
 
  private:
@@ -213,6 +216,11 @@ bool ShowsTextInBoxes();
 /// box captioned `caption` where texts go into boxes. Throws RunError when
 /// it cannot be written.
 void ShowInformation(const std::string& caption, const std::string& text);
+
+/// Tells how a run ended, where a run has a place for more than its notice:
+/// standard output on a command line. A desktop run shows nothing. Throws
+/// RunError when it cannot be written.
+void ShowRunOutcome(const std::string& text);
 
 /// Shows why the program refuses to run (for example, a wrong argument).
 void ShowRefusal(const std::string& caption, const std::string& text);

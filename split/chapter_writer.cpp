@@ -14,6 +14,29 @@ std::string ChapterFileName(std::int64_t chapter) {
   return digits + ".txt";
 }
 
+std::optional<std::int64_t> ChapterNumberOf(std::string_view name) {
+  constexpr std::string_view kSuffix = ".txt";
+  constexpr std::size_t kMostDigits = 18;  // any such number fits in 63 bits
+  if (!name.ends_with(kSuffix)) {
+    return std::nullopt;
+  }
+  const std::string_view digits = name.substr(0, name.size() - kSuffix.size());
+  if (digits.empty() || digits.size() > kMostDigits ||
+      digits.find_first_not_of("0123456789") != std::string_view::npos) {
+    return std::nullopt;
+  }
+  std::int64_t chapter = 0;
+  for (const char digit : digits) {
+    chapter = chapter * 10 + (digit - '0');
+  }
+  // Only the name that the writer itself makes for the number: the padding
+  // is part of the rule.
+  if (chapter < 1 || ChapterFileName(chapter) != name) {
+    return std::nullopt;
+  }
+  return chapter;
+}
+
 ChapterWriter::ChapterWriter(FileOutput& output, const Encoding& encoding)
     : output_(output),
       encoding_(encoding),

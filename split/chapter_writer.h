@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "split/chapter_text.h"
@@ -13,6 +14,11 @@ namespace tolvane {
 /// The chapter file's name: the number's decimal digits, padded with zeros
 /// to at least four, then ".txt" (7 -> "0007.txt", 32768 -> "32768.txt").
 std::string ChapterFileName(std::int64_t chapter);
+
+/// The chapter number whose ChapterFileName is `name`, or nothing when no
+/// chapter's file has that name ("0004.txt" -> 4, "10000.txt" -> 10000;
+/// "4.txt", "00004.txt", "0000.txt" and "0004.TXT" -> nothing).
+std::optional<std::int64_t> ChapterNumberOf(std::string_view name);
 
 /// Collects the text of one chapter after another and writes each to its
 /// numbered file, 0001.txt onward. A chapter file holds, in the novel's

@@ -25,6 +25,16 @@ TEST(ChapterFileName, PadsToFourDigitsAndGrowsBeyond) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ChapterFileName(c.chapter), c.name);
+    EXPECT_EQ(ChapterNumberOf(c.name), c.chapter) << c.name;
+  }
+}
+
+TEST(ChapterNumberOf, KnowsOnlyTheNamesTheWriterMakes) {
+  for (const char* name :
+       {"4.txt", "04.txt", "004.txt", "00004.txt", "01000.txt", "0000.txt", "0004.TXT", "0004.txt ",
+        " 0004.txt", "+004.txt", "-001.txt", "0004", ".txt", "", "0004.txt.partial",
+        ".0004.txt.partial", "00a4.txt", "第0004.txt", "99999999999999999999.txt"}) {
+    EXPECT_EQ(ChapterNumberOf(name), std::nullopt) << name;
   }
 }
 

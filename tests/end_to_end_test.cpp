@@ -1,11 +1,13 @@
 // The built program, run in fresh temporary folders; its chapter files are
 // compared byte for byte with the expected ones. Each fixture folder holds
-// `input/` (copied into the working folder first) and `expected/单独章节/`
-// (exactly the files that folder must hold afterwards).
+// `input/` (copied into the working folder first), `expected/单独章节/`
+// (exactly the files that folder must hold afterwards) and, when the run
+// prints more than its notice, `stdout` (what follows the notice).
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -35,6 +37,17 @@ std::vector<std::string> FixtureFolders() {
   return folders;
 }
 
+/// The path of every entry below `root` (links, folders and all), relative
+/// to it.
+std::vector<std::string> NamesBelow(const fs::path& root) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    names.push_back(fs::relative(entry.path(), root).string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 class Fixture : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(Fixture, WritesExactlyTheExpectedChapterFilesAndLeavesTheInputAlone) {
@@ -48,10 +61,13 @@ TEST_P(Fixture, WritesExactlyTheExpectedChapterFilesAndLeavesTheInputAlone) {
 
   const RunResult run = RunTolvane(work.path());
   EXPECT_EQ(run.exitStatus, 0) << run.err;
-  EXPECT_EQ(run.out, kNotice);
+  EXPECT_EQ(run.out, kNotice + ReadFile(fixture / "stdout"));
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(FilesBelow(work.path() / kOutputFolder),
             FilesBelow(fixture / "expected" / kOutputFolder));
+  // Links and folders too: nothing is left but what was expected.
+  EXPECT_EQ(NamesBelow(work.path() / kOutputFolder),
+            NamesBelow(fixture / "expected" / kOutputFolder));
 
   auto inputsAfter = FilesBelow(work.path());
   auto inputsBefore = FilesBelow(fixture / "input");
@@ -544,8 +560,9 @@ TEST(EndToEnd, ASecondRunThatFailsHalfWayLeavesEveryChapterFileWhole) {
   WorkingFolder work;
   WriteFile(work / "novel.txt", kNovel);
   ASSERT_EQ(RunTolvane(work.path()).exitStatus, 0);
-  // A new edition of the novel; its second chapter cannot be written.
-  WriteFile(work / "novel.txt", "ONE\r\n" + kBreak + "TWO\r\n" + kBreak + "THREE\r\n");
+  // A shorter new edition of the novel; its second, last chapter cannot be
+  // written. A run that failed removes nothing, however short it is.
+  WriteFile(work / "novel.txt", "ONE\r\n" + kBreak + "TWO\r\n");
   fs::remove(work / "单独章节/0002.txt");
   fs::create_directory(work / "单独章节/0002.txt");
   const RunResult run = RunTolvane(work.path());

@@ -156,14 +156,14 @@ std::vector<DirectoryEntry> ListWorkingDirectory() {
   std::vector<DirectoryEntry> entries;
   const int readError = ForEachEntry(dir.get(), [&](const dirent& found) {
     DirectoryEntry entry{found.d_name, false, false, {}};
-    // The listing's own type settles most entries without a stat of each; a
-    // link, or a file system that does not tell, is examined, following links.
-    if (found.d_type == DT_REG) {
-      entry.plainFile = true;
-    } else if (found.d_type == DT_LNK || found.d_type == DT_UNKNOWN) {
+    // The listing's own type settles folders and the like without a stat of
+    // each; a plain file is examined for its size, and a link, or an entry
+    // of a file system that does not tell, for what it leads to.
+    if (found.d_type == DT_REG || found.d_type == DT_LNK || found.d_type == DT_UNKNOWN) {
       struct stat info {};
       if (::stat(found.d_name, &info) == 0) {
         entry.plainFile = S_ISREG(info.st_mode);
+        entry.size = entry.plainFile ? static_cast<std::uint64_t>(info.st_size) : 0;
       } else if (errno != ENOENT) {
         entry.examineError = SystemError(Operation::kExamine, entry.name);
       }
@@ -301,7 +301,10 @@ EntryFacts OutputFolder::Examine(const std::string& name) {
     return EntryFacts{EntryKind::kPlainFile, IdentityOf(info),
                       static_cast<std::uint64_t>(info.st_size)};
   }
-  return EntryFacts{S_ISDIR(info.st_mode) ? EntryKind::kFolder : EntryKind::kOther, {}, 0};
+  const EntryKind kind = S_ISDIR(info.st_mode)   ? EntryKind::kFolder
+                         : S_ISLNK(info.st_mode) ? EntryKind::kLink
+                                                 : EntryKind::kOther;
+  return EntryFacts{kind, {}, 0};
 }
 
 std::unique_ptr<InputFile> OutputFolder::OpenForReading(const std::string& name,
@@ -396,6 +399,12 @@ std::string UserLanguageTag() {
 bool ShowsTextInBoxes() { return false; }
 
 void ShowInformation(const std::string&, const std::string& text) {
+  if (const int number = WriteStandardStream(STDOUT_FILENO, text); number != 0) {
+    throw StandardOutputError(number, Operation::kWriteText);
+  }
+}
+
+void ShowRunOutcome(const std::string& text) {
   if (const int number = WriteStandardStream(STDOUT_FILENO, text); number != 0) {
     throw StandardOutputError(number, Operation::kWriteText);
   }

@@ -65,6 +65,9 @@ void ShowInformation(const std::string& caption, const std::string& text) {
   ShowBox(BoxText(caption), WithoutFinalLineEnd(text), MB_ICONINFORMATION);
 }
 
+// The notice was the desktop run's one box.
+void ShowRunOutcome(const std::string&) {}
+
 void ShowRefusal(const std::string& caption, const std::string& text) {
   ShowBox(BoxText(caption), WithoutFinalLineEnd(text), MB_ICONWARNING);
 }

@@ -206,11 +206,13 @@ EntryFacts OutputFolder::Examine(const std::string& name) {
     }
     throw SystemError(number, Operation::kExamine, PathOf(name));
   }
-  if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
-    return EntryFacts{EntryKind::kOther, {}, 0};
-  }
+  // A link to a folder (a junction too) counts as the folder that Windows
+  // shows: removing one by its name can remove what it leads to (Wine does).
   if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
     return EntryFacts{EntryKind::kFolder, {}, 0};
+  }
+  if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+    return EntryFacts{EntryKind::kLink, {}, 0};
   }
   // Opened for no access at all, only to learn which file it is.
   const HANDLE file = CreateFileW(
@@ -298,7 +300,24 @@ void OutputFolder::WriteAndRename(const std::string& temporaryName, const std::s
 }
 
 void OutputFolder::Remove(const std::string& name) {
-  if (!DeleteFileW(ToWide(PathOf(name)).c_str()) && GetLastError() != ERROR_FILE_NOT_FOUND) {
+  const std::wstring path = ToWide(PathOf(name));
+  // Under Wine a Unix link looks like the file it leads to, and deleting it
+  // by its name deletes that file. So an empty file of the system's own
+  // naming is first renamed over the name, which replaces only the name,
+  // and then deleted. Where no such file can be made (a path too long for
+  // the system's temporary names), the name is deleted as it is.
+  wchar_t temporary[MAX_PATH] = {};
+  if (GetTempFileNameW(ToWide(name_).c_str(), L"tol", 0, temporary) != 0) {
+    if (!MoveFileExW(temporary, path.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+      const DWORD number = GetLastError();
+      DeleteFileW(temporary);
+      if (number == ERROR_FILE_NOT_FOUND) {
+        return;
+      }
+      throw SystemError(number, Operation::kRemoveFile, PathOf(name));
+    }
+  }
+  if (!DeleteFileW(path.c_str()) && GetLastError() != ERROR_FILE_NOT_FOUND) {
     throw LastError(Operation::kRemoveFile, PathOf(name));
   }
 }

@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -28,6 +29,8 @@ class SearchHandle {
   HANDLE handle_;
 };
 
+std::uint64_t SizeOf(DWORD high, DWORD low) { return (std::uint64_t{high} << 32) | low; }
+
 /// Settles whether the link (reparse point) `entry` leads to a plain file,
 /// by opening what it leads to for its attributes only.
 void FollowLink(const std::wstring& name, DirectoryEntry& entry) {
@@ -44,6 +47,7 @@ void FollowLink(const std::wstring& name, DirectoryEntry& entry) {
   BY_HANDLE_FILE_INFORMATION info{};
   if (GetFileInformationByHandle(file, &info)) {
     entry.plainFile = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+    entry.size = entry.plainFile ? SizeOf(info.nFileSizeHigh, info.nFileSizeLow) : 0;
   } else {
     entry.examineError = LastError(Operation::kExamine, entry.name);
   }
@@ -76,6 +80,7 @@ std::vector<DirectoryEntry> ListWorkingDirectory() {
         FollowLink(name, entry);
       } else {
         entry.plainFile = true;
+        entry.size = SizeOf(found.nFileSizeHigh, found.nFileSizeLow);
       }
       entries.push_back(std::move(entry));
     }

@@ -54,11 +54,11 @@ struct Scenario {
 
 const Scenario kScenarios[] = {
     {"first run", [](const fs::path& work) { WriteFile(work / "novel.txt", Novel("new")); }},
-    {"second run over an earlier edition, after a killed run",
+    {"second run over an earlier, longer edition, after a killed run",
      [](const fs::path& work) {
        WriteFile(work / "novel.txt", Novel("old"));
        fs::create_directory(work / kOutputFolder);
-       for (const char* name : {"0001.txt", "0002.txt", "0003.txt"}) {
+       for (const char* name : {"0001.txt", "0002.txt", "0003.txt", "0004.txt", "0005.txt"}) {
          WriteFile(work / kOutputFolder / name, std::string("earlier ") + name + "\r\n");
        }
        WriteFile(work / kOutputFolder / ".0004.txt.partial", "half a chapter");
@@ -107,7 +107,7 @@ TEST(FaultInjection, EveryFailedCallIsReportedOrRetriedAndNoFileIsLeftHalfWritte
     const RunResult cleanRun = RunWithFault(clean.path(), "").run;
     ASSERT_EQ(cleanRun.exitStatus, 0) << scenario.name << ": " << cleanRun.err;
     const auto expected = FilesIn(clean.path() / kOutputFolder);
-    ASSERT_EQ(expected.size(), 3u) << scenario.name;  // the leftover is gone
+    ASSERT_EQ(expected.size(), 3u) << scenario.name;  // the leftovers are gone
 
     for (const FaultKind& fault : kFaults) {
       for (const char* kind : fault.kinds) {

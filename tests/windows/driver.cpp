@@ -20,6 +20,9 @@
 //   driver message <tolvane.exe> <work> <exit code> <fragment> <argument>...
 //       A run with these arguments: one box holding <fragment>, then that
 //       exit code, and nothing changed in <work>.
+//   driver hide    <file>...
+//       Marks each file hidden, as Windows tools and users do, and checks
+//       that the system now reports it so.
 //   driver version <tolvane.exe>
 //       The version resource as Windows reads it.
 //   driver manifest <tolvane.exe>
@@ -282,6 +285,19 @@ int RunMessage(const std::wstring& exe, const std::wstring& work, DWORD expected
   return checks.Report();
 }
 
+int RunHide(const std::vector<std::wstring>& files) {
+  Checks checks;
+  for (const std::wstring& file : files) {
+    const DWORD attributes = GetFileAttributesW(file.c_str());
+    const bool marked = attributes != INVALID_FILE_ATTRIBUTES &&
+                        SetFileAttributesW(file.c_str(), attributes | FILE_ATTRIBUTE_HIDDEN);
+    const DWORD number = GetLastError();
+    checks.Expect(marked && (GetFileAttributesW(file.c_str()) & FILE_ATTRIBUTE_HIDDEN) != 0,
+                  "cannot mark " + Quote(file) + " hidden (error " + std::to_string(number) + ")");
+  }
+  return checks.Report();
+}
+
 int RunVersion(const std::wstring& exe) {
   Checks checks;
   for (const std::string& problem : VersionResourceProblems(exe)) {
@@ -307,6 +323,7 @@ int Usage() {
       "       driver fail <exe> <work> <input> <fragment>\n"
       "       driver drop <exe> <cwd> <novel> <expected>\n"
       "       driver message <exe> <work> <exit code> <fragment> <argument>...\n"
+      "       driver hide <file>...\n"
       "       driver version <exe>\n"
       "       driver manifest <exe>\n");
   return 2;
@@ -317,6 +334,9 @@ int Main(const std::vector<std::wstring>& args) {
     return Usage();
   }
   const std::wstring& mode = args[0];
+  if (mode == L"hide") {
+    return RunHide(std::vector<std::wstring>(args.begin() + 1, args.end()));
+  }
   const std::wstring exe = FullPath(args[1]);
   if (mode == L"version" && args.size() == 2) {
     return RunVersion(exe);

@@ -14,8 +14,8 @@
 # Cases: every folder of tests/fixtures/, sample/ and tests/windows/fixtures/
 # holding input/ and either expected/ (a run that succeeds) or error-text (a
 # run that fails after the notice; the text its error box must hold, with
-# {work} for the working folder); a few prepared here with hard links and
-# links to folders; the boxes of --version, --help and refused arguments;
+# {work} for the working folder); a few prepared here with hard links,
+# links to folders and a hidden file; the boxes of --version, --help and refused arguments;
 # novels named on the command line and dropped onto the exe; the version
 # resource, the manifest and the icon; the executable's format; the zip
 # made for Windows users.
@@ -197,7 +197,7 @@ done
 
 # -- Cases a fixture folder cannot hold --------------------------------------
 # Hard links and a link to a folder, made here in a prepared input folder
-# (fresh_work's `cp -a` keeps them).
+# (fresh_work's `cp -a` keeps them); a hidden file, marked in the copy.
 road=$root/tests/fixtures/road_of_one_file
 scripted_case() {  # name, fragment of the error box; the input is in $input
   fresh_work "$input"
@@ -219,14 +219,27 @@ scripted_case "the output folder leading back to the novel's" \
   'cannot replace chapter file "单独章节\0001.txt": it is the novel "0001.txt" itself'
 
 # A second run over a new edition, failing at its second chapter: the first
-# is replaced by the same text, the third keeps the earlier run's, and no
-# temporary file stays.
+# is replaced by the same text, the third keeps the earlier run's, a fourth
+# that this edition lacks is not removed by a failed run, and no temporary
+# file stays.
 input=$tmp/inputs/second_run_failing_half_way
 mkdir -p "$input/单独章节/0002.txt"
 cp "$road/input/novel.txt" "$input/"
 cp "$road/expected/单独章节/0001.txt" "$input/单独章节/"
 printf 'the earlier run\r\n' >"$input/单独章节/0003.txt"
+printf 'the earlier, longer run\r\n' >"$input/单独章节/0004.txt"
 scripted_case "a second run failing half-way" '"单独章节\0002.txt"'
+
+# A larger .txt file, first by name too, that Windows marks hidden: it is
+# passed over, and the visible novel is split.
+input=$tmp/inputs/hidden_larger_txt
+mkdir -p "$input"
+cp "$road/input/novel.txt" "$input/"
+cat "$road/input/novel.txt" "$road/input/novel.txt" >"$input/a.txt"
+fresh_work "$input"
+run_driver "mark a larger .txt hidden" hide "$(windows_path "$work/a.txt")"
+run_driver "split past a larger hidden .txt" split "$exe_w" "$(windows_path "$work")" \
+  "$(windows_path "$input")" "$(windows_path "$road/expected")"
 
 # -- What the arguments show -------------------------------------------------
 # In a folder holding a novel, so that a run that ignored its argument and

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/platform.h"
+
+namespace tolvane {
+
+/// Removes from the open chapter folder what an earlier, longer run left
+/// there: every plain file or link whose name is a chapter file's name (as
+/// ChapterFileName makes it) numbered above `chapterCount`, the chapters
+/// this run wrote. A link is removed itself, never what it leads to; a
+/// folder (on Windows a link to one too), anything else, and every other
+/// name stay. Call it only once every
+/// chapter of the run is written. Returns how many entries were removed.
+/// Throws RunError when the folder cannot be listed or an entry examined or
+/// removed.
+std::int64_t RemoveStaleChapterFiles(platform::OutputFolder& folder, std::int64_t chapterCount);
+
+}  // namespace tolvane
