@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Builds Tolvane, runs it on the bundled sample novel in a fresh folder and
-# shows what came out. The chapter files are GB18030 like the sample; they are shown converted
-# to UTF-8, with line ends marked as they are in the files.
+# shows what came out. The chapter files are GB18030 like the sample; they are
+# shown converted to UTF-8, with line ends marked as they are in the files.
+# It installs and builds only the program: the tests, their tools and the
+# benchmark are scripts/test.sh's business.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 
-scripts/install-deps.sh
+scripts/install-deps.sh program
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build -j "$(nproc)"
+cmake --build build --target tolvane -j "$(nproc)"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/tolvane-sample-XXXXXX")
 cp sample/input/*.txt "$work/"

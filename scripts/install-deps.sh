@@ -2,33 +2,53 @@
 # Installs, from Debian's packages, what building and testing Tolvane needs
 # and this machine lacks. Does nothing for what is already there.
 #   scripts/install-deps.sh          the Linux build and its tests
+#   scripts/install-deps.sh program  only what building the program needs
 #   scripts/install-deps.sh windows  also the Windows cross build and Wine
 #   scripts/install-deps.sh bench    also the benchmark's timing tools
 #   scripts/install-deps.sh icon     also what scripts/make-icon.sh draws with
+# Several may be named at once; any other argument is refused.
 set -euo pipefail
+
+known=(program windows bench icon)
+program_only=false windows=false bench=false icon=false
+for mode in "$@"; do
+  case $mode in
+  program) program_only=true ;;
+  windows) windows=true ;;
+  bench) bench=true ;;
+  icon) icon=true ;;
+  *)
+    echo "install-deps.sh: unknown argument \"$mode\"; known: ${known[*]} (or none)" >&2
+    exit 2
+    ;;
+  esac
+done
 
 need=()
 have() { command -v "$1" >/dev/null 2>&1; }
 have cmake || need+=(cmake)
+have make || need+=(make)
 have g++ || need+=(g++)
 have iconv || need+=(libc-bin)
 [ -f /usr/share/unicode/UnicodeData.txt ] || need+=(unicode-data)  # the characters' categories
-[ -f /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
-have clang-format || need+=(clang-format)
-have man || need+=(man-db)
-have help2man || need+=(help2man)
-have dpkg-shlibdeps || need+=(dpkg-dev)  # the .deb's dependencies
-if [ "${1:-}" = icon ]; then
+if ! $program_only; then
+  [ -f /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
+  have clang-format || need+=(clang-format)
+  have man || need+=(man-db)
+  have help2man || need+=(help2man)
+  have dpkg-shlibdeps || need+=(dpkg-dev)  # the .deb's dependencies
+  # The fuzz target: clang and its libFuzzer runtime, which Debian ships apart.
+  if ! have clang++; then
+    need+=(clang libclang-rt-dev)
+  elif ! ls "$(clang++ -print-resource-dir)"/lib/*/libclang_rt.fuzzer*.a >/dev/null 2>&1; then
+    need+=(libclang-rt-dev)
+  fi
+fi
+if $icon; then
   have rsvg-convert || need+=(librsvg2-bin)
   have icotool || need+=(icoutils)
 fi
-# The fuzz target: clang and its libFuzzer runtime, which Debian ships apart.
-if ! have clang++; then
-  need+=(clang libclang-rt-dev)
-elif ! ls "$(clang++ -print-resource-dir)"/lib/*/libclang_rt.fuzzer*.a >/dev/null 2>&1; then
-  need+=(libclang-rt-dev)
-fi
-if [ "${1:-}" = windows ]; then
+if $windows; then
   have x86_64-w64-mingw32-g++-posix || need+=(g++-mingw-w64-x86-64-posix)
   have x86_64-w64-mingw32-windres || need+=(binutils-mingw-w64-x86-64)
   have wine || need+=(wine)
@@ -38,7 +58,7 @@ if [ "${1:-}" = windows ]; then
   # The Chinese locale that the suite compiles for Wine's Chinese user.
   [ -f /usr/share/i18n/locales/zh_CN ] || need+=(locales)
 fi
-if [ "${1:-}" = bench ]; then
+if $bench; then
   have hyperfine || need+=(hyperfine)
   [ -x /usr/bin/time ] || need+=(time)
   have csplit || need+=(coreutils)
@@ -48,5 +68,8 @@ fi
 echo "Installing: ${need[*]}"
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-"${sudo[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${need[@]}"
+# Another apt on this machine (an unattended upgrade, a second build) holds
+# the lock for a while: wait for it rather than fail at once.
+apt=(apt-get -o DPkg::Lock::Timeout=600)
+"${sudo[@]}" "${apt[@]}" update -qq
+DEBIAN_FRONTEND=noninteractive "${sudo[@]}" "${apt[@]}" install -y -qq "${need[@]}"

@@ -3,12 +3,39 @@
 # then one under AddressSanitizer and UBSan), the program built as where
 # GoogleTest is missing and its Debian package, the scanner's fuzz target
 # for a bounded time, the layout check, then the Windows build's suite under
-# Wine (with its zip). Installs what is missing first.
+# Wine (with its zip). Installs what is missing first. Each step's name is
+# shown as it starts and its time as it ends, and all of them at the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-deps.sh
 jobs=$(nproc)
+step_names=()
+step_times=()
+step=
+step_start=$SECONDS
+
+end_step() {
+  [ -n "$step" ] || return 0
+  local took=$((SECONDS - step_start))
+  step_names+=("$step")
+  step_times+=("$took")
+  echo "-- $step: $took s"
+  step=
+}
+begin_step() {  # name
+  end_step
+  step=$1
+  step_start=$SECONDS
+  echo
+  echo "== $step"
+}
+on_exit() {
+  local status=$?
+  if [ "$status" -ne 0 ] && [ -n "$step" ]; then
+    echo "== FAILED in \"$step\", after $((SECONDS - step_start)) s"
+  fi
+}
+trap on_exit EXIT
 
 run_linux_suite() {  # build-dir, extra cmake arguments...
   local dir=$1
@@ -18,12 +45,16 @@ run_linux_suite() {  # build-dir, extra cmake arguments...
   ctest --test-dir "$dir" --output-on-failure -j "$jobs"
 }
 
-echo "== Linux suite"
+begin_step "Installing what is missing"
+scripts/install-deps.sh
+
+begin_step "Linux suite"
 run_linux_suite build
-echo "== Linux suite under AddressSanitizer and UBSan"
+
+begin_step "Linux suite under AddressSanitizer and UBSan"
 run_linux_suite build-sanitize -DTOLVANE_SANITIZE=ON
 
-echo "== The program alone, built where GoogleTest is missing"
+begin_step "The program alone, built where GoogleTest is missing"
 # As on a machine without GoogleTest: the tests are left out, said once, and
 # the program still builds and installs.
 plain=build-plain
@@ -36,14 +67,35 @@ rm -rf "$plain/staged"
 DESTDIR=$PWD/$plain/staged cmake --install "$plain" --prefix /usr >/dev/null
 "$plain/staged/usr/bin/tolvane" --version
 
-echo "== The Debian package"
+begin_step "The Debian package"
 bash tests/packages/deb_test.sh "$plain"
 
-echo "== The scanner under libFuzzer, from the seed corpus"
-bash fuzz/run.sh
+begin_step "The scanner under libFuzzer, from the seed corpus"
+# libFuzzer prints a line every few thousand inputs: they go to a log, and
+# only the outcome is shown here (the log's end when it failed).
+fuzz_log=build-fuzz.log
+if bash fuzz/run.sh >"$fuzz_log" 2>&1; then
+  grep -E '^(Done [0-9]+ runs|stat::number_of_executed_units|stat::peak_rss_mb)|SKIPPED' \
+    "$fuzz_log" || true
+  echo "fuzzing passed (every line of it in $fuzz_log)"
+else
+  tail -n 40 "$fuzz_log"
+  echo "fuzzing FAILED (every line of it in $fuzz_log)"
+  exit 1
+fi
 
-echo "== Layout (clang-format)"
+begin_step "Layout (clang-format)"
 scripts/check-format.sh
 
-echo "== Windows suite under Wine"
+begin_step "Windows suite under Wine"
 bash tests/windows/run.sh build-windows
+end_step
+
+echo
+echo "== Every step passed:"
+total=0
+for i in "${!step_names[@]}"; do
+  printf '%6s s  %s\n' "${step_times[$i]}" "${step_names[$i]}"
+  total=$((total + step_times[i]))
+done
+printf '%6s s  in all\n' "$total"
