@@ -2,7 +2,8 @@
 # Checks the Debian package as a user gets it: builds it from a configured
 # Linux build directory, reads its metadata, unpacks it with dpkg-deb into a
 # temporary folder, runs the program from there on the sample novel and
-# renders its manual page with man.
+# renders its manual page with man; then builds it once more with a
+# packager's own Maintainer.
 #
 #   tests/packages/deb_test.sh BUILD_DIR
 #
@@ -35,8 +36,15 @@ field() { dpkg-deb --field "$deb" "$1"; }
 [ "$(field Package)" = tolvane ] || reasons+=("Package: $(field Package)")
 [ "$(field Version)" = "$version" ] || reasons+=("Version: $(field Version), expected $version")
 [ "$(field Architecture)" = "$arch" ] || reasons+=("Architecture: $(field Architecture)")
-[ -n "$(field Maintainer)" ] || reasons+=("no Maintainer")
-[ -n "$(field Description)" ] || reasons+=("no Description")
+[[ "$(field Maintainer)" =~ ^[^\<]+\ \<[^@\>]+@[^@\>]+\>$ ]] ||
+  reasons+=("Maintainer: \"$(field Maintainer)\", not \"Name <address>\"")
+# A synopsis, then a paragraph or more that says what the program does.
+description=$(field Description)
+[ "$(wc -l <<<"$description")" -ge 4 ] ||
+  reasons+=("Description: \"$description\", no more than a line or three")
+for text in 单独章节 GB18030 UTF-8 UTF-16 .txt; do
+  grep -qF -- "$text" <<<"$description" || reasons+=("the description does not mention $text")
+done
 # Only what every Debian system has: the C and C++ run-time libraries that
 # apt itself runs on.
 depends=$(field Depends)
@@ -57,6 +65,8 @@ if ! dpkg-deb -x "$deb" "$unpacked" 2>"$tmp/unpack.log"; then
 fi
 [ -x "$unpacked/usr/bin/tolvane" ] || reasons+=("no executable /usr/bin/tolvane")
 [ -f "$unpacked/usr/share/man/man1/tolvane.1.gz" ] || reasons+=("no /usr/share/man/man1/tolvane.1.gz")
+cmp -s "$root/LICENSE" "$unpacked/usr/share/doc/tolvane/copyright" ||
+  reasons+=("/usr/share/doc/tolvane/copyright is missing or not the LICENSE")
 outside=$(dpkg-deb -c "$deb" | awk '{print $6}' | grep -v '^\./usr/' | grep -vx '\./')
 [ -z "$outside" ] || reasons+=("files outside /usr:" "$outside")
 check "package contents" "${reasons[@]}"
@@ -84,5 +94,25 @@ for text in "tolvane - split" SYNOPSIS "tolvane [NOVEL]" "exactly 21 characters"
   grep -qF -- "$text" <<<"$page" || reasons+=("the page lacks \"$text\"")
 done
 check "manual page renders with man -l" "${reasons[@]}"
+
+# -- A packager's own Maintainer -------------------------------------------------
+# Set when configuring, in a build of the program alone; a value that is no
+# "Name <address>" is refused there.
+reasons=()
+own=$tmp/own-maintainer
+maintainer="Li Wei <li.wei@example.org>"
+if ! cmake -S "$root" -B "$own" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+  -DTOLVANE_DEB_MAINTAINER="$maintainer" >"$tmp/own.log" 2>&1 ||
+  ! cmake --build "$own" -j "$(nproc)" --target package >>"$tmp/own.log" 2>&1; then
+  reasons+=("cannot build it:" "$(tail -n 20 "$tmp/own.log")")
+else
+  got=$(dpkg-deb --field "$own/tolvane_${version}_$arch.deb" Maintainer)
+  [ "$got" = "$maintainer" ] || reasons+=("Maintainer: \"$got\", expected \"$maintainer\"")
+fi
+if cmake -S "$root" -B "$tmp/bad-maintainer" -DBUILD_TESTING=OFF \
+  -DTOLVANE_DEB_MAINTAINER="maintainers@example.org" >"$tmp/bad.log" 2>&1; then
+  reasons+=("a Maintainer without a name is not refused")
+fi
+check "Maintainer set when configuring" "${reasons[@]}"
 
 finish

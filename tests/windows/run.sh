@@ -334,14 +334,15 @@ if ! cmake --build "$build" --target package >"$tmp/package.log" 2>&1 || [ ! -f 
 else
   reasons=()
   names=$(zip_names "$zip_file" 2>&1 | sort)
-  [ "$names" = $'tolvane.exe\n使用说明.txt' ] ||
-    reasons+=("holds, where tolvane.exe and 使用说明.txt were expected:" "$names")
+  [ "$names" = $'LICENSE\ntolvane.exe\n使用说明.txt' ] ||
+    reasons+=("holds, where LICENSE, tolvane.exe and 使用说明.txt were expected:" "$names")
   unpacked=$tmp/unpacked
   mkdir -p "$unpacked"
   if ! unzip -q "$zip_file" -d "$unpacked" >"$tmp/unzip.log" 2>&1; then
     reasons+=("cannot be unpacked: $(cat "$tmp/unzip.log")")
   else
     cmp -s "$unpacked/tolvane.exe" "$exe" || reasons+=("its tolvane.exe is not the one built")
+    cmp -s "$unpacked/LICENSE" "$root/LICENSE" || reasons+=("its LICENSE is not the project's")
     guide=$unpacked/使用说明.txt
     [ "$(head -c 3 "$guide" | od -An -tx1 | tr -d ' ')" = efbbbf ] ||
       reasons+=("使用说明.txt does not start with the UTF-8 byte order mark")
