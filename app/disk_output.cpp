@@ -1,66 +1,180 @@
-// The disk side of chapter writing: which way each chapter file is written.
+// The disk side of chapter writing: how each chapter file is written, or
+// found unchanged and left alone.
 
 #include "app/disk_output.h"
 
-#include <numeric>
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <random>
+#include <vector>
 
-#include "app/holds_exactly.h"
-#include "app/platform_io.h"
-#include "app/temporary_file_name.h"
+#include "split/chapter_file_name.h"
 
 namespace tolvane {
 
-void DiskOutput::WriteChapterFile(const std::string& name,
-                                  std::span<const std::string_view> pieces) {
+namespace {
+
+/// A mark that no earlier run has used: 16 hexadecimal digits, drawn from
+/// the system's randomness and the clock.
+std::string NewRunMark() {
+  std::uint64_t value =
+      static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+      static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+  try {
+    std::random_device random;
+    value ^= (std::uint64_t{random()} << 32) ^ random();
+  } catch (const std::exception&) {
+    // No randomness to be had: the clocks alone still differ between runs.
+  }
+  constexpr const char* kHex = "0123456789abcdef";
+  std::string mark(16, '0');
+  for (char& digit : mark) {
+    digit = kHex[value & 0xF];
+    value >>= 4;
+  }
+  return mark;
+}
+
+}  // namespace
+
+/// One chapter file. While an earlier file of the same name holds exactly
+/// the text so far, nothing is written: the text is compared with it as it
+/// arrives. At the first difference a new file is begun, with the part
+/// that was the same copied from the earlier file.
+class DiskOutput::Chapter : public ChapterFile {
+ public:
+  Chapter(DiskOutput& output, std::string name) : output_(output), name_(std::move(name)) {
+    platform::OutputFolder& folder = output_.folder_;
+    const platform::EntryFacts facts = folder.Examine(name_);
+    if (facts.kind == platform::EntryKind::kPlainFile &&
+        facts.identity == output_.novel_.Identity()) {
+      // Replacing it would take the novel's name away, or, through a hard
+      // link, lose a name the user gave it.
+      throw RunError(Cause::kIsTheNovel, Operation::kReplaceChapterFile, folder.PathOf(name_),
+                     output_.novelName_);
+    }
+    if (facts.kind == platform::EntryKind::kPlainFile) {
+      earlier_ = folder.OpenForReading(name_, facts.identity);
+      earlierSize_ = facts.size;
+    }
+    if (!earlier_) {
+      // Anything else (nothing, a link, a FIFO, a device; a folder makes
+      // the commit fail) is replaced whole, or not at all.
+      BeginNewFile();
+    }
+  }
+
+  void Write(std::string_view bytes) override {
+    if (earlier_ && HoldsNext(bytes)) {
+      same_ += bytes.size();
+      return;
+    }
+    if (earlier_) {
+      BeginNewFile();
+    }
+    file_->Write(bytes);
+  }
+
+  ChapterFileOutcome Commit() override {
+    if (earlier_ && same_ == earlierSize_) {
+      earlier_->Close();
+      return ChapterFileOutcome::kUnchanged;  // a second run leaves it alone
+    }
+    if (earlier_) {
+      BeginNewFile();
+    }
+    file_->Commit();
+    return ChapterFileOutcome::kWritten;
+  }
+
+ private:
+  /// True when the earlier file's next bytes are `bytes`; it is read on.
+  bool HoldsNext(std::string_view bytes) {
+    if (bytes.size() > earlierSize_ - same_) {
+      return false;
+    }
+    constexpr std::size_t kCompareBlock = std::size_t{64} << 10;
+    buffer_.resize(std::min(kCompareBlock, std::max<std::size_t>(bytes.size(), 1)));
+    while (!bytes.empty()) {
+      const std::size_t got =
+          earlier_->Read(buffer_.data(), std::min(buffer_.size(), bytes.size()));
+      if (got == 0 || std::string_view(buffer_.data(), got) != bytes.substr(0, got)) {
+        return false;
+      }
+      bytes.remove_prefix(got);
+    }
+    return true;
+  }
+
+  /// Begins the new file; the part of the earlier file that held the same
+  /// text so far is copied into it, and the earlier file is let go.
+  void BeginNewFile() {
+    platform::OutputFolder& folder = output_.folder_;
+    file_ = folder.Create(name_, TemporaryFileName(name_, output_.run_));
+    if (!earlier_) {
+      return;
+    }
+    earlier_->Rewind();
+    buffer_.resize(std::size_t{64} << 10);
+    for (std::uint64_t left = same_; left > 0;) {
+      const std::size_t got = earlier_->Read(
+          buffer_.data(), static_cast<std::size_t>(std::min<std::uint64_t>(buffer_.size(), left)));
+      if (got == 0) {
+        throw RunError(Cause::kUnexpected, Operation::kReadFile, folder.PathOf(name_),
+                       "it was shortened while it was read");
+      }
+      file_->Write(std::string_view(buffer_.data(), got));
+      left -= got;
+    }
+    earlier_->Close();
+    earlier_.reset();
+  }
+
+  DiskOutput& output_;
+  std::string name_;
+  std::unique_ptr<platform::InputFile> earlier_;  // while it holds the same text
+  std::uint64_t earlierSize_ = 0;
+  std::uint64_t same_ = 0;  // bytes of the text found the same in it
+  std::unique_ptr<platform::NewFile> file_;
+  std::vector<char> buffer_;
+};
+
+DiskOutput::DiskOutput(std::string folder, const platform::InputFile& novel, std::string novelName)
+    : folder_(std::move(folder)),
+      novel_(novel),
+      novelName_(std::move(novelName)),
+      run_(NewRunMark()) {}
+
+std::unique_ptr<ChapterFile> DiskOutput::Start(const std::string& name) {
+  OpenFolder(name);
+  return std::make_unique<Chapter>(*this, name);
+}
+
+void DiskOutput::OpenFolder(const std::string& firstFile) {
+  const std::lock_guard lock(openMutex_);
   if (!opened_) {
-    folder_.Open(name);
+    folder_.Open(firstFile);
     opened_ = true;
     RemoveLeftoverTemporaryFiles();
   }
-  // Where nothing stands yet, as on every first run, the file is simply
-  // created: one system call, and never over anything.
-  if (folder_.CreateNew(name, pieces)) {
-    return;
-  }
-  const platform::EntryFacts facts = folder_.Examine(name);
-  if (facts.kind == platform::EntryKind::kPlainFile && facts.identity == novel_.Identity()) {
-    // Replacing it would take the novel's name away, or, through a hard
-    // link, lose a name the user gave it.
-    throw RunError(Cause::kIsTheNovel, Operation::kReplaceChapterFile, folder_.PathOf(name),
-                   novelName_);
-  }
-  if (facts.kind == platform::EntryKind::kPlainFile && IsAlready(name, facts, pieces)) {
-    return;  // a second run over the same novel leaves its chapters alone
-  }
-  // Anything else (an earlier chapter, a link, a FIFO, a device; a folder
-  // makes the rename fail) is replaced whole, or not at all.
-  folder_.WriteAndRename(TemporaryFileName(name), name, pieces);
-}
-
-bool DiskOutput::IsAlready(const std::string& name, const platform::EntryFacts& facts,
-                           std::span<const std::string_view> pieces) {
-  const std::uint64_t size =
-      std::accumulate(pieces.begin(), pieces.end(), std::uint64_t{0},
-                      [](std::uint64_t sum, std::string_view piece) { return sum + piece.size(); });
-  if (facts.size != size) {
-    return false;
-  }
-  const std::unique_ptr<platform::InputFile> file = folder_.OpenForReading(name, facts.identity);
-  if (!file) {
-    return false;
-  }
-  constexpr std::size_t kCompareBlock = std::size_t{256} << 10;
-  compareBuffer_.resize(kCompareBlock);
-  InputFileSource source(*file);
-  const bool same = HoldsExactly(source, pieces, compareBuffer_);
-  file->Close();
-  return same;
 }
 
 void DiskOutput::RemoveLeftoverTemporaryFiles() {
   for (const std::string& entry : folder_.EntryNames()) {
-    if (IsTemporaryFileName(entry)) {
+    if (!ChapterOfTemporaryFileName(entry)) {
+      continue;
+    }
+    // Only files are ever left there by a run, and never the novel. What
+    // cannot be removed is left: this run's own names differ from it.
+    const platform::EntryFacts facts = folder_.Examine(entry);
+    if (facts.kind == platform::EntryKind::kFolder ||
+        (facts.kind == platform::EntryKind::kPlainFile && facts.identity == novel_.Identity())) {
+      continue;
+    }
+    try {
       folder_.Remove(entry);
+    } catch (const RunError&) {
     }
   }
 }

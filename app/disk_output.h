@@ -2,11 +2,9 @@
 
 // The scanner's output, served by the platform layer.
 
-#include <span>
+#include <memory>
+#include <mutex>
 #include <string>
-#include <string_view>
-#include <utility>
-#include <vector>
 
 #include "platform/platform.h"
 #include "split/file_output.h"
@@ -15,34 +13,35 @@ namespace tolvane {
 
 /// Chapter files written to the output folder on the disk, safely: a
 /// chapter never goes through a link or into a device, never over the
-/// novel, and an earlier chapter file is only ever replaced by a complete
-/// one; one that already holds exactly the new text is left as it is. The
-/// folder is opened at the first chapter, so that a novel without
-/// chapters needs no folder at all; leftovers of a killed run are removed
-/// then.
+/// novel, and it appears under its name only complete, in place of the
+/// earlier file; one that already holds exactly the new text is left as it
+/// is, found by comparing as the text arrives. The folder is opened at the
+/// first chapter, so that a novel without chapters needs no folder at all;
+/// what killed runs left at temporary names is removed then. Chapters may
+/// be written from several threads at once.
 class DiskOutput : public FileOutput {
  public:
   /// Chapters go into `folder`; `novel` is the open input, which no chapter
   /// may replace, and `novelName` names it in messages.
-  DiskOutput(std::string folder, const platform::InputFile& novel, std::string novelName)
-      : folder_(std::move(folder)), novel_(novel), novelName_(std::move(novelName)) {}
+  DiskOutput(std::string folder, const platform::InputFile& novel, std::string novelName);
 
-  void WriteChapterFile(const std::string& name, std::span<const std::string_view> pieces) override;
+  std::unique_ptr<ChapterFile> Start(const std::string& name) override;
 
   /// The output folder, open once a chapter has been written.
   platform::OutputFolder& Folder() { return folder_; }
 
  private:
-  /// True when the plain file `name`, as examined, holds exactly `pieces`.
-  bool IsAlready(const std::string& name, const platform::EntryFacts& facts,
-                 std::span<const std::string_view> pieces);
+  class Chapter;
+
+  void OpenFolder(const std::string& firstFile);
   void RemoveLeftoverTemporaryFiles();
 
   platform::OutputFolder folder_;
   const platform::InputFile& novel_;
   std::string novelName_;
+  std::string run_;  ///< this run's mark in temporary names
+  std::mutex openMutex_;
   bool opened_ = false;
-  std::vector<char> compareBuffer_;
 };
 
 }  // namespace tolvane

@@ -1,7 +1,14 @@
 #include "app/run_split.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cstdlib>
+#include <new>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -41,6 +48,23 @@ std::optional<RunError> PrepareOutput(const std::string& folder, Language langua
                               Say(language, Message::kNotice, {kOutputFolder}));
 }
 
+/// How many chapter files are written at once: one per core, at most four,
+/// which is as fast as a disk creates files; TOLVANE_WRITERS=N chooses
+/// (1 for a file system that dislikes files made in parallel, or to
+/// compare).
+std::size_t WriterCount() {
+  constexpr unsigned kMostWriters = 4;
+  if (const char* chosen = std::getenv("TOLVANE_WRITERS")) {
+    const std::string_view text = chosen;
+    unsigned count = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
+    if (error == std::errc() && end == text.data() + text.size() && count >= 1 && count <= 64) {
+      return count;
+    }
+  }
+  return std::clamp(std::thread::hardware_concurrency(), 1u, kMostWriters);
+}
+
 /// Writes the chapters of the open novel into `folder` and removes what an
 /// earlier, longer run left there, then throws the notice's failure, if
 /// there was one.
@@ -48,11 +72,21 @@ SplitOutcome Split(platform::InputFile& input, const std::string& novelName,
                    const std::string& folder, const std::optional<RunError>& noticeFailure) {
   InputFileSource source(input);
   DiskOutput output(folder, input, novelName);
-  SplitOutcome outcome{
-      novelName,
-      ScanChapters(source, output, [] { return Gb18030Table::Make(platform::DecodeGb18030); })
-          .chapters,
-      0};
+  ScanSizes sizes;
+  sizes.writers = WriterCount();
+  SplitOutcome outcome{novelName, 0, 0};
+  try {
+    outcome.chapters =
+        ScanChapters(
+            source, output, [] { return Gb18030Table::Make(platform::DecodeGb18030); }, sizes)
+            .chapters;
+  } catch (const std::bad_alloc&) {
+    // Memory stays small whatever the novel; should it still run out, that
+    // is the failure of splitting this novel, not of any one file.
+    throw RunError(Cause::kUnexpected, Operation::kGoOn, novelName, "out of memory");
+  } catch (const std::system_error& error) {  // a writer thread could not start
+    throw RunError(Cause::kUnexpected, Operation::kGoOn, novelName, error.what());
+  }
   // Only now that every chapter is written; and not after a run that found
   // none, which more likely read an empty or wrong file than a novel cut
   // down to nothing.

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "split/chapter_writer.h"
+#include "split/chapter_file_name.h"
 
 namespace tolvane {
 

@@ -10,7 +10,8 @@
 //   byte 2  the longest line that comes whole: 160 to 287 bytes, or from 80
 //           on the program's own
 //   byte 3  the bytes that tell the encoding: 1 to 64 from C0 on, else the
-//           program's own
+//           program's own; its low bits also choose the blocks a chapter is
+//           handed to its writers in (1 to 64 bytes) and 1 to 3 writers
 
 #include <algorithm>
 #include <cstddef>
@@ -19,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 #include <string_view>
@@ -68,18 +70,41 @@ class NovelSource : public tolvane::ByteSource {
 
 using Files = std::vector<std::pair<std::string, std::string>>;
 
-/// Keeps every file written, in the order written, so that a name written
-/// twice or out of turn shows.
+/// Keeps every file written. With several writers they are completed in
+/// any order, so they are put in the order of their names' numbers: a name
+/// written twice or left out still shows.
 class RecordingOutput : public tolvane::FileOutput {
  public:
-  void WriteChapterFile(const std::string& name,
-                        std::span<const std::string_view> pieces) override {
-    std::string content;
-    for (const std::string_view piece : pieces) content += piece;
-    files.emplace_back(name, std::move(content));
+  std::unique_ptr<tolvane::ChapterFile> Start(const std::string& name) override {
+    return std::make_unique<File>(*this, name);
   }
 
-  Files files;
+  Files InOrder() {
+    std::sort(files_.begin(), files_.end(), [](const auto& a, const auto& b) {
+      return a.first.size() != b.first.size() ? a.first.size() < b.first.size() : a.first < b.first;
+    });
+    return std::move(files_);
+  }
+
+ private:
+  class File : public tolvane::ChapterFile {
+   public:
+    File(RecordingOutput& output, std::string name) : output_(output), name_(std::move(name)) {}
+    void Write(std::string_view bytes) override { content_ += bytes; }
+    tolvane::ChapterFileOutcome Commit() override {
+      const std::lock_guard lock(output_.mutex_);
+      output_.files_.emplace_back(name_, std::move(content_));
+      return tolvane::ChapterFileOutcome::kWritten;
+    }
+
+   private:
+    RecordingOutput& output_;
+    std::string name_;
+    std::string content_;
+  };
+
+  std::mutex mutex_;
+  Files files_;
 };
 
 [[noreturn]] void Fail(const char* what, std::size_t chapter = 0) {
@@ -108,10 +133,11 @@ Scanned Scan(std::string_view novel, const tolvane::ScanSizes& sizes, std::size_
   NovelSource source(novel, largestRead, varyReads, seed);
   RecordingOutput output;
   const tolvane::ScanResult result = tolvane::ScanChapters(source, output, Gb18030Table, sizes);
-  if (result.chapters < 0 || static_cast<std::size_t>(result.chapters) != output.files.size()) {
+  Files files = output.InOrder();
+  if (result.chapters < 0 || static_cast<std::size_t>(result.chapters) != files.size()) {
     Fail("the count returned is not the number of files written");
   }
-  return {std::move(output.files), result.cut};
+  return {std::move(files), result.cut};
 }
 
 std::string ChapterName(std::size_t number) {
@@ -245,10 +271,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool varyReads = (choice[1] & 0x80) != 0;
   if (choice[2] < 0x80) small.longestWholeLine = 160 + choice[2];
   if (choice[3] >= 0xC0) small.detectionBytes = 1 + (choice[3] & 0x3F);
+  small.chapterBlockSize = 1 + (choice[3] & 0x3F);
+  small.writers = 1 + choice[3] % 3;
 
   // The same novel read whole: one block, one read.
   tolvane::ScanSizes whole = small;
   whole.blockSize = std::max<std::size_t>(novel.size(), 1);
+  whole.chapterBlockSize = tolvane::ScanSizes{}.chapterBlockSize;
+  whole.writers = 1;
   const Scanned wholeFiles = Scan(novel, whole, whole.blockSize, false, 0);
 
   const std::uint32_t seed = static_cast<std::uint32_t>(size) * 2654435761u ^ choice[1];

@@ -110,14 +110,18 @@ class InputFile {
   /// Closes the file. Throws RunError when closing fails.
   void Close();
 
+  /// The system's own handle of an open file (each platform defines it),
+  /// which closes it when it goes.
+  struct Handle;
+
  private:
   friend class OutputFolder;
   /// Takes over the open handle of a chapter file read back.
-  InputFile(std::string name, std::intptr_t handle, FileIdentity identity);
+  InputFile(std::string name, std::unique_ptr<Handle> handle, FileIdentity identity);
 
   std::string name_;
   bool novel_;  ///< the novel, or a chapter file read back
-  std::intptr_t handle_;
+  std::unique_ptr<Handle> handle_;
   FileIdentity identity_;
 };
 
@@ -136,11 +140,46 @@ struct EntryFacts {
   std::uint64_t size = 0;  ///< set for a plain file
 };
 
+class OutputFolder;
+
+/// A file being written in the output folder, seen under the name it is
+/// meant for only once it is complete (Commit). Without Commit it is
+/// removed when the object goes; a killed run leaves it, at the most,
+/// under its temporary name.
+class NewFile {
+ public:
+  ~NewFile();
+  NewFile(const NewFile&) = delete;
+  NewFile& operator=(const NewFile&) = delete;
+
+  /// Adds `bytes` at the end. Throws RunError when writing fails.
+  void Write(std::string_view bytes);
+
+  /// Closes the file and gives it its name, in place of whatever entry
+  /// stands there (a link itself, never what it leads to). Throws RunError
+  /// when any of that fails; the name then keeps what it had.
+  void Commit();
+
+  /// The system's own handle of an open file.
+  struct Handle;
+
+ private:
+  friend class OutputFolder;
+  NewFile(OutputFolder& folder, std::string name, std::string temporaryName,
+          std::unique_ptr<Handle> handle, bool named);
+
+  OutputFolder& folder_;
+  std::string name_;
+  std::string temporaryName_;
+  std::unique_ptr<Handle> handle_;
+  bool named_;  ///< it stands at temporaryName_, rather than at no name at all
+};
+
 /// The folder that receives the chapter files. It may be a link to a
 /// folder: the files then go into the folder it leads to. No file is ever
 /// written through a link, and no existing file is ever opened for
-/// writing: files are created new, or written under another name and then
-/// renamed over the old one.
+/// writing: files are made new, then given their names. Once open, it may
+/// be used from several threads at once.
 class OutputFolder {
  public:
   /// Names the folder; nothing is opened yet.
@@ -171,27 +210,25 @@ class OutputFolder {
   /// allowed. Throws RunError when opening fails otherwise.
   std::unique_ptr<InputFile> OpenForReading(const std::string& name, const FileIdentity& identity);
 
-  /// Creates `name` as a new file, failing if anything already stands there,
-  /// and writes `pieces` into it one after the other. Returns false, having
-  /// changed nothing, when something stands at `name`. Throws RunError when
-  /// writing fails, after removing the partial file.
-  bool CreateNew(const std::string& name, std::span<const std::string_view> pieces);
-
-  /// Writes `pieces` into the new file `temporaryName`, then renames it over
-  /// `name`, replacing whatever entry stands there (a link itself, never
-  /// what it leads to). Throws RunError when any of that fails, after
-  /// removing the temporary file; `name` then stays as it was.
-  void WriteAndRename(const std::string& temporaryName, const std::string& name,
-                      std::span<const std::string_view> pieces);
+  /// Makes a new, empty file that is to become `name`: where the system
+  /// allows, it has no name at all until Commit (a run killed meanwhile
+  /// leaves nothing); elsewhere it is made new at `temporaryName`, which
+  /// must be unique to the run. Throws RunError when it cannot be made.
+  std::unique_ptr<NewFile> Create(const std::string& name, const std::string& temporaryName);
 
   /// Removes the entry `name`, which is not a folder (a link is removed
   /// itself where the system can tell it is one); nothing standing there is
   /// no error. Throws RunError when it cannot be removed.
   void Remove(const std::string& name);
 
+  /// The system's own handle of the open folder, with what it has learnt
+  /// of the folder's file system.
+  struct Handle;
+
  private:
+  friend class NewFile;
   std::string name_;
-  std::intptr_t handle_;
+  std::unique_ptr<Handle> handle_;
 };
 
 /// The code points the system's GB18030 converter gives `bytes` (iconv; on

@@ -1,57 +1,72 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string>
+#include <string_view>
 
-#include "split/chapter_text.h"
 #include "split/encoding.h"
 #include "split/file_output.h"
 #include "split/line_reader.h"
+#include "split/writer_pool.h"
 
 namespace tolvane {
 
-/// The chapter file's name: the number's decimal digits, padded with zeros
-/// to at least four, then ".txt" (7 -> "0007.txt", 32768 -> "32768.txt").
-std::string ChapterFileName(std::int64_t chapter);
-
-/// The chapter number whose ChapterFileName is `name`, or nothing when no
-/// chapter's file has that name ("0004.txt" -> 4, "10000.txt" -> 10000;
-/// "4.txt", "00004.txt", "0000.txt" and "0004.TXT" -> nothing).
-std::optional<std::int64_t> ChapterNumberOf(std::string_view name);
-
-/// Collects the text of one chapter after another and writes each to its
-/// numbered file, 0001.txt onward. A chapter file holds, in the novel's
-/// encoding: the novel's byte-order mark when it has one, the chapter's
-/// lines each ended by CR LF (the spaces, U+0020, at the very start of the
-/// chapter trimmed), then an empty line and the footer.
+/// Turns the lines of one chapter after another into numbered chapter
+/// files, 0001.txt onward, handed to `writers` writers as the text comes
+/// (see WriterPool): no chapter is ever held whole. A chapter file holds, in
+/// the novel's encoding: the novel's byte-order mark when it has one, the
+/// chapter's lines each ended by CR LF (the spaces, U+0020, at the very
+/// start of the chapter trimmed), then an empty line and the footer.
 class ChapterWriter {
  public:
-  ChapterWriter(FileOutput& output, const Encoding& encoding);
+  /// How many bytes of a chapter are collected before they go to its
+  /// writer, unless the caller chooses otherwise.
+  static constexpr std::size_t kBlockBytes = std::size_t{256} << 10;
+
+  ChapterWriter(FileOutput& output, const Encoding& encoding, std::size_t writers = 1,
+                std::size_t blockBytes = kBlockBytes);
 
   /// Adds a line, or a piece of one, to the chapter being collected; a
-  /// piece that ends its line is followed by CR LF.
+  /// piece that ends its line is followed by CR LF. Throws the writers'
+  /// failure (see WriterPool::Add).
   void AddLine(const LinePiece& piece);
 
   /// True when the chapter being collected holds a line that is not blank.
   bool HasText() const { return hasText_; }
 
-  /// Ends the chapter being collected: writes it, with the footer, as the
-  /// next chapter file. Throws RunError when the file cannot be written.
+  /// Ends the chapter being collected: it becomes, with the footer, the
+  /// next chapter file. Throws the writers' failure.
   void WriteChapter();
 
-  /// The number of chapter files written.
+  /// Drops the chapter being collected (it is written nowhere) and waits
+  /// until every chapter is written. Throws the writers' failure; call it
+  /// after a failed scan too, whose error it then replaces with the
+  /// writers' earlier one.
+  void Finish();
+
+  /// The number of chapters ended so far.
   std::int64_t Count() const { return count_; }
 
+  /// How many chapter files were written, and how many already held
+  /// exactly their text and were left alone; known after Finish.
+  std::int64_t Written() const { return writers_.Written(); }
+  std::int64_t Unchanged() const { return writers_.Unchanged(); }
+
  private:
-  FileOutput& output_;
+  void Append(std::string_view bytes);
+  void HandOver(bool last);
+
   Encoding encoding_;
   std::string lineEnd_;
   std::string footer_;
   std::string space_;
-  ChapterText text_;
+  std::size_t blockBytes_;
+  std::string block_;               // the current chapter's bytes not yet handed over
+  std::uint64_t chapterBytes_ = 0;  // the current chapter's bytes so far, mark included
   bool hasText_ = false;
   std::int64_t count_ = 0;
+  WriterPool writers_;
 };
 
 }  // namespace tolvane

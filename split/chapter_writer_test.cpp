@@ -13,31 +13,6 @@ namespace {
 
 using Files = std::map<std::string, std::string>;
 
-TEST(ChapterFileName, PadsToFourDigitsAndGrowsBeyond) {
-  struct Case {
-    std::int64_t chapter;
-    const char* name;
-  } cases[] = {
-      {1, "0001.txt"},        {9, "0009.txt"},      {10, "0010.txt"},     {42, "0042.txt"},
-      {99, "0099.txt"},       {100, "0100.txt"},    {999, "0999.txt"},    {1000, "1000.txt"},
-      {9999, "9999.txt"},     {10000, "10000.txt"}, {32767, "32767.txt"}, {32768, "32768.txt"},
-      {100000, "100000.txt"},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(ChapterFileName(c.chapter), c.name);
-    EXPECT_EQ(ChapterNumberOf(c.name), c.chapter) << c.name;
-  }
-}
-
-TEST(ChapterNumberOf, KnowsOnlyTheNamesTheWriterMakes) {
-  for (const char* name :
-       {"4.txt", "04.txt", "004.txt", "00004.txt", "01000.txt", "0000.txt", "0004.TXT", "0004.txt ",
-        " 0004.txt", "+004.txt", "-001.txt", "0004", ".txt", "", "0004.txt.partial",
-        ".0004.txt.partial", "00a4.txt", "第0004.txt", "99999999999999999999.txt"}) {
-    EXPECT_EQ(ChapterNumberOf(name), std::nullopt) << name;
-  }
-}
-
 TEST(ChapterFooter, IsTheSameTextInEveryEncoding) {
   const std::string host = TOLVANE_FOOTER_HOST;
   EXPECT_EQ(ChapterFooter(fakes::Gb18030()),
@@ -52,12 +27,20 @@ TEST(ChapterFooter, IsTheSameTextInEveryEncoding) {
 }
 
 /// Writes one chapter of `lines` (each a whole line) and returns its file.
+/// Handed to its writer in blocks of every size, it is the same file.
 std::string WriteOne(const Encoding& encoding, const std::vector<std::string>& lines) {
-  fakes::MemoryOutput output;
-  ChapterWriter writer(output, encoding);
-  for (const auto& line : lines) writer.AddLine({line, true, true});
-  writer.WriteChapter();
-  return output.files.at("单独章节/0001.txt");
+  std::string file;
+  for (const std::size_t block : {std::size_t{1}, std::size_t{2}, ChapterWriter::kBlockBytes}) {
+    fakes::MemoryOutput output;
+    ChapterWriter writer(output, encoding, 2, block);
+    for (const auto& line : lines) writer.AddLine({line, true, true});
+    writer.WriteChapter();
+    writer.Finish();
+    const std::string written = output.files.at("单独章节/0001.txt");
+    EXPECT_TRUE(file.empty() || written == file) << "blocks of " << block;
+    file = written;
+  }
+  return file;
 }
 
 TEST(ChapterWriter, TrimsOnlyTheSpacesThatStartTheChapter) {
@@ -100,6 +83,7 @@ TEST(ChapterWriter, StartsEveryFileWithTheMarkAndNumbersThemInOrder) {
   writer.AddLine({"  ", true, false});  // a long line in two pieces
   writer.AddLine({" x", false, true});
   writer.WriteChapter();
+  writer.Finish();
   EXPECT_EQ(writer.Count(), 3);
   EXPECT_EQ(output.files, (Files{{"单独章节/0001.txt",
                                   "\xEF\xBB\xBF"
@@ -110,6 +94,26 @@ TEST(ChapterWriter, StartsEveryFileWithTheMarkAndNumbersThemInOrder) {
                                   "\xEF\xBB\xBF"
                                   "x\r\n" +
                                       f}}));
+}
+
+TEST(ChapterWriter, StreamsAChapterInBlocksAndDropsTheUnfinishedOneWithoutAFile) {
+  const Encoding gb = fakes::Gb18030();
+  const std::string f = "\r\n" + ChapterFooter(gb);
+  // Spaces that start the chapter run over several pieces and blocks.
+  fakes::MemoryOutput output;
+  ChapterWriter writer(output, gb, 3, 4);
+  writer.AddLine({"   ", true, false});
+  writer.AddLine({"   ", false, false});
+  writer.AddLine({"  x  y", false, true});
+  const std::string large(3 << 20, 'z');  // larger than the writers' queue
+  writer.AddLine({large, true, true});
+  writer.WriteChapter();
+  // A blank last chapter, larger than a block, handed over in part.
+  for (int i = 0; i < 100; ++i) writer.AddLine({"    ", true, true});
+  EXPECT_FALSE(writer.HasText());
+  writer.Finish();
+  EXPECT_EQ(writer.Written(), 1);
+  EXPECT_EQ(output.files, (Files{{"单独章节/0001.txt", "x  y\r\n" + large + "\r\n" + f}}));
 }
 
 }  // namespace

@@ -59,13 +59,21 @@ ScanResult ScanChapters(ByteSource& input, FileOutput& output, const Gb18030Tabl
   buffer.Rewind();
 
   LineReader reader(buffer, encoding, sizes.longestWholeLine);
-  ChapterWriter chapters(output, encoding);
+  ChapterWriter chapters(output, encoding, sizes.writers, sizes.chapterBlockSize);
   const std::unique_ptr<ChapterRule> rule = MakeChapterRule(cut, encoding);
-  CutChapters(reader, *rule, encoding, chapters);
-  // The novel's last chapter usually has no break after it; keep it.
-  if (chapters.HasText()) {
-    chapters.WriteChapter();
+  try {
+    CutChapters(reader, *rule, encoding, chapters);
+    // The novel's last chapter usually has no break after it; keep it.
+    if (chapters.HasText()) {
+      chapters.WriteChapter();
+    }
+  } catch (...) {
+    // A failed read: the chapters before it are still written, and a
+    // writer's failure, which came first, is the one reported.
+    chapters.Finish();
+    throw;
   }
+  chapters.Finish();
   return {chapters.Count(), cut};
 }
 

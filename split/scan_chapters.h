@@ -5,6 +5,7 @@
 
 #include "split/byte_source.h"
 #include "split/chapter_rule.h"
+#include "split/chapter_writer.h"
 #include "split/encoding_detection.h"
 #include "split/file_output.h"
 #include "split/gb18030_table.h"
@@ -20,6 +21,8 @@ struct ScanSizes {
   std::size_t blockSize = InputBuffer::kDefaultBlockSize;         // bytes asked per read
   std::size_t longestWholeLine = InputBuffer::kDefaultBlockSize;  // see LineReader
   std::size_t detectionBytes = kDetectionBytes;                   // see DetectEncoding
+  std::size_t chapterBlockSize = ChapterWriter::kBlockBytes;  // bytes handed to a writer at once
+  std::size_t writers = 1;  // threads that write chapter files, see WriterPool
 };
 
 /// What a scan did: how many chapter files it wrote, and how it cut.
@@ -41,7 +44,8 @@ struct ScanResult {
 /// table of contents). A chapter file holds the chapter's lines, each ended
 /// by CR LF, then an empty line and the chapter footer (see ChapterWriter).
 /// Text after the last chapter becomes one more unless it is blank. Throws
-/// RunError from reading or writing; the chapters written before stay.
+/// RunError from reading or writing: the first failure, the same however
+/// many writers there are; the chapters before it are written.
 ScanResult ScanChapters(ByteSource& input, FileOutput& output, const Gb18030TableSource& gb18030,
                         const ScanSizes& sizes = {});
 

@@ -9,11 +9,13 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 
 #include "platform/platform.h"
 #include "split/byte_source.h"
+#include "split/chapter_file_name.h"
 #include "split/encoding.h"
 #include "split/file_output.h"
 #include "split/gb18030_table.h"
@@ -148,29 +150,51 @@ class StringSource : public ByteSource {
   std::size_t position_ = 0;
 };
 
-/// Keeps written files as path -> content ("单独章节/0001.txt"). Throws a
-/// RunError on write number `failAt` (counted from 1) when that is set,
-/// as a full disk would.
+/// Keeps written files as path -> content ("单独章节/0001.txt"), each only
+/// once its text is complete; one that already holds exactly its new text
+/// is left alone. Writing chapter number `failAt` (counted from 1) throws a
+/// RunError, as a full disk would, when that is set. Safe for several
+/// writers at once.
 class MemoryOutput : public FileOutput {
  public:
-  explicit MemoryOutput(int failAt = 0) : failAt_(failAt) {}
+  explicit MemoryOutput(std::int64_t failAt = 0) : failAt_(failAt) {}
 
-  void WriteChapterFile(const std::string& name,
-                        std::span<const std::string_view> pieces) override {
-    const std::string path = "单独章节/" + name;
-    if (++writes_ == failAt_) {
-      throw RunError(28, "No space left on device", Operation::kWriteFile, path);
-    }
-    std::string& file = files[path];
-    file.clear();
-    for (const std::string_view piece : pieces) file += piece;
+  std::unique_ptr<ChapterFile> Start(const std::string& name) override {
+    return std::make_unique<File>(*this, "单独章节/" + name, name == ChapterFileName(failAt_));
   }
 
   std::map<std::string, std::string> files;
+  int unchanged = 0;
 
  private:
-  int failAt_;
-  int writes_ = 0;
+  class File : public ChapterFile {
+   public:
+    File(MemoryOutput& output, std::string path, bool fails)
+        : output_(output), path_(std::move(path)), fails_(fails) {}
+    void Write(std::string_view bytes) override {
+      if (fails_) throw RunError(28, "No space left on device", Operation::kWriteFile, path_);
+      text_ += bytes;
+    }
+    ChapterFileOutcome Commit() override {
+      const std::lock_guard lock(output_.mutex_);
+      auto [file, isNew] = output_.files.try_emplace(path_);
+      if (!isNew && file->second == text_) {
+        ++output_.unchanged;
+        return ChapterFileOutcome::kUnchanged;
+      }
+      file->second = std::move(text_);
+      return ChapterFileOutcome::kWritten;
+    }
+
+   private:
+    MemoryOutput& output_;
+    std::string path_;
+    bool fails_;
+    std::string text_;
+  };
+
+  std::int64_t failAt_;
+  std::mutex mutex_;
 };
 
 }  // namespace tolvane::fakes

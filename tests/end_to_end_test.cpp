@@ -213,7 +213,11 @@ TEST(EndToEnd, FailedChapterWritesAreReportedAndEarlierChaptersStay) {
     EXPECT_NE(run.err.find(std::string("\"") + c.failedPath + "\""), std::string::npos)
         << c.what << ": " << run.err;
     EXPECT_NE(run.err.find(c.reason), std::string::npos) << c.what << ": " << run.err;
-    EXPECT_FALSE(fs::exists(work / "单独章节/0003.txt")) << c.what;
+    // Chapters after the failed one may have been written meanwhile by
+    // other writers, as after a killed run, but only whole.
+    if (fs::exists(work / "单独章节/0003.txt")) {
+      EXPECT_EQ(ReadFile(work / "单独章节/0003.txt"), "three\r\n\r\n" + kFooter) << c.what;
+    }
     if (fs::is_directory(work / "单独章节")) {
       EXPECT_EQ(ReadFile(work / "单独章节/0001.txt"), "one\r\n\r\n" + kFooter) << c.what;
     }
@@ -532,7 +536,9 @@ TEST(EndToEnd, AChapterFileThatIsTheNovelItselfEndsTheRunAndTheNovelStaysWhole) 
     if (c.firstChapterWritten) {
       EXPECT_EQ(ReadFile(work / "单独章节/0001.txt"), kChapter1) << c.what;
     }
-    EXPECT_FALSE(fs::exists(work / "单独章节/0003.txt")) << c.what;
+    if (fs::exists(work / "单独章节/0003.txt")) {  // from another writer, whole
+      EXPECT_EQ(ReadFile(work / "单独章节/0003.txt"), kChapter3) << c.what;
+    }
     EXPECT_EQ(DotFilesIn(work / "单独章节"), std::vector<std::string>{}) << c.what;
   }
 }
@@ -570,7 +576,9 @@ TEST(EndToEnd, ASecondRunThatFailsHalfWayLeavesEveryChapterFileWhole) {
   EXPECT_NE(run.err.find("\"单独章节/0002.txt\": error 21, Is a directory"), std::string::npos)
       << run.err;
   EXPECT_EQ(ReadFile(work / "单独章节/0001.txt"), "ONE\r\n\r\n" + kFooter);
-  EXPECT_EQ(ReadFile(work / "单独章节/0003.txt"), kChapter3);  // the earlier run's, whole
+  // The earlier run's, or, from another writer, the new one: whole.
+  const std::string third = ReadFile(work / "单独章节/0003.txt");
+  EXPECT_TRUE(third == kChapter3 || third == "THREE\r\n\r\n" + kFooter) << third;
   EXPECT_EQ(DotFilesIn(work / "单独章节"), std::vector<std::string>{});
 }
 

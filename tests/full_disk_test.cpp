@@ -79,21 +79,42 @@ TEST(FullDisk, FirstAndSecondRunsReportTheFullDiskAndLeaveOnlyWholeChapterFiles)
   WriteFile(work.path() / "novel.txt", Novel('a'));
   const RunResult first = RunTolvane(work.path());
   EXPECT_EQ(first.exitStatus, 1);
-  EXPECT_NE(first.err.find("\"单独章节/0003.txt\": error 28, No space left on device"),
-            std::string::npos)
-      << first.err;
+  // The lowest-numbered chapter that did not fit is reported; with several
+  // writers at once it is not always the third, but every one before it
+  // is written, and nothing partial stands anywhere.
+  const std::size_t at = first.err.find("\": error 28, No space left on device");
+  ASSERT_NE(at, std::string::npos) << first.err;
+  ASSERT_GE(at, 8u) << first.err;
+  const std::string failed = first.err.substr(at - 8, 8);
+  EXPECT_TRUE(whole.contains(failed)) << first.err;
   const auto written = FilesIn(work.Chapters());
-  ASSERT_EQ(written.size(), 2u);  // no partial third chapter
-  EXPECT_EQ(written.at("0001.txt"), whole.at("0001.txt"));
-  EXPECT_EQ(written.at("0002.txt"), whole.at("0002.txt"));
+  for (const auto& [name, bytes] : written) {
+    EXPECT_TRUE(whole.contains(name) && whole.at(name) == bytes) << name << ", " << bytes.size();
+  }
+  EXPECT_LE(written.size(), 2u);  // the disk holds two chapters, never a third's part
+  for (const auto& [name, bytes] : whole) {
+    EXPECT_TRUE(name >= failed || written.contains(name)) << name;
+  }
 
-  // A new edition on the same full disk: the first replacement cannot be
-  // written whole, so the earlier chapters stay, whole, and nothing else.
+  // A new edition on the same full disk: not every replacement fits (how
+  // many do depends on how much the first run left free), and every
+  // chapter file is whole, the earlier one or the new one.
+  std::map<std::string, std::string> wholeB;
+  {
+    WorkingFolder roomy;
+    WriteFile(roomy / "novel.txt", Novel('b'));
+    ASSERT_EQ(RunTolvane(roomy.path()).exitStatus, 0);
+    wholeB = FilesIn(roomy.path() / kOutputFolder);
+  }
   WriteFile(work.path() / "novel.txt", Novel('b'));
   const RunResult second = RunTolvane(work.path());
   EXPECT_EQ(second.exitStatus, 1);
   EXPECT_NE(second.err.find("error 28, No space left on device"), std::string::npos) << second.err;
-  EXPECT_EQ(FilesIn(work.Chapters()), written);
+  for (const auto& [name, bytes] : FilesIn(work.Chapters())) {
+    const bool earlier = written.contains(name) && written.at(name) == bytes;
+    const bool replaced = wholeB.contains(name) && wholeB.at(name) == bytes;
+    EXPECT_TRUE(earlier || replaced) << name << ", " << bytes.size() << " bytes";
+  }
   EXPECT_EQ(ReadFile(work.path() / "novel.txt"), Novel('b'));
 }
 

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -23,9 +24,9 @@ namespace tolvane::platform {
 
 namespace {
 
-/// A RunError for the call that just failed and left its reason in errno.
-RunError SystemError(Operation operation, const std::string& path) {
-  const int number = errno;
+/// A RunError for system error `number` (an errno) and its text, `action`
+/// and `path`.
+RunError SystemError(int number, Operation operation, const std::string& path) {
   return RunError(number, std::strerror(number), operation, path);
 }
 
@@ -34,13 +35,38 @@ FileIdentity IdentityOf(const struct stat& info) {
                       static_cast<std::uint64_t>(info.st_ino)};
 }
 
-/// Closes `fd`; throws RunError when closing reports a failure, which for a
-/// written file can be the first sign that its data did not reach the disk.
-void CloseOrThrow(int fd, const std::string& path) {
-  if (::close(fd) != 0) {
-    throw SystemError(Operation::kCloseFile, path);
+/// An open file descriptor, closed when it goes.
+class UniqueFd {
+ public:
+  explicit UniqueFd(int fd = -1) : fd_(fd) {}
+  ~UniqueFd() {
+    if (fd_ >= 0) {
+      ::close(fd_);
+    }
   }
-}
+  UniqueFd(UniqueFd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  UniqueFd& operator=(UniqueFd&& other) noexcept {
+    UniqueFd old(std::exchange(fd_, std::exchange(other.fd_, -1)));
+    return *this;
+  }
+
+  int get() const { return fd_; }
+  explicit operator bool() const { return fd_ >= 0; }
+  /// Hands the descriptor over to whatever closes it instead.
+  int Release() { return std::exchange(fd_, -1); }
+
+  /// Closes it now. Throws RunError naming `path` when closing reports a
+  /// failure, which for a written file can be the first sign that its data
+  /// did not reach the disk.
+  void Close(const std::string& path) {
+    if (::close(std::exchange(fd_, -1)) != 0) {
+      throw SystemError(errno, Operation::kCloseFile, path);
+    }
+  }
+
+ private:
+  int fd_;
+};
 
 /// Writes all of `bytes` to `fd`, going on after a short write or an
 /// interruption. Returns 0, or the errno of the failure.
@@ -69,20 +95,6 @@ int WriteStandardStream(int fd, std::string_view text) {
 
 RunError StandardOutputError(int number, Operation operation) {
   return RunError(number, std::strerror(number), operation, "");
-}
-
-/// Writes `pieces` to the open file `fd`, then closes it. On failure the
-/// file is closed and the error thrown, naming `path`.
-void WritePiecesAndClose(int fd, std::span<const std::string_view> pieces,
-                         const std::string& path) {
-  for (const std::string_view bytes : pieces) {
-    if (const int number = WriteAll(fd, bytes); number != 0) {
-      ::close(fd);
-      errno = number;
-      throw SystemError(Operation::kWriteFile, path);
-    }
-  }
-  CloseOrThrow(fd, path);
 }
 
 /// Closes a listed directory when the listing ends, however it ends.
@@ -129,12 +141,12 @@ bool EntryExists(const std::string& name) {
   if (errno == ENOENT) {
     return false;
   }
-  throw SystemError(Operation::kExamine, name);
+  throw SystemError(errno, Operation::kExamine, name);
 }
 
 void MakeFolder(const std::string& name) {
   if (::mkdir(name.c_str(), 0777) != 0) {
-    throw SystemError(Operation::kCreateFolder, name);
+    throw SystemError(errno, Operation::kCreateFolder, name);
   }
 }
 
@@ -151,7 +163,7 @@ std::optional<RunError> ShowNotice(const std::string& caption, const std::string
 std::vector<DirectoryEntry> ListWorkingDirectory() {
   const DirHandle dir(::opendir("."));
   if (!dir) {
-    throw SystemError(Operation::kListWorkingDirectory, WorkingDirectory());
+    throw SystemError(errno, Operation::kListWorkingDirectory, WorkingDirectory());
   }
   std::vector<DirectoryEntry> entries;
   const int readError = ForEachEntry(dir.get(), [&](const dirent& found) {
@@ -165,14 +177,13 @@ std::vector<DirectoryEntry> ListWorkingDirectory() {
         entry.plainFile = S_ISREG(info.st_mode);
         entry.size = entry.plainFile ? static_cast<std::uint64_t>(info.st_size) : 0;
       } else if (errno != ENOENT) {
-        entry.examineError = SystemError(Operation::kExamine, entry.name);
+        entry.examineError = SystemError(errno, Operation::kExamine, entry.name);
       }
     }
     entries.push_back(std::move(entry));
   });
   if (readError != 0) {
-    errno = readError;
-    throw SystemError(Operation::kListWorkingDirectory, WorkingDirectory());
+    throw SystemError(readError, Operation::kListWorkingDirectory, WorkingDirectory());
   }
   return entries;
 }
@@ -190,112 +201,110 @@ RunError NotFoundError(Operation operation, const std::string& path) {
   return RunError(ENOENT, std::strerror(ENOENT), operation, path);
 }
 
-InputFile::InputFile(const std::string& name) : name_(name), novel_(true), handle_(-1) {
+struct InputFile::Handle {
+  UniqueFd fd;
+};
+
+InputFile::InputFile(const std::string& name) : name_(name), novel_(true) {
   // Non-blocking, so that a FIFO put in the novel's place cannot hold the
   // run; for a plain file the flag changes nothing.
-  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) {
-    throw SystemError(Operation::kOpenInput, name);
+  UniqueFd fd(::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  if (!fd) {
+    throw SystemError(errno, Operation::kOpenInput, name);
   }
   struct stat info {};
-  if (::fstat(fd, &info) != 0) {
-    const RunError error = SystemError(Operation::kExamineInput, name);
-    ::close(fd);
-    throw error;
+  if (::fstat(fd.get(), &info) != 0) {
+    throw SystemError(errno, Operation::kExamineInput, name);
   }
   if (!S_ISREG(info.st_mode)) {
-    ::close(fd);
     throw RunError(Cause::kNotPlainFile, Operation::kReadInput, name);
   }
-  handle_ = fd;
+  handle_ = std::make_unique<Handle>(Handle{std::move(fd)});
   identity_ = IdentityOf(info);
 }
 
-InputFile::InputFile(std::string name, std::intptr_t handle, FileIdentity identity)
-    : name_(std::move(name)), novel_(false), handle_(handle), identity_(identity) {}
+InputFile::InputFile(std::string name, std::unique_ptr<Handle> handle, FileIdentity identity)
+    : name_(std::move(name)), novel_(false), handle_(std::move(handle)), identity_(identity) {}
 
-InputFile::~InputFile() {
-  if (handle_ >= 0) {
-    ::close(static_cast<int>(handle_));
-  }
-}
+InputFile::~InputFile() = default;
 
 std::size_t InputFile::Read(char* buffer, std::size_t capacity) {
   for (;;) {
-    const ssize_t got = ::read(static_cast<int>(handle_), buffer, capacity);
+    const ssize_t got = ::read(handle_->fd.get(), buffer, capacity);
     if (got >= 0) {
       return static_cast<std::size_t>(got);
     }
     if (errno != EINTR) {
-      throw SystemError(novel_ ? Operation::kReadInput : Operation::kReadFile, name_);
+      throw SystemError(errno, novel_ ? Operation::kReadInput : Operation::kReadFile, name_);
     }
   }
 }
 
 void InputFile::Rewind() {
-  if (::lseek(static_cast<int>(handle_), 0, SEEK_SET) != 0) {
-    throw SystemError(novel_ ? Operation::kRewindInput : Operation::kRewindFile, name_);
+  if (::lseek(handle_->fd.get(), 0, SEEK_SET) != 0) {
+    throw SystemError(errno, novel_ ? Operation::kRewindInput : Operation::kRewindFile, name_);
   }
 }
 
-void InputFile::Close() {
-  const int fd = static_cast<int>(handle_);
-  handle_ = -1;
-  CloseOrThrow(fd, name_);
-}
+void InputFile::Close() { handle_->fd.Close(name_); }
 
 // The output folder is held open, and every file in it is reached relative
 // to that descriptor: renaming or replacing the folder's name during the run
 // cannot send a chapter elsewhere.
 
-OutputFolder::OutputFolder(std::string name) : name_(std::move(name)), handle_(-1) {}
+struct OutputFolder::Handle {
+  UniqueFd fd;
+  /// Cleared once the folder's file system has refused a file without a
+  /// name (O_TMPFILE), which it then never makes in this run.
+  std::atomic<bool> unnamedFiles{true};
+};
 
-OutputFolder::~OutputFolder() {
-  if (handle_ >= 0) {
-    ::close(static_cast<int>(handle_));
-  }
-}
+OutputFolder::OutputFolder(std::string name) : name_(std::move(name)) {}
+
+OutputFolder::~OutputFolder() = default;
 
 void OutputFolder::Open(const std::string& firstFile) {
   // Follows a link: the folder may live elsewhere.
-  const int fd = ::open(name_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) {
-    throw SystemError(Operation::kCreateFile, PathOf(firstFile));
+  UniqueFd fd(::open(name_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!fd) {
+    throw SystemError(errno, Operation::kCreateFile, PathOf(firstFile));
   }
-  handle_ = fd;
+  handle_ = std::make_unique<Handle>();
+  handle_->fd = std::move(fd);
+  // A file without a name is linked to its name through /proc; without
+  // /proc it could never be named.
+  handle_->unnamedFiles = ::access("/proc/self/fd", X_OK) == 0;
 }
 
 std::string OutputFolder::PathOf(const std::string& name) const { return name_ + "/" + name; }
 
 std::vector<std::string> OutputFolder::EntryNames() {
   // A descriptor of its own, so that the listing's position is its own too.
-  const int fd = ::openat(static_cast<int>(handle_), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) {
-    throw SystemError(Operation::kListFolder, name_);
+  UniqueFd fd(::openat(handle_->fd.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!fd) {
+    throw SystemError(errno, Operation::kListFolder, name_);
   }
-  const DirHandle dir(::fdopendir(fd));
+  const DirHandle dir(::fdopendir(fd.get()));
   if (!dir) {
-    const RunError error = SystemError(Operation::kListFolder, name_);
-    ::close(fd);
-    throw error;
+    throw SystemError(errno, Operation::kListFolder, name_);
   }
+  fd.Release();  // closed with the listing
   std::vector<std::string> names;
   const int readError =
       ForEachEntry(dir.get(), [&](const dirent& found) { names.emplace_back(found.d_name); });
   if (readError != 0) {
-    errno = readError;
-    throw SystemError(Operation::kListFolder, name_);
+    throw SystemError(readError, Operation::kListFolder, name_);
   }
   return names;
 }
 
 EntryFacts OutputFolder::Examine(const std::string& name) {
   struct stat info {};
-  if (::fstatat(static_cast<int>(handle_), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+  if (::fstatat(handle_->fd.get(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
     if (errno == ENOENT) {
       return EntryFacts{};
     }
-    throw SystemError(Operation::kExamine, PathOf(name));
+    throw SystemError(errno, Operation::kExamine, PathOf(name));
   }
   if (S_ISREG(info.st_mode)) {
     return EntryFacts{EntryKind::kPlainFile, IdentityOf(info),
@@ -309,80 +318,112 @@ EntryFacts OutputFolder::Examine(const std::string& name) {
 
 std::unique_ptr<InputFile> OutputFolder::OpenForReading(const std::string& name,
                                                         const FileIdentity& identity) {
-  const int fd = ::openat(static_cast<int>(handle_), name.c_str(),
-                          O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) {
+  UniqueFd fd(::openat(handle_->fd.get(), name.c_str(),
+                       O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (!fd) {
     // Replaced meanwhile (by a link, or by nothing), or not readable: then
     // it is simply replaced, as if it differed.
     if (errno == ELOOP || errno == ENOENT || errno == EACCES || errno == EPERM) {
       return nullptr;
     }
-    throw SystemError(Operation::kOpenFile, PathOf(name));
+    throw SystemError(errno, Operation::kOpenFile, PathOf(name));
   }
   struct stat info {};
-  if (::fstat(fd, &info) != 0) {
-    const RunError error = SystemError(Operation::kExamine, PathOf(name));
-    ::close(fd);
-    throw error;
+  if (::fstat(fd.get(), &info) != 0) {
+    throw SystemError(errno, Operation::kExamine, PathOf(name));
   }
   if (!S_ISREG(info.st_mode) || IdentityOf(info) != identity) {
-    ::close(fd);
     return nullptr;
   }
-  return std::unique_ptr<InputFile>(new InputFile(PathOf(name), fd, identity));
+  return std::unique_ptr<InputFile>(new InputFile(
+      PathOf(name), std::make_unique<InputFile::Handle>(InputFile::Handle{std::move(fd)}),
+      identity));
 }
 
-namespace {
+struct NewFile::Handle {
+  UniqueFd fd;
+};
 
-/// Creates `name` in `folder` as a new file; never opens anything that
-/// stands there already, a link least of all. Returns the descriptor, or
-/// -1 with errno set.
-int CreateExclusively(int folder, const std::string& name) {
-  return ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-}
-
-}  // namespace
-
-bool OutputFolder::CreateNew(const std::string& name, std::span<const std::string_view> pieces) {
-  const int folder = static_cast<int>(handle_);
-  const int fd = CreateExclusively(folder, name);
-  if (fd < 0) {
-    if (errno == EEXIST) {
-      return false;
+std::unique_ptr<NewFile> OutputFolder::Create(const std::string& name,
+                                              const std::string& temporaryName) {
+  const int folder = handle_->fd.get();
+  if (handle_->unnamedFiles) {
+    UniqueFd fd(::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
+    if (fd) {
+      return std::unique_ptr<NewFile>(
+          new NewFile(*this, name, temporaryName,
+                      std::make_unique<NewFile::Handle>(NewFile::Handle{std::move(fd)}), false));
     }
-    throw SystemError(Operation::kCreateFile, PathOf(name));
-  }
-  try {
-    WritePiecesAndClose(fd, pieces, PathOf(name));
-  } catch (const RunError&) {
-    ::unlinkat(folder, name.c_str(), 0);  // no partial chapter under its name
-    throw;
-  }
-  return true;
-}
-
-void OutputFolder::WriteAndRename(const std::string& temporaryName, const std::string& name,
-                                  std::span<const std::string_view> pieces) {
-  const int folder = static_cast<int>(handle_);
-  const int fd = CreateExclusively(folder, temporaryName);
-  if (fd < 0) {
-    throw SystemError(Operation::kCreateFile, PathOf(temporaryName));
-  }
-  try {
-    WritePiecesAndClose(fd, pieces, PathOf(temporaryName));
-    if (::renameat(folder, temporaryName.c_str(), folder, name.c_str()) != 0) {
-      throw SystemError(Operation::kReplaceFile, PathOf(name));
+    // A file system (or a kernel) that makes no file without a name says
+    // so in one of these ways; any other error is the folder's own.
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+      throw SystemError(errno, Operation::kCreateFile, PathOf(name));
     }
-  } catch (const RunError&) {
-    ::unlinkat(folder, temporaryName.c_str(), 0);
-    throw;
+    handle_->unnamedFiles = false;
   }
+  // Never opens anything that stands at the name already, a link least of all.
+  UniqueFd fd(::openat(folder, temporaryName.c_str(),
+                       O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+  if (!fd) {
+    throw SystemError(errno, Operation::kCreateFile, PathOf(temporaryName));
+  }
+  return std::unique_ptr<NewFile>(
+      new NewFile(*this, name, temporaryName,
+                  std::make_unique<NewFile::Handle>(NewFile::Handle{std::move(fd)}), true));
 }
 
 void OutputFolder::Remove(const std::string& name) {
-  if (::unlinkat(static_cast<int>(handle_), name.c_str(), 0) != 0 && errno != ENOENT) {
-    throw SystemError(Operation::kRemoveFile, PathOf(name));
+  if (::unlinkat(handle_->fd.get(), name.c_str(), 0) != 0 && errno != ENOENT) {
+    throw SystemError(errno, Operation::kRemoveFile, PathOf(name));
   }
+}
+
+NewFile::NewFile(OutputFolder& folder, std::string name, std::string temporaryName,
+                 std::unique_ptr<Handle> handle, bool named)
+    : folder_(folder),
+      name_(std::move(name)),
+      temporaryName_(std::move(temporaryName)),
+      handle_(std::move(handle)),
+      named_(named) {}
+
+NewFile::~NewFile() {
+  // Not committed: a file without a name goes with its descriptor.
+  if (named_) {
+    ::unlinkat(folder_.handle_->fd.get(), temporaryName_.c_str(), 0);
+  }
+}
+
+void NewFile::Write(std::string_view bytes) {
+  const std::string& shown = named_ ? temporaryName_ : name_;
+  if (const int number = WriteAll(handle_->fd.get(), bytes); number != 0) {
+    throw SystemError(number, Operation::kWriteFile, folder_.PathOf(shown));
+  }
+}
+
+void NewFile::Commit() {
+  const int folder = folder_.handle_->fd.get();
+  if (!named_) {
+    // Linked to its name where nothing stands there, as on a first run:
+    // the chapter appears whole, at once. Anything standing there is
+    // replaced by a rename from the temporary name instead.
+    const std::string self = "/proc/self/fd/" + std::to_string(handle_->fd.get());
+    if (::linkat(AT_FDCWD, self.c_str(), folder, name_.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+      handle_->fd.Close(folder_.PathOf(name_));
+      return;
+    }
+    if (errno != EEXIST) {
+      throw SystemError(errno, Operation::kCreateFile, folder_.PathOf(name_));
+    }
+    if (::linkat(AT_FDCWD, self.c_str(), folder, temporaryName_.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+      throw SystemError(errno, Operation::kCreateFile, folder_.PathOf(temporaryName_));
+    }
+    named_ = true;
+  }
+  handle_->fd.Close(folder_.PathOf(temporaryName_));
+  if (::renameat(folder, temporaryName_.c_str(), folder, name_.c_str()) != 0) {
+    throw SystemError(errno, Operation::kReplaceFile, folder_.PathOf(name_));
+  }
+  named_ = false;  // nothing left to remove
 }
 
 std::string UserLanguageTag() {

@@ -21,9 +21,47 @@ namespace {
 /// 32-bit.
 constexpr std::size_t kMaxTransfer = std::size_t{1} << 30;
 
-HANDLE AsHandle(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
+/// An open HANDLE, closed when it goes.
+class UniqueHandle {
+ public:
+  explicit UniqueHandle(HANDLE handle = INVALID_HANDLE_VALUE) : handle_(handle) {}
+  ~UniqueHandle() {
+    if (*this) {
+      CloseHandle(handle_);
+    }
+  }
+  UniqueHandle(UniqueHandle&& other) noexcept
+      : handle_(std::exchange(other.handle_, INVALID_HANDLE_VALUE)) {}
+  UniqueHandle& operator=(UniqueHandle&& other) noexcept {
+    UniqueHandle old(std::exchange(handle_, std::exchange(other.handle_, INVALID_HANDLE_VALUE)));
+    return *this;
+  }
+
+  HANDLE get() const { return handle_; }
+  explicit operator bool() const { return handle_ != INVALID_HANDLE_VALUE; }
+
+  /// Closes it now. Throws RunError naming `path` when closing fails.
+  void Close(const std::string& path) {
+    if (!CloseHandle(std::exchange(handle_, INVALID_HANDLE_VALUE))) {
+      throw LastError(Operation::kCloseFile, path);
+    }
+  }
+
+ private:
+  HANDLE handle_;
+};
 
 }  // namespace
+
+struct InputFile::Handle {
+  UniqueHandle file;
+};
+
+struct NewFile::Handle {
+  UniqueHandle file;
+};
+
+struct OutputFolder::Handle {};  // nothing to hold: the folder is reached by its name
 
 bool EntryExists(const std::string& name) {
   if (GetFileAttributesW(ToWide(name).c_str()) != INVALID_FILE_ATTRIBUTES) {
@@ -51,12 +89,11 @@ FileIdentity IdentityOf(const BY_HANDLE_FILE_INFORMATION& info) {
 
 }  // namespace
 
-InputFile::InputFile(const std::string& name)
-    : name_(name), novel_(true), handle_(reinterpret_cast<std::intptr_t>(INVALID_HANDLE_VALUE)) {
+InputFile::InputFile(const std::string& name) : name_(name), novel_(true) {
   const std::wstring wideName = ToWide(name);
-  const HANDLE file = CreateFileW(wideName.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                  OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-  if (file == INVALID_HANDLE_VALUE) {
+  UniqueHandle file(CreateFileW(wideName.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+  if (!file) {
     const RunError error = LastError(Operation::kOpenInput, name);
     // A folder cannot be opened as a file at all, and the system says only
     // "access denied": name what it is instead, as on every other system.
@@ -67,33 +104,26 @@ InputFile::InputFile(const std::string& name)
     throw error;
   }
   BY_HANDLE_FILE_INFORMATION info{};
-  if (!GetFileInformationByHandle(file, &info)) {
-    const RunError error = LastError(Operation::kExamineInput, name);
-    CloseHandle(file);
-    throw error;
+  if (!GetFileInformationByHandle(file.get(), &info)) {
+    throw LastError(Operation::kExamineInput, name);
   }
-  if (GetFileType(file) != FILE_TYPE_DISK ||
+  if (GetFileType(file.get()) != FILE_TYPE_DISK ||
       (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-    CloseHandle(file);
     throw RunError(Cause::kNotPlainFile, Operation::kReadInput, name);
   }
-  handle_ = reinterpret_cast<std::intptr_t>(file);
+  handle_ = std::make_unique<Handle>(Handle{std::move(file)});
   identity_ = IdentityOf(info);
 }
 
-InputFile::InputFile(std::string name, std::intptr_t handle, FileIdentity identity)
-    : name_(std::move(name)), novel_(false), handle_(handle), identity_(identity) {}
+InputFile::InputFile(std::string name, std::unique_ptr<Handle> handle, FileIdentity identity)
+    : name_(std::move(name)), novel_(false), handle_(std::move(handle)), identity_(identity) {}
 
-InputFile::~InputFile() {
-  if (AsHandle(handle_) != INVALID_HANDLE_VALUE) {
-    CloseHandle(AsHandle(handle_));
-  }
-}
+InputFile::~InputFile() = default;
 
 std::size_t InputFile::Read(char* buffer, std::size_t capacity) {
   const auto asked = static_cast<DWORD>(std::min(capacity, kMaxTransfer));
   DWORD got = 0;
-  if (!ReadFile(AsHandle(handle_), buffer, asked, &got, nullptr)) {
+  if (!ReadFile(handle_->file.get(), buffer, asked, &got, nullptr)) {
     throw LastError(novel_ ? Operation::kReadInput : Operation::kReadFile, name_);
   }
   return got;
@@ -101,61 +131,19 @@ std::size_t InputFile::Read(char* buffer, std::size_t capacity) {
 
 void InputFile::Rewind() {
   LARGE_INTEGER start{};
-  if (!SetFilePointerEx(AsHandle(handle_), start, nullptr, FILE_BEGIN)) {
+  if (!SetFilePointerEx(handle_->file.get(), start, nullptr, FILE_BEGIN)) {
     throw LastError(novel_ ? Operation::kRewindInput : Operation::kRewindFile, name_);
   }
 }
 
-void InputFile::Close() {
-  const HANDLE file = AsHandle(handle_);
-  handle_ = reinterpret_cast<std::intptr_t>(INVALID_HANDLE_VALUE);
-  if (!CloseHandle(file)) {
-    throw LastError(Operation::kCloseFile, name_);
-  }
-}
+void InputFile::Close() { handle_->file.Close(name_); }
 
 // The output folder is reached by its name; a link or junction there leads
 // into the folder it names. The files in it are only ever created new
 // (CREATE_NEW never opens what stands at a name) or renamed over an old
 // entry, which replaces a reparse point itself rather than following it.
 
-namespace {
-
-/// Creates `path` as a new file, or returns INVALID_HANDLE_VALUE with the
-/// thread's last error set.
-HANDLE CreateExclusively(const std::wstring& path) {
-  return CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
-                     nullptr);
-}
-
-/// Writes `pieces` to `file` and closes it. On failure the file is closed
-/// and the error thrown, naming `path`.
-void WritePiecesAndClose(HANDLE file, std::span<const std::string_view> pieces,
-                         const std::string& path) {
-  for (std::string_view bytes : pieces) {
-    while (!bytes.empty()) {
-      const auto asked = static_cast<DWORD>(std::min(bytes.size(), kMaxTransfer));
-      DWORD written = 0;
-      const BOOL ok = WriteFile(file, bytes.data(), asked, &written, nullptr);
-      if (ok && written == 0) {
-        SetLastError(ERROR_WRITE_FAULT);  // no progress and no reason given
-      }
-      if (!ok || written == 0) {
-        const RunError error = LastError(Operation::kWriteFile, path);
-        CloseHandle(file);
-        throw error;
-      }
-      bytes.remove_prefix(written);
-    }
-  }
-  if (!CloseHandle(file)) {
-    throw LastError(Operation::kCloseFile, path);
-  }
-}
-
-}  // namespace
-
-OutputFolder::OutputFolder(std::string name) : name_(std::move(name)), handle_(0) {}
+OutputFolder::OutputFolder(std::string name) : name_(std::move(name)) {}
 
 OutputFolder::~OutputFolder() = default;
 
@@ -167,7 +155,7 @@ void OutputFolder::Open(const std::string& firstFile) {
   if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
     throw SystemError(ERROR_DIRECTORY, Operation::kCreateFile, PathOf(firstFile));
   }
-  handle_ = 1;  // nothing to hold: the folder is reached by its name
+  handle_ = std::make_unique<Handle>();
 }
 
 std::string OutputFolder::PathOf(const std::string& name) const { return name_ + "\\" + name; }
@@ -215,18 +203,15 @@ EntryFacts OutputFolder::Examine(const std::string& name) {
     return EntryFacts{EntryKind::kLink, {}, 0};
   }
   // Opened for no access at all, only to learn which file it is.
-  const HANDLE file = CreateFileW(
+  const UniqueHandle file(CreateFileW(
       path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-  if (file == INVALID_HANDLE_VALUE) {
+      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+  if (!file) {
     throw LastError(Operation::kExamine, PathOf(name));
   }
   BY_HANDLE_FILE_INFORMATION info{};
-  const BOOL known = GetFileInformationByHandle(file, &info);
-  const DWORD number = GetLastError();
-  CloseHandle(file);
-  if (!known) {
-    throw SystemError(number, Operation::kExamine, PathOf(name));
+  if (!GetFileInformationByHandle(file.get(), &info)) {
+    throw LastError(Operation::kExamine, PathOf(name));
   }
   return EntryFacts{EntryKind::kPlainFile, IdentityOf(info),
                     (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow};
@@ -234,10 +219,10 @@ EntryFacts OutputFolder::Examine(const std::string& name) {
 
 std::unique_ptr<InputFile> OutputFolder::OpenForReading(const std::string& name,
                                                         const FileIdentity& identity) {
-  const HANDLE file =
-      CreateFileW(ToWide(PathOf(name)).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                  OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-  if (file == INVALID_HANDLE_VALUE) {
+  UniqueHandle file(CreateFileW(ToWide(PathOf(name)).c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                nullptr, OPEN_EXISTING,
+                                FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+  if (!file) {
     // Gone meanwhile, or not readable now: then it is simply replaced, as
     // if it differed.
     const DWORD number = GetLastError();
@@ -248,55 +233,30 @@ std::unique_ptr<InputFile> OutputFolder::OpenForReading(const std::string& name,
     throw SystemError(number, Operation::kOpenFile, PathOf(name));
   }
   BY_HANDLE_FILE_INFORMATION info{};
-  if (!GetFileInformationByHandle(file, &info)) {
-    const RunError error = LastError(Operation::kExamine, PathOf(name));
-    CloseHandle(file);
-    throw error;
+  if (!GetFileInformationByHandle(file.get(), &info)) {
+    throw LastError(Operation::kExamine, PathOf(name));
   }
   if ((info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0 ||
       IdentityOf(info) != identity) {
-    CloseHandle(file);
     return nullptr;
   }
-  return std::unique_ptr<InputFile>(
-      new InputFile(PathOf(name), reinterpret_cast<std::intptr_t>(file), identity));
+  return std::unique_ptr<InputFile>(new InputFile(
+      PathOf(name), std::make_unique<InputFile::Handle>(InputFile::Handle{std::move(file)}),
+      identity));
 }
 
-bool OutputFolder::CreateNew(const std::string& name, std::span<const std::string_view> pieces) {
-  const std::wstring path = ToWide(PathOf(name));
-  const HANDLE file = CreateExclusively(path);
-  if (file == INVALID_HANDLE_VALUE) {
-    const DWORD number = GetLastError();
-    if (number == ERROR_FILE_EXISTS || number == ERROR_ALREADY_EXISTS) {
-      return false;
-    }
-    throw SystemError(number, Operation::kCreateFile, PathOf(name));
-  }
-  try {
-    WritePiecesAndClose(file, pieces, PathOf(name));
-  } catch (const RunError&) {
-    DeleteFileW(path.c_str());  // no partial chapter under its name
-    throw;
-  }
-  return true;
-}
-
-void OutputFolder::WriteAndRename(const std::string& temporaryName, const std::string& name,
-                                  std::span<const std::string_view> pieces) {
-  const std::wstring temporary = ToWide(PathOf(temporaryName));
-  const HANDLE file = CreateExclusively(temporary);
-  if (file == INVALID_HANDLE_VALUE) {
+std::unique_ptr<NewFile> OutputFolder::Create(const std::string& name,
+                                              const std::string& temporaryName) {
+  // CREATE_NEW never opens what stands at a name. The file is moved to its
+  // own name only once it is complete.
+  UniqueHandle file(CreateFileW(ToWide(PathOf(temporaryName)).c_str(), GENERIC_WRITE, 0, nullptr,
+                                CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) {
     throw LastError(Operation::kCreateFile, PathOf(temporaryName));
   }
-  try {
-    WritePiecesAndClose(file, pieces, PathOf(temporaryName));
-    if (!MoveFileExW(temporary.c_str(), ToWide(PathOf(name)).c_str(), MOVEFILE_REPLACE_EXISTING)) {
-      throw LastError(Operation::kReplaceFile, PathOf(name));
-    }
-  } catch (const RunError&) {
-    DeleteFileW(temporary.c_str());
-    throw;
-  }
+  return std::unique_ptr<NewFile>(
+      new NewFile(*this, name, temporaryName,
+                  std::make_unique<NewFile::Handle>(NewFile::Handle{std::move(file)}), true));
 }
 
 void OutputFolder::Remove(const std::string& name) {
@@ -320,6 +280,47 @@ void OutputFolder::Remove(const std::string& name) {
   if (!DeleteFileW(path.c_str()) && GetLastError() != ERROR_FILE_NOT_FOUND) {
     throw LastError(Operation::kRemoveFile, PathOf(name));
   }
+}
+
+NewFile::NewFile(OutputFolder& folder, std::string name, std::string temporaryName,
+                 std::unique_ptr<Handle> handle, bool named)
+    : folder_(folder),
+      name_(std::move(name)),
+      temporaryName_(std::move(temporaryName)),
+      handle_(std::move(handle)),
+      named_(named) {}
+
+NewFile::~NewFile() {
+  handle_.reset();  // closed first: an open file cannot be deleted
+  if (named_) {
+    DeleteFileW(ToWide(folder_.PathOf(temporaryName_)).c_str());
+  }
+}
+
+void NewFile::Write(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const auto asked = static_cast<DWORD>(std::min(bytes.size(), kMaxTransfer));
+    DWORD written = 0;
+    const BOOL ok = WriteFile(handle_->file.get(), bytes.data(), asked, &written, nullptr);
+    if (ok && written == 0) {
+      SetLastError(ERROR_WRITE_FAULT);  // no progress and no reason given
+    }
+    if (!ok || written == 0) {
+      throw LastError(Operation::kWriteFile, folder_.PathOf(temporaryName_));
+    }
+    bytes.remove_prefix(written);
+  }
+}
+
+void NewFile::Commit() {
+  const std::string temporary = folder_.PathOf(temporaryName_);
+  handle_->file.Close(temporary);
+  // Replaces a reparse point itself rather than following it.
+  if (!MoveFileExW(ToWide(temporary).c_str(), ToWide(folder_.PathOf(name_)).c_str(),
+                   MOVEFILE_REPLACE_EXISTING)) {
+    throw LastError(Operation::kReplaceFile, folder_.PathOf(name_));
+  }
+  named_ = false;  // nothing left to remove
 }
 
 }  // namespace tolvane::platform

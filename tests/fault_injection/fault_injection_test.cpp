@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -25,8 +26,9 @@ struct FaultRunResult {
   bool faultStruck;
 };
 
-/// Runs the program in `dir` with `fault` ("write:3:EIO", or "" for none).
-FaultRunResult RunWithFault(const fs::path& dir, const std::string& fault) {
+/// Runs the program in `dir` with `fault` ("write:3:EIO", or "" for none);
+/// with `noTmpfile`, as on a file system that makes no file without a name.
+FaultRunResult RunWithFault(const fs::path& dir, const std::string& fault, bool noTmpfile = false) {
   const WorkingFolder reports;
   const fs::path report = reports / "struck";
   Environment environment = kEnglishUser;
@@ -37,6 +39,7 @@ FaultRunResult RunWithFault(const fs::path& dir, const std::string& fault) {
       // A sanitizer build's runtime accepts a preloaded library before it.
       {"ASAN_OPTIONS", "verify_asan_link_order=0"},
   });
+  if (noTmpfile) environment.insert({"TOLVANE_FAULT_NO_TMPFILE", "1"});
   const RunResult run = RunProgram(dir, Program{.environment = environment});
   return {run, fs::exists(report)};
 }
@@ -87,6 +90,7 @@ const FaultKind kFaults[] = {
     {"write", {"EIO", "ENOSPC", "EINTR", "short"}},
     {"close", {"EIO", "ENOSPC", "EINTR"}},
     {"rename", {"EIO", "ENOSPC"}},
+    {"link", {"EIO", "ENOSPC"}},
     {"unlink", {"EIO"}},
     {"stat", {"EIO"}},
     {"mkdir", {"EIO", "ENOSPC"}},
@@ -94,58 +98,132 @@ const FaultKind kFaults[] = {
     {"readdir", {"EIO"}},
 };
 
+/// The chapter file that `message` names ("... \"单独章节/0002.txt\": ..."),
+/// or "" when it names none (the novel, a temporary file, the folder).
+std::string ChapterNamed(const std::string& message) {
+  const std::string folder = "单独章节/";
+  const std::size_t at = message.find("\"" + folder);
+  if (at == std::string::npos) return "";
+  const std::size_t start = at + 1 + folder.size();
+  const std::size_t end = message.find('"', start);
+  const std::string name = message.substr(start, end - start);
+  return !name.empty() && name[0] >= '0' && name[0] <= '9' ? name : "";
+}
+
 TEST(FaultInjection, EveryFailedCallIsReportedOrRetriedAndNoFileIsLeftHalfWritten) {
   if (!fs::exists(TOLVANE_FAULT_LIBRARY)) {
     FAIL() << "the fault library was not built: " << TOLVANE_FAULT_LIBRARY;
   }
   int struck = 0;
-  for (const Scenario& scenario : kScenarios) {
-    // What an undisturbed run leaves, and what stands before any run.
-    WorkingFolder clean;
-    scenario.prepare(clean.path());
-    const auto earlier = FilesIn(clean.path() / kOutputFolder);
-    const RunResult cleanRun = RunWithFault(clean.path(), "").run;
-    ASSERT_EQ(cleanRun.exitStatus, 0) << scenario.name << ": " << cleanRun.err;
-    const auto expected = FilesIn(clean.path() / kOutputFolder);
-    ASSERT_EQ(expected.size(), 3u) << scenario.name;  // the leftovers are gone
+  for (const bool noTmpfile : {false, true}) {
+    for (const Scenario& scenario : kScenarios) {
+      // What an undisturbed run leaves, and what stands before any run.
+      WorkingFolder clean;
+      scenario.prepare(clean.path());
+      const auto earlier = FilesIn(clean.path() / kOutputFolder);
+      const RunResult cleanRun = RunWithFault(clean.path(), "", noTmpfile).run;
+      ASSERT_EQ(cleanRun.exitStatus, 0) << scenario.name << ": " << cleanRun.err;
+      const auto expected = FilesIn(clean.path() / kOutputFolder);
+      ASSERT_EQ(expected.size(), 3u) << scenario.name;  // the leftovers are gone
 
-    for (const FaultKind& fault : kFaults) {
-      for (const char* kind : fault.kinds) {
-        for (int nth = 1; nth < 500; ++nth) {
-          const std::string faultRule =
-              std::string(fault.call) + ":" + std::to_string(nth) + ":" + kind;
-          const std::string what = std::string(scenario.name) + ", " + faultRule;
-          WorkingFolder work;
-          scenario.prepare(work.path());
-          const auto [run, faultStruck] = RunWithFault(work.path(), faultRule);
-          if (!faultStruck) {
-            EXPECT_EQ(run.exitStatus, 0) << what << ": " << run.err;
-            break;  // past the last such call
-          }
-          ++struck;
-          EXPECT_EQ(ReadFile(work.path() / "novel.txt"), Novel("new")) << what;
-          const auto after = FilesIn(work.path() / kOutputFolder);
-          if (run.exitStatus == 0) {
-            EXPECT_EQ(after, expected) << what;
-            EXPECT_EQ(run.err, "") << what;
-            continue;
-          }
-          EXPECT_EQ(run.exitStatus, 1) << what << ": " << run.err;
-          EXPECT_NE(std::string_view(kind), "short") << what << ": a short transfer is no error";
-          EXPECT_TRUE(run.err.starts_with("Tolvane: ") && run.err.ends_with("\n"))
-              << what << ": " << run.err;
-          for (const auto& [name, bytes] : after) {
-            const bool isNew = expected.contains(name) && expected.at(name) == bytes;
-            const bool isEarlier = earlier.contains(name) && earlier.at(name) == bytes;
-            EXPECT_TRUE(isNew || isEarlier)
-                << what << ": " << name << " is neither the new file nor the earlier one ("
-                << bytes.size() << " bytes); " << run.err;
+      for (const FaultKind& fault : kFaults) {
+        for (const char* kind : fault.kinds) {
+          for (int nth = 1; nth < 500; ++nth) {
+            const std::string faultRule =
+                std::string(fault.call) + ":" + std::to_string(nth) + ":" + kind;
+            const std::string what =
+                std::string(scenario.name) + ", " + faultRule + (noTmpfile ? ", no O_TMPFILE" : "");
+            WorkingFolder work;
+            scenario.prepare(work.path());
+            const auto [run, faultStruck] = RunWithFault(work.path(), faultRule, noTmpfile);
+            if (!faultStruck) {
+              EXPECT_EQ(run.exitStatus, 0) << what << ": " << run.err;
+              break;  // past the last such call
+            }
+            ++struck;
+            EXPECT_EQ(ReadFile(work.path() / "novel.txt"), Novel("new")) << what;
+            const auto after = FilesIn(work.path() / kOutputFolder);
+            if (run.exitStatus == 0) {
+              // A leftover that could not be removed stays, and is no failure.
+              auto withoutLeftovers = after;
+              std::erase_if(withoutLeftovers, [&](const auto& entry) {
+                return entry.first.starts_with(".") && earlier.contains(entry.first) &&
+                       earlier.at(entry.first) == entry.second;
+              });
+              EXPECT_EQ(withoutLeftovers, expected) << what;
+              EXPECT_EQ(run.err, "") << what;
+              continue;
+            }
+            EXPECT_EQ(run.exitStatus, 1) << what << ": " << run.err;
+            EXPECT_NE(std::string_view(kind), "short") << what << ": a short transfer is no error";
+            EXPECT_TRUE(run.err.starts_with("Tolvane: ") && run.err.ends_with("\n"))
+                << what << ": " << run.err;
+            for (const auto& [name, bytes] : after) {
+              const bool isNew = expected.contains(name) && expected.at(name) == bytes;
+              const bool isEarlier = earlier.contains(name) && earlier.at(name) == bytes;
+              EXPECT_TRUE(isNew || isEarlier)
+                  << what << ": " << name << " is neither the new file nor the earlier one ("
+                  << bytes.size() << " bytes); " << run.err;
+            }
+            // Whatever the writers did at once, the chapter reported is the
+            // first that failed: every one before it is written.
+            const std::string failed = ChapterNamed(run.err);
+            for (const auto& [name, bytes] : expected) {
+              if (!failed.empty() && name < failed) {
+                EXPECT_TRUE(after.contains(name) && after.at(name) == bytes)
+                    << what << ": " << name << " is not written, though " << failed
+                    << " is the failure reported: " << run.err;
+              }
+            }
           }
         }
       }
     }
   }
-  EXPECT_GT(struck, 100);  // the library did reach the program's calls
+  EXPECT_GT(struck, 200);  // the library did reach the program's calls
+}
+
+/// A novel whose chapters take several writes each.
+std::string LargeNovel() {
+  std::string novel;
+  for (const char letter : {'a', 'b', 'c', 'd'}) {
+    for (int i = 0; i < 700; ++i) novel += std::string(999, letter) + "\r\n";
+    novel += kBreak;
+  }
+  return novel;
+}
+
+TEST(FaultInjection, AFirstRunKilledAnywhereLeavesNoPartChapterAndTheNextRunMakesTheFolderRight) {
+  WorkingFolder clean;
+  WriteFile(clean.path() / "novel.txt", LargeNovel());
+  ASSERT_EQ(RunWithFault(clean.path(), "").run.exitStatus, 0);
+  const auto expected = FilesIn(clean.path() / kOutputFolder);
+  ASSERT_EQ(expected.size(), 4u);
+  int killed = 0;
+  for (const bool noTmpfile : {false, true}) {
+    for (const char* call : {"write", "link", "rename", "close"}) {
+      for (int nth = 1; nth < 200; ++nth) {
+        const std::string what = std::string(call) + ":" + std::to_string(nth) + ":kill" +
+                                 (noTmpfile ? ", no O_TMPFILE" : "");
+        WorkingFolder work;
+        WriteFile(work.path() / "novel.txt", LargeNovel());
+        const auto [run, faultStruck] =
+            RunWithFault(work.path(), what.substr(0, what.find(',')), noTmpfile);
+        if (!faultStruck) break;
+        ++killed;
+        EXPECT_EQ(run.exitStatus, 128 + SIGKILL) << what;
+        for (const auto& [name, bytes] : FilesIn(work.path() / kOutputFolder)) {
+          if (name.starts_with(".")) continue;  // a temporary file, the next run's to remove
+          EXPECT_TRUE(expected.contains(name) && expected.at(name) == bytes)
+              << what << ": " << name << " holds " << bytes.size() << " bytes";
+        }
+        const RunResult next = RunWithFault(work.path(), "", noTmpfile).run;
+        EXPECT_EQ(next.exitStatus, 0) << what << ": " << next.err;
+        EXPECT_EQ(FilesIn(work.path() / kOutputFolder), expected) << what;
+      }
+    }
+  }
+  EXPECT_GT(killed, 20);
 }
 
 }  // namespace

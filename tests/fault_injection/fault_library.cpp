@@ -3,11 +3,15 @@
 // would, and passes every other call to the C library unchanged.
 //
 //   TOLVANE_FAULT=<call>:<n>:<kind>   the n-th call (counted from 1) of
-//       <call> fails. <call>: open, read, write, close, rename, unlink,
-//       stat, mkdir, opendir, readdir. <kind>: EIO, ENOSPC, EINTR, or
-//       short (read or write only: half the bytes asked for, at least one).
+//       <call> fails. <call>: open, read, write, close, rename, link,
+//       unlink, stat, mkdir, opendir, readdir. <kind>: EIO, ENOSPC, EINTR,
+//       short (read or write only: half the bytes asked for, at least one),
+//       or kill (the process is killed, as by a power cut or `kill -9`,
+//       before the call is made).
 //   TOLVANE_FAULT_REPORT=<file>       created when the fault has struck, so
 //       that a test knows when n has passed the number of such calls.
+//   TOLVANE_FAULT_NO_TMPFILE=1        every open of a file without a name
+//       (O_TMPFILE) fails with EOPNOTSUPP, as on a file system without them.
 //
 // A failed close still closes, as on Linux. The library is the tests' own:
 // it is loaded into the program under test only, through LD_PRELOAD.
@@ -19,6 +23,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -26,7 +31,7 @@
 
 namespace {
 
-enum class Kind { kNone, kError, kShort };
+enum class Kind { kNone, kError, kShort, kKill };
 
 struct Fault {
   char call[16] = {};
@@ -47,6 +52,8 @@ Fault& TheFault() {
     }
     if (std::strcmp(kind, "short") == 0) {
       parsed.kind = Kind::kShort;
+    } else if (std::strcmp(kind, "kill") == 0) {
+      parsed.kind = Kind::kKill;
     } else {
       parsed.kind = Kind::kError;
       parsed.error = std::strcmp(kind, "ENOSPC") == 0  ? ENOSPC
@@ -82,7 +89,16 @@ Kind Strike(const char* call) {
     return Kind::kNone;
   }
   Report();
+  if (fault.kind == Kind::kKill) {
+    std::raise(SIGKILL);
+  }
   return fault.kind;
+}
+
+/// True for an open of a file without a name that must fail.
+bool RefusedTmpfile(int flags) {
+  static const bool refused = std::getenv("TOLVANE_FAULT_NO_TMPFILE") != nullptr;
+  return refused && (flags & O_TMPFILE) == O_TMPFILE;
 }
 
 /// Fails the call: -1 with the fault's errno.
@@ -112,6 +128,10 @@ int openat(int folder, const char* path, int flags, ...) {
   va_start(rest, flags);
   const mode_t mode = (flags & (O_CREAT | O_TMPFILE)) != 0 ? va_arg(rest, mode_t) : 0;
   va_end(rest);
+  if (RefusedTmpfile(flags)) {
+    errno = EOPNOTSUPP;
+    return -1;
+  }
   return Strike("open") == Kind::kError ? Fail() : real(folder, path, flags, mode);
 }
 
@@ -122,6 +142,7 @@ ssize_t read(int fd, void* buffer, size_t count) {
       return Fail();
     case Kind::kShort:
       return real(fd, buffer, Shortened(count));
+    case Kind::kKill:  // never returns
     case Kind::kNone:
       break;
   }
@@ -135,6 +156,7 @@ ssize_t write(int fd, const void* buffer, size_t count) {
       return Fail();
     case Kind::kShort:
       return real(fd, buffer, Shortened(count));
+    case Kind::kKill:  // never returns
     case Kind::kNone:
       break;
   }
@@ -155,6 +177,11 @@ int rename(const char* from, const char* to) {
 int renameat(int fromFolder, const char* from, int toFolder, const char* to) {
   static const auto real = Next<int (*)(int, const char*, int, const char*)>("renameat");
   return Strike("rename") == Kind::kError ? Fail() : real(fromFolder, from, toFolder, to);
+}
+
+int linkat(int fromFolder, const char* from, int toFolder, const char* to, int flags) {
+  static const auto real = Next<int (*)(int, const char*, int, const char*, int)>("linkat");
+  return Strike("link") == Kind::kError ? Fail() : real(fromFolder, from, toFolder, to, flags);
 }
 
 int unlink(const char* path) {

@@ -188,7 +188,7 @@ for fixture in "$root"/tests/fixtures/*/ "$root"/sample/ "$root"/tests/windows/f
       "$(windows_path "$fixture/input")" "$(windows_path "$fixture/expected")"
   elif [ -f "$fixture/error-text" ]; then
     fresh_work "$fixture/input"
-    run_driver "error $name" fail "$exe_w" "$(windows_path "$work")" \
+    TOLVANE_WRITERS=1 run_driver "error $name" fail "$exe_w" "$(windows_path "$work")" \
       "$(windows_path "$fixture/input")" "$(cat "$fixture/error-text")"
   else
     fail "$name" "neither expected/ nor error-text"
@@ -199,9 +199,12 @@ done
 # Hard links and a link to a folder, made here in a prepared input folder
 # (fresh_work's `cp -a` keeps them); a hidden file, marked in the copy.
 road=$root/tests/fixtures/road_of_one_file
+# A failing run is checked file by file, so it has one writer: with more,
+# chapters after the failed one may be written too, as after a killed run.
 scripted_case() {  # name, fragment of the error box; the input is in $input
   fresh_work "$input"
-  run_driver "error $1" fail "$exe_w" "$(windows_path "$work")" "$(windows_path "$input")" "$2"
+  TOLVANE_WRITERS=1 run_driver "error $1" fail "$exe_w" "$(windows_path "$work")" \
+    "$(windows_path "$input")" "$2"
 }
 
 input=$tmp/inputs/hard_link_to_the_novel

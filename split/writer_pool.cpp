@@ -1,0 +1,174 @@
+#include "split/writer_pool.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace tolvane {
+
+namespace {
+
+/// What a block is counted as in the queue: its memory, and something for
+/// the chapter itself, so that countless empty chapters are bounded too.
+std::size_t Cost(const std::string& block) { return block.capacity() + 256; }
+
+}  // namespace
+
+WriterPool::WriterPool(FileOutput& output, std::size_t writers, std::size_t queueBytes)
+    : output_(output), queueBytes_(queueBytes) {
+  const std::size_t count = std::max<std::size_t>(writers, 1);
+  threads_.reserve(count);
+  try {
+    for (std::size_t i = 0; i < count; ++i) {
+      threads_.emplace_back([this] { Work(); });
+    }
+  } catch (...) {
+    JoinAll();  // a thread that cannot be started: the run cannot go on
+    throw;
+  }
+}
+
+WriterPool::~WriterPool() {
+  DropUnfinished();
+  JoinAll();
+}
+
+void WriterPool::Add(std::int64_t number, const std::string& name, std::string bytes, bool last) {
+  std::unique_lock lock(mutex_);
+  const std::size_t cost = Cost(bytes);
+  space_.wait(lock, [&] { return failure_ || queued_ == 0 || queued_ + cost <= queueBytes_; });
+  if (failure_) {
+    lock.unlock();
+    Finish();
+  }
+  if (!current_ || current_->number != number) {
+    current_ = std::make_shared<Chapter>(Chapter{number, name, {}, false, false});
+    waiting_.push_back(current_);
+  }
+  queued_ += cost;
+  current_->blocks.push_back(std::move(bytes));
+  current_->complete = last;
+  if (last) {
+    current_.reset();
+  }
+  lock.unlock();
+  work_.notify_all();
+}
+
+void WriterPool::DropUnfinished() {
+  {
+    const std::lock_guard lock(mutex_);
+    if (!current_) {
+      return;
+    }
+    current_->dropped = true;
+    current_.reset();
+  }
+  work_.notify_all();
+}
+
+void WriterPool::Finish() {
+  DropUnfinished();
+  JoinAll();
+  ThrowFailure();
+}
+
+void WriterPool::JoinAll() {
+  {
+    const std::lock_guard lock(mutex_);
+    closing_ = true;
+  }
+  work_.notify_all();
+  for (std::thread& thread : threads_) {
+    if (thread.joinable()) {
+      thread.join();
+    }
+  }
+}
+
+void WriterPool::ThrowFailure() {
+  if (failure_) {
+    std::rethrow_exception(failure_);
+  }
+}
+
+bool WriterPool::Cancelled(const Chapter& chapter) const {
+  return failure_ && chapter.number > failedChapter_;
+}
+
+void WriterPool::Release(std::size_t bytes) {
+  queued_ -= bytes;
+  space_.notify_all();
+}
+
+void WriterPool::Work() {
+  for (;;) {
+    std::shared_ptr<Chapter> chapter;
+    {
+      std::unique_lock lock(mutex_);
+      work_.wait(lock, [&] { return !waiting_.empty() || closing_; });
+      if (waiting_.empty()) {
+        return;
+      }
+      chapter = std::move(waiting_.front());
+      waiting_.pop_front();
+    }
+    WriteChapter(*chapter);
+  }
+}
+
+void WriterPool::WriteChapter(Chapter& chapter) {
+  std::unique_ptr<ChapterFile> file;
+  try {
+    for (;;) {
+      std::string block;
+      {
+        std::unique_lock lock(mutex_);
+        work_.wait(lock, [&] {
+          return !chapter.blocks.empty() || chapter.complete || chapter.dropped ||
+                 Cancelled(chapter);
+        });
+        if (chapter.blocks.empty() || chapter.dropped || Cancelled(chapter)) {
+          // Complete, or to be written nowhere: what is left goes unwritten.
+          const bool commit = chapter.complete && chapter.blocks.empty() && !Cancelled(chapter);
+          for (const std::string& left : chapter.blocks) Release(Cost(left));
+          chapter.blocks.clear();
+          if (!commit) {
+            return;  // the file, if begun, is thrown away with `file`
+          }
+          lock.unlock();
+          if (!file) {
+            file = output_.Start(chapter.name);
+          }
+          const ChapterFileOutcome outcome = file->Commit();
+          lock.lock();
+          ++(outcome == ChapterFileOutcome::kWritten ? written_ : unchanged_);
+          return;
+        }
+        block = std::move(chapter.blocks.front());
+        chapter.blocks.pop_front();
+      }
+      if (!file) {
+        file = output_.Start(chapter.name);
+      }
+      file->Write(block);
+      const std::lock_guard lock(mutex_);
+      Release(Cost(block));
+    }
+  } catch (...) {
+    file.reset();  // nothing of the failed chapter under its name
+    {
+      const std::lock_guard lock(mutex_);
+      for (const std::string& left : chapter.blocks) Release(Cost(left));
+      chapter.blocks.clear();
+      chapter.dropped = true;
+      if (!failure_ || chapter.number < failedChapter_) {
+        failure_ = std::current_exception();
+        failedChapter_ = chapter.number;
+      }
+      space_.notify_all();
+    }
+    work_.notify_all();
+  }
+}
+
+}  // namespace tolvane

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "split/file_output.h"
+
+namespace tolvane {
+
+/// Writes chapters through a FileOutput on a few threads of its own, while
+/// the scan goes on. The scan hands over each chapter's text in blocks, in
+/// chapter order; each chapter is written by one writer, block after block,
+/// and different chapters by different writers at once, since a file system
+/// creates files faster in parallel than one thread can ask for them. What
+/// is handed over and not yet written is bounded by `queueBytes`, so that
+/// memory stays small however large a chapter or however slow the disk.
+///
+/// When a chapter cannot be written, no further chapter is taken, every
+/// chapter numbered before it is still written, and the failure of the
+/// lowest-numbered chapter is the one thrown: the same as with one writer.
+class WriterPool {
+ public:
+  static constexpr std::size_t kDefaultQueueBytes = std::size_t{4} << 20;
+
+  /// Starts `writers` threads (at least one).
+  WriterPool(FileOutput& output, std::size_t writers, std::size_t queueBytes = kDefaultQueueBytes);
+
+  /// Drops the chapter being handed over and waits for the writers; a
+  /// failure then is lost, so call Finish or Stop first.
+  ~WriterPool();
+
+  WriterPool(const WriterPool&) = delete;
+  WriterPool& operator=(const WriterPool&) = delete;
+
+  /// Adds `bytes` to the text of chapter `number` named `name`; the first
+  /// block of a number begins that chapter, which must be numbered above
+  /// every chapter before it. `last` says the chapter's text is complete.
+  /// Waits while the queue is full. Throws the writers' failure once there
+  /// is one, after every chapter before the failed one is written.
+  void Add(std::int64_t number, const std::string& name, std::string bytes, bool last);
+
+  /// Drops the chapter being handed over, if its text is not complete: it
+  /// is written nowhere.
+  void DropUnfinished();
+
+  /// Drops the unfinished chapter and waits until every complete one is
+  /// written. Throws the writers' failure, if there was one: after a scan
+  /// that failed too, that is the run's first.
+  void Finish();
+
+  /// How many chapter files were written, and how many left unchanged.
+  std::int64_t Written() const { return written_; }
+  std::int64_t Unchanged() const { return unchanged_; }
+
+ private:
+  struct Chapter {
+    std::int64_t number;
+    std::string name;
+    std::deque<std::string> blocks;
+    bool complete = false;
+    bool dropped = false;
+  };
+
+  void Work();
+  void WriteChapter(Chapter& chapter);
+  bool Cancelled(const Chapter& chapter) const;  // with mutex_ held
+  void Release(std::size_t bytes);               // with mutex_ held
+  void JoinAll();
+  void ThrowFailure();
+
+  FileOutput& output_;
+  const std::size_t queueBytes_;
+  std::mutex mutex_;
+  std::condition_variable work_;                  // writers wait here for chapters and blocks
+  std::condition_variable space_;                 // the scan waits here for room in the queue
+  std::deque<std::shared_ptr<Chapter>> waiting_;  // complete or not, not yet taken
+  std::shared_ptr<Chapter> current_;              // the one being handed over
+  std::size_t queued_ = 0;                        // bytes handed over, not yet written
+  bool closing_ = false;
+  std::exception_ptr failure_;
+  std::int64_t failedChapter_ = 0;  // the number of the failure's chapter
+  std::int64_t written_ = 0;
+  std::int64_t unchanged_ = 0;
+  std::vector<std::thread> threads_;
+};
+
+}  // namespace tolvane
