@@ -429,7 +429,8 @@ Cut CutNovel(const Novel& novel, std::size_t longestWholeLine) {
   if (!cut.sure) return cut;
 
   // Each family's headings in order, those that stand apart (two lines of
-  // text since the one before), and all it would cut at.
+  // text since the one before) and climb (numbered past every such line of
+  // their level since a heading above it), and its lines in order per level.
   std::int64_t breakCount = 0;
   std::int64_t sectionCount = 0;
   for (std::size_t i = 0; i < count; ++i) {
@@ -439,24 +440,27 @@ Cut CutNovel(const Novel& novel, std::size_t longestWholeLine) {
   int best = 0;
   std::int64_t bestApart = -1;
   std::int64_t bestInOrder = -1;
-  std::int64_t bestHeadings = 0;
+  std::array<std::int64_t, 3> bestLevels{};
   for (int family = 0; family < 8; ++family) {
     Order order;
     std::int64_t inOrder = 0;
     std::int64_t apart = 0;
-    std::int64_t all = 0;
+    std::array<std::int64_t, 3> levels{};
+    std::array<std::int64_t, 3> highest{-1, -1, -1};
     int textSince = 2;
     for (std::size_t i = 0; i < count; ++i) {
       const Heading& h = headings[i];
-      if (h.shape == Shape::kSection) {
-        ++all;
-        continue;
-      }
+      if (h.shape == Shape::kSection) continue;
       if (whole[i] && OfFamily(h, family) && order.Fits(h)) {
-        ++all;
+        ++levels[h.level];
+        if (h.volume > 0) highest[1] = -1;
+        for (int lower = h.level + 1; lower < 3; ++lower) highest[lower] = -1;
         if (h.family == family && h.level != 0) {
           ++inOrder;
-          if (textSince >= 2) ++apart;
+          if (textSince >= 2 && (family == 6 || h.number > highest[h.level])) {
+            ++apart;
+            highest[h.level] = h.number;
+          }
           textSince = 0;
         }
         continue;
@@ -469,14 +473,21 @@ Cut CutNovel(const Novel& novel, std::size_t longestWholeLine) {
       best = family;
       bestApart = apart;
       bestInOrder = inOrder;
-      bestHeadings = all;
+      bestLevels = levels;
     }
   }
+  // The chapters the headings would make: the named sections and the main
+  // level's lines (chapters; else sections; else, with no line of a family
+  // of its own, the volumes).
   int family = best;
-  std::int64_t headingCount = bestHeadings;
-  if (bestInOrder == 0) {
-    family = bestHeadings > sectionCount ? 0 : -1;  // volumes only, or sections only
-    if (family < 0) headingCount = sectionCount;
+  std::int64_t headingCount = sectionCount;
+  if (bestInOrder > 0) {
+    headingCount += bestLevels[1] > 0 ? bestLevels[1] : bestLevels[2];
+  } else if (bestLevels[0] > 0) {
+    family = 0;
+    headingCount += bestLevels[0];
+  } else {
+    family = -1;  // sections only, or nothing
   }
 
   using How = Cut::How;

@@ -9,7 +9,6 @@ void CutCensus::Count(std::string_view line) {
   const HeadingLine heading = ReadHeading(line, encoding_);
   if (heading.kind == HeadingLine::Kind::kSection) {
     ++sections_;
-    for (Tally& tally : tallies_) ++tally.headings;
     return;
   }
   const bool numbered = heading.kind == HeadingLine::Kind::kNumbered;
@@ -18,12 +17,25 @@ void CutCensus::Count(std::string_view line) {
     Tally& tally = tallies_[index];
     const auto family = static_cast<HeadingFamily>(index);
     if (numbered && BelongsTo(heading, family) && tally.sequence.Fits(heading)) {
-      ++tally.headings;
+      const auto level = static_cast<std::size_t>(heading.level);
+      ++tally.inLevel[level];
+      // Numbers start afresh below a volume or chapter heading.
+      if (heading.volume > 0) tally.highestApart[1] = -1;
+      for (std::size_t lower = level + 1; lower < tally.highestApart.size(); ++lower) {
+        tally.highestApart[lower] = -1;
+      }
       // Volume headings join every family; only the family's own lines
       // choose it.
       if (heading.family == family && heading.level != HeadingLevel::kVolume) {
         ++tally.inOrder;
-        if (tally.textSince >= kApart) ++tally.apart;
+        // A list that comes back in every chapter (1. 2. 3., then 1. 2. 3.
+        // again) never climbs past its first showing; a book's headings do.
+        const bool climbs =
+            family == HeadingFamily::kStar || heading.number > tally.highestApart[level];
+        if (tally.textSince >= kApart && climbs) {
+          ++tally.apart;
+          tally.highestApart[level] = heading.number;
+        }
         tally.textSince = 0;
       }
     } else if (text && tally.textSince < kApart) {
@@ -47,14 +59,23 @@ Cut CutCensus::Choose() const {
     }
   }
   Cut headings{Cut::Kind::kHeadings, {}};
+  // What weighs against the break lines is the chapters the headings would
+  // make: the named sections and the lines of the family's main level. A
+  // chapter's own sections (第一节 under 第一章) and the volumes above them
+  // are no more chapters, so a novel with a break line after every chapter
+  // stays cut at its break lines however its chapters are divided within.
   std::int64_t count = sections_;
+  const auto& inLevel = best->inLevel;
+  constexpr auto kVolume = static_cast<std::size_t>(HeadingLevel::kVolume);
+  constexpr auto kChapter = static_cast<std::size_t>(HeadingLevel::kChapter);
+  constexpr auto kSection = static_cast<std::size_t>(HeadingLevel::kSection);
   if (best->inOrder > 0) {
     headings.family = static_cast<HeadingFamily>(best - tallies_.data());
-    count = best->headings;
-  } else if (best->headings > sections_) {
+    count += inLevel[kChapter] > 0 ? inLevel[kChapter] : inLevel[kSection];
+  } else if (inLevel[kVolume] > 0) {
     // Volume headings and no chapter heading: the volumes are the chapters.
     headings.family = HeadingFamily::kDiUnit;
-    count = best->headings;
+    count += inLevel[kVolume];
   }
   if (count >= 2 && count > 2 * breaks_) return headings;
   if (breaks_ > 0) return {Cut::Kind::kBreakLines, {}};

@@ -18,15 +18,17 @@ namespace tolvane {
 ///
 /// The novel's family is the one with the most heading lines in order that
 /// stand apart (the first, and each with at least two lines of text since
-/// the one before: a list "1. 买米 2. 买菜" has them close together); on a
-/// tie the one with the most in order, then the first in HeadingFamily's
-/// order. Volume headings (第N卷) join every family and choose none, but
-/// where they are the only numbered headings they are the novel's. Its
-/// heading lines are its lines in order, the volume headings in order and
-/// the named sections. The novel is cut at its headings when they are at
-/// least two and more than twice its break lines; else at its break lines
-/// when it has any; else at its headings when it has any; else it is one
-/// chapter.
+/// the one before: a list "1. 买米 2. 买菜" has them close together) and
+/// climb (numbered past every such line of their level since the last
+/// heading above it: a list that comes back in every chapter counts only
+/// its first showing); on a tie the one with the most in order, then the
+/// first in HeadingFamily's order. Volume headings (第N卷) join every family
+/// and choose none, but where they are the only numbered headings they are
+/// the novel's. The novel is cut at its headings when the chapters they
+/// make (the named sections, and the family's chapter headings in order;
+/// its section headings where it has none) are at least two and more than
+/// twice its break lines; else at its break lines when it has any; else at
+/// its headings when it has any; else it is one chapter.
 class CutCensus {
  public:
   explicit CutCensus(const Encoding& encoding) : encoding_(encoding) {}
@@ -46,9 +48,13 @@ class CutCensus {
 
   struct Tally {
     HeadingSequence sequence;
-    std::int64_t inOrder = 0;         // the family's own lines that fit
-    std::int64_t apart = 0;           // of those, the ones that stand apart
-    std::int64_t headings = 0;        // what would be headings: in order, volumes, sections
+    std::int64_t inOrder = 0;  // the family's own lines that fit
+    std::int64_t apart = 0;    // of those, the ones that stand apart and climb
+    /// Lines that fit, per level: the family's own, and volume headings.
+    std::array<std::int64_t, 3> inLevel{};
+    /// Per level, the highest number among the lines counted in `apart`
+    /// since a heading of a higher level; -1 for none.
+    std::array<std::int64_t, 3> highestApart{-1, -1, -1};
     std::int64_t textSince = kApart;  // lines of text since the last in order
   };
 

@@ -274,6 +274,14 @@ TEST(ScanChapters, ChoosesOneHeadingFamilyByItsNumberingInEveryEncoding) {
         u"第二章\r\n要买：\r\n1. 买米\r\n2. 买菜\r\n3. 买肉\r\n4. 买鱼\r\n乙\r\n",
         u"第三章\r\n丙\r\n"},
        headings(Family::kDiUnit)},
+      {"a list that comes back in every chapter is text, however far apart its items",
+       u"第一章\r\n甲\r\n1. 买米\r\n甲\r\n甲\r\n2. 买菜\r\n甲\r\n甲\r\n"
+       u"第二章\r\n乙\r\n1. 买米\r\n乙\r\n乙\r\n2. 买菜\r\n乙\r\n乙\r\n"
+       u"第三章\r\n丙\r\n1. 买米\r\n丙\r\n丙\r\n2. 买菜\r\n丙",
+       {u"第一章\r\n甲\r\n1. 买米\r\n甲\r\n甲\r\n2. 买菜\r\n甲\r\n甲\r\n",
+        u"第二章\r\n乙\r\n1. 买米\r\n乙\r\n乙\r\n2. 买菜\r\n乙\r\n乙\r\n",
+        u"第三章\r\n丙\r\n1. 买米\r\n丙\r\n丙\r\n2. 买菜\r\n丙\r\n"},
+       headings(Family::kDiUnit)},
       {"numbers restart at 1 after a volume heading",
        u"第一卷\r\n第一章\r\n甲\r\n第二章\r\n乙\r\n第二卷 归来\r\n\r\n第一章\r\n丙\r\n第二章\r\n丁",
        {u"第一卷\r\n第一章\r\n甲\r\n", u"第二章\r\n乙\r\n", u"第二卷 归来\r\n\r\n第一章\r\n丙\r\n",
@@ -304,6 +312,17 @@ TEST(ScanChapters, ChoosesOneHeadingFamilyByItsNumberingInEveryEncoding) {
            u"\r\n第三章\r\n丙",
        {u"第一章\r\n甲\r\n", u"第二章\r\n乙\r\n", u"第三章\r\n丙\r\n"},
        kBreakLines},
+      {"a break line after every chapter of sections: cut at the breaks",
+       u"第一章\r\n第一节\r\n甲\r\n第二节\r\n甲\r\n第三节\r\n甲\r\n" + kUSentence +
+           u"\r\n第二章\r\n第一节\r\n乙\r\n第二节\r\n乙\r\n第三节\r\n乙\r\n" + kUSentence +
+           u"\r\n第三章\r\n丙",
+       {u"第一章\r\n第一节\r\n甲\r\n第二节\r\n甲\r\n第三节\r\n甲\r\n",
+        u"第二章\r\n第一节\r\n乙\r\n第二节\r\n乙\r\n第三节\r\n乙\r\n", u"第三章\r\n丙\r\n"},
+       kBreakLines},
+      {"sections alone are the chapters they weigh against the break lines",
+       u"第一节\r\n甲\r\n第二节\r\n乙\r\n" + kUSentence + u"\r\n第三节\r\n丙",
+       {u"第一节\r\n甲\r\n", u"第二节\r\n乙\r\n" + kUSentence + u"\r\n", u"第三节\r\n丙\r\n"},
+       headings(Family::kDiUnit)},
       {"one heading and no break line: cut at it",
        u"书名\r\n第一章\r\n甲",
        {u"书名\r\n", u"第一章\r\n甲\r\n"},
