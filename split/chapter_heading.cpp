@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string_view>
 
@@ -21,21 +23,36 @@ bool InRange(char32_t code, char32_t low, char32_t high) { return code >= low &&
 /// heading's unit or section word.
 bool IsWordChar(char32_t code) { return IsLetterOrDigit(code); }
 
+/// A set of characters of the Basic Multilingual Plane that tells whether it
+/// holds one in a single lookup: the tests below run on every line of a
+/// novel.
+class CharSet {
+ public:
+  constexpr CharSet(std::initializer_list<Text> lists) {
+    for (const Text list : lists) {
+      for (const char32_t code : list) bits_[code >> 6] |= std::uint64_t{1} << (code & 63);
+    }
+  }
+  constexpr bool Has(char32_t code) const {
+    return code < 0x10000 && (bits_[code >> 6] >> (code & 63) & 1) != 0;
+  }
+
+ private:
+  std::array<std::uint64_t, 0x10000 / 64> bits_{};
+};
+
 /// Brackets and rules that sites put around a heading: 【第一章】,
 /// ===第3章 大唐男儿===.
-bool IsDecoration(char32_t code) {
-  constexpr Text kDecoration = U"【】〖〗[]［］〔〕《》<>＜＞=＝*＊#＃~～-－—";
-  return kDecoration.find(code) != Text::npos;
-}
+constexpr Text kDecoration = U"【】〖〗[]［］〔〕《》<>＜＞=＝*＊#＃~～-－—";
+constexpr Text kNumerals = U"〇零一二三四五六七八九两兩十百千万萬壹贰叁肆伍陆柒捌玖拾佰仟";
 
-bool IsBlankOrDecoration(char32_t code) { return IsBlankChar(code) || IsDecoration(code); }
+constexpr CharSet kDecorationSet{kDecoration};
+
+bool IsBlankOrDecoration(char32_t code) { return IsBlankChar(code) || kDecorationSet.Has(code); }
 
 bool IsDigit(char32_t code) { return InRange(code, U'0', U'9') || InRange(code, U'０', U'９'); }
 
-bool IsChineseNumeral(char32_t code) {
-  constexpr Text kNumerals = U"〇零一二三四五六七八九两兩十百千万萬壹贰叁肆伍陆柒捌玖拾佰仟";
-  return kNumerals.find(code) != Text::npos;
-}
+bool IsChineseNumeral(char32_t code) { return kNumerals.find(code) != Text::npos; }
 
 constexpr std::array<Text, 23> kSectionWords = {
     U"序章", U"序言",     U"序幕",     U"楔子",     U"引子",     U"前言",     U"尾声",    U"尾聲",
@@ -45,8 +62,8 @@ constexpr std::array<Text, 23> kSectionWords = {
 /// True for a character a heading can start with, once its blanks and
 /// decoration are dropped: most lines of a novel are settled by it.
 bool CanStartHeading(char32_t code) {
-  constexpr Text kStarts = U"第正VvCc☆（(序楔引前尾后後终終最大番上完新";
-  return kStarts.find(code) != Text::npos || IsDigit(code) || IsChineseNumeral(code);
+  static constexpr CharSet kStarts{U"第正VvCc☆（(序楔引前尾后後终終最大番上完新", kNumerals};
+  return kStarts.Has(code) || IsDigit(code);
 }
 
 /// True when `rest` is empty or starts with a character that is no Chinese

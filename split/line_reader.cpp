@@ -1,6 +1,6 @@
 #include "split/line_reader.h"
 
-#include <cstdint>
+#include <algorithm>
 #include <cstring>
 
 namespace tolvane {
@@ -48,33 +48,24 @@ LineReader::LineReader(InputBuffer& input, const Encoding& encoding, std::size_t
   }
 }
 
-namespace {
-
-/// True when one of the eight bytes of `word` is CR or LF. Line ends are
-/// looked for eight bytes at a time: the search is most of the work of
-/// reading a novel.
-bool HoldsCrOrLf(std::uint64_t word) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101;
-  constexpr std::uint64_t kHighs = 0x8080808080808080;
-  const std::uint64_t lf = word ^ (kOnes * '\n');
-  const std::uint64_t cr = word ^ (kOnes * '\r');
-  return (((lf - kOnes) & ~lf) | ((cr - kOnes) & ~cr)) & kHighs;
-}
-
-}  // namespace
-
 std::size_t LineReader::FindLineEnd(std::string_view data, std::size_t from) const {
   if (unit_ == 1) {
-    std::size_t pos = from;
-    for (std::uint64_t word; pos + sizeof word <= data.size(); pos += sizeof word) {
-      std::memcpy(&word, data.data() + pos, sizeof word);
-      if (HoldsCrOrLf(word)) {
-        break;
+    // The search for line ends is most of the work of reading a novel, so
+    // it is left to memchr, which looks at many bytes at a time: in windows,
+    // so that a novel whose lines end in CR alone is not searched to the
+    // end of the buffer for an LF at every line.
+    constexpr std::size_t kWindow = 512;
+    for (std::size_t pos = from; pos < data.size(); pos += kWindow) {
+      const char* window = data.data() + pos;
+      const std::size_t size = std::min(kWindow, data.size() - pos);
+      const void* lf = std::memchr(window, '\n', size);
+      const std::size_t beforeLf =
+          lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - window) : size;
+      if (const void* cr = std::memchr(window, '\r', beforeLf)) {
+        return pos + static_cast<std::size_t>(static_cast<const char*>(cr) - window);
       }
-    }
-    for (; pos < data.size(); ++pos) {
-      if (data[pos] == '\n' || data[pos] == '\r') {
-        return pos;
+      if (lf) {
+        return pos + beforeLf;
       }
     }
     return data.size();
