@@ -15,10 +15,10 @@ namespace tolvane {
 /// chapter never goes through a link or into a device, never over the
 /// novel, and it appears under its name only complete, in place of the
 /// earlier file; one that already holds exactly the new text is left as it
-/// is, found by comparing as the text arrives. The folder is opened at the
-/// first chapter, so that a novel without chapters needs no folder at all;
-/// what killed runs left at temporary names is removed then. Chapters may
-/// be written from several threads at once.
+/// is, found by comparing as the text arrives. The folder, which the run
+/// has made before its notice, is opened at the first chapter, and what
+/// killed runs left at temporary names is removed then. Chapters may be
+/// written from several threads at once.
 class DiskOutput : public FileOutput {
  public:
   /// Chapters go into `folder`; `novel` is the open input, which no chapter

@@ -160,7 +160,8 @@ done
 
 echo
 # Tolvane and csplit must have cut the same chapters for their figures to be
-# compared; until Tolvane knows an encoding or headings, it writes fewer.
+# compared: a novel where they did not is flagged, and so is every target
+# that involves it.
 declare -A same_work
 for novel in gb18030 utf8 headings; do
   ours=$(field "tolvane-$novel-first" 5)

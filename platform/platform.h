@@ -47,8 +47,9 @@ bool EntryExists(const std::string& name);
 /// Creates the folder. Throws RunError when it cannot.
 void MakeFolder(const std::string& name);
 
-/// Shows the run's notice and waits until the user has acknowledged it.
-/// Throws RunError when the run must not go on without it. Returns the
+/// Shows the run's notice: on Windows a box that waits for the user's OK;
+/// elsewhere a text on standard output, after which the run goes straight
+/// on. Throws RunError when the run must not go on without it. Returns the
 /// failure when the notice could not be delivered but the run may go on (a
 /// closed or full standard output): the caller reports it once the chapters
 /// are written.

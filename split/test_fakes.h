@@ -135,12 +135,7 @@ class StringSource : public ByteSource {
     return count;
   }
 
-  void Rewind() override {
-    position_ = 0;
-    ++rewinds;
-  }
-
-  int rewinds = 0;
+  void Rewind() override { position_ = 0; }
 
  private:
   std::string bytes_;
