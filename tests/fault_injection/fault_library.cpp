@@ -107,7 +107,22 @@ int Fail() {
   return -1;
 }
 
-std::size_t Shortened(std::size_t count) { return count > 1 ? count / 2 : count; }
+/// A read or a write through `real`, as the fault says: failed, shortened
+/// to half the bytes asked for (at least one), or whole.
+template <typename Buffer>
+ssize_t Transfer(const char* call, ssize_t (*real)(int, Buffer, size_t), int fd, Buffer buffer,
+                 size_t count) {
+  switch (Strike(call)) {
+    case Kind::kError:
+      return Fail();
+    case Kind::kShort:
+      return real(fd, buffer, count > 1 ? count / 2 : count);
+    case Kind::kKill:  // never returns
+    case Kind::kNone:
+      break;
+  }
+  return real(fd, buffer, count);
+}
 
 }  // namespace
 
@@ -137,30 +152,12 @@ int openat(int folder, const char* path, int flags, ...) {
 
 ssize_t read(int fd, void* buffer, size_t count) {
   static const auto real = Next<ssize_t (*)(int, void*, size_t)>("read");
-  switch (Strike("read")) {
-    case Kind::kError:
-      return Fail();
-    case Kind::kShort:
-      return real(fd, buffer, Shortened(count));
-    case Kind::kKill:  // never returns
-    case Kind::kNone:
-      break;
-  }
-  return real(fd, buffer, count);
+  return Transfer("read", real, fd, buffer, count);
 }
 
 ssize_t write(int fd, const void* buffer, size_t count) {
   static const auto real = Next<ssize_t (*)(int, const void*, size_t)>("write");
-  switch (Strike("write")) {
-    case Kind::kError:
-      return Fail();
-    case Kind::kShort:
-      return real(fd, buffer, Shortened(count));
-    case Kind::kKill:  // never returns
-    case Kind::kNone:
-      break;
-  }
-  return real(fd, buffer, count);
+  return Transfer("write", real, fd, buffer, count);
 }
 
 int close(int fd) {

@@ -167,13 +167,16 @@ std::optional<HWND> PassNotice(ChildProcess& child, const std::wstring& work,
   return notice;
 }
 
-/// Waits for the child's end. A box that comes up meanwhile fails the check
-/// with its text and is dismissed, so that the run can still end.
-std::optional<DWORD> WaitForEnd(ChildProcess& child, HWND previous, Checks& checks) {
+/// Waits for the child's end and checks its exit code. A box that comes up
+/// meanwhile fails the check with its text and is dismissed, so that the
+/// run can still end.
+void ExpectEnd(ChildProcess& child, HWND previous, DWORD expectedCode, Checks& checks) {
   const ULONGLONG deadline = GetTickCount64() + kExitTimeoutMs;
   while (GetTickCount64() < deadline) {
     if (const std::optional<DWORD> code = child.ExitCode()) {
-      return code;
+      checks.Expect(*code == expectedCode, "exit code " + std::to_string(*code) + ", expected " +
+                                               std::to_string(expectedCode));
+      return;
     }
     if (const std::optional<HWND> box = WaitForMessageBox(child.Id(), 200, previous)) {
       const BoxContents contents = ReadMessageBox(*box);
@@ -188,7 +191,6 @@ std::optional<DWORD> WaitForEnd(ChildProcess& child, HWND previous, Checks& chec
   }
   checks.Expect(false, "still running after 60 s; killed");
   child.Kill();
-  return std::nullopt;
 }
 
 /// The working folder as it must be when the notice shows: as prepared,
@@ -201,24 +203,31 @@ FolderTree TreeAtNotice(const FolderTree& input) {
   return tree;
 }
 
+/// Starts `exe` with `arguments` in `cwd` and checks a run that splits the
+/// novel in `folder`, which holds `input` before it: the notice, exit code
+/// 0, the main window never shown, and afterwards `folder` holding `input`
+/// with, as "单独章节", exactly the files of <expectedDir>\单独章节.
+void CheckSplit(const std::wstring& exe, const std::vector<std::wstring>& arguments,
+                const std::wstring& cwd, const std::wstring& folder, const FolderTree& input,
+                const std::wstring& expectedDir, Checks& checks) {
+  FolderTree atEnd = Without(input, kOutputFolder);
+  atEnd.merge(Subtree(ReadTree(expectedDir), kOutputFolder));
+  ChildProcess child(exe, arguments, cwd);
+  HiddenWindowWatch mainWindow(child.Id(), kMainWindowCaption);
+  const std::optional<HWND> notice = PassNotice(child, folder, TreeAtNotice(input), checks);
+  if (notice) {
+    ExpectEnd(child, *notice, 0, checks);
+    CheckMainWindowNeverShown(mainWindow, checks);
+    checks.ExpectTree(atEnd, ReadTree(folder), "after the run");
+  }
+}
+
 int RunSplit(const std::wstring& exe, const std::wstring& work, const std::wstring& inputDir,
              const std::wstring& expectedDir) {
   Checks checks;
   const FolderTree input = ReadTree(inputDir);
   checks.ExpectTree(input, ReadTree(work), "before the run");
-  FolderTree atEnd = Without(input, kOutputFolder);
-  atEnd.merge(Subtree(ReadTree(expectedDir), kOutputFolder));
-
-  ChildProcess child(exe, {}, work);
-  HiddenWindowWatch mainWindow(child.Id(), kMainWindowCaption);
-  const std::optional<HWND> notice = PassNotice(child, work, TreeAtNotice(input), checks);
-  if (notice) {
-    const std::optional<DWORD> code = WaitForEnd(child, *notice, checks);
-    checks.Expect(code == 0u,
-                  "exit code " + (code ? std::to_string(*code) : "none") + ", expected 0");
-    CheckMainWindowNeverShown(mainWindow, checks);
-    checks.ExpectTree(atEnd, ReadTree(work), "after the run");
-  }
+  CheckSplit(exe, {}, work, work, input, expectedDir, checks);
   return checks.Report();
 }
 
@@ -240,9 +249,7 @@ int RunFail(const std::wstring& exe, const std::wstring& work, const std::wstrin
   }
   const std::optional<HWND> error = WaitForMessageBox(child.Id(), kBoxTimeoutMs, *notice);
   CheckAndDismissBox(error, fragment, checks, "error box");
-  const std::optional<DWORD> code = WaitForEnd(child, error.value_or(*notice), checks);
-  checks.Expect(code == 1u,
-                "exit code " + (code ? std::to_string(*code) : "none") + ", expected 1");
+  ExpectEnd(child, error.value_or(*notice), 1, checks);
   CheckMainWindowNeverShown(mainWindow, checks);
   checks.ExpectTree(atNotice, ReadTree(work), "after the run");
   return checks.Report();
@@ -253,20 +260,7 @@ int RunDrop(const std::wstring& exe, const std::wstring& cwd, const std::wstring
   Checks checks;
   const std::wstring folder = novel.substr(0, novel.find_last_of(L'\\'));
   const FolderTree cwdBefore = ReadTree(cwd);
-  const FolderTree input = ReadTree(folder);
-  FolderTree atEnd = Without(input, kOutputFolder);
-  atEnd.merge(Subtree(ReadTree(expectedDir), kOutputFolder));
-
-  ChildProcess child(exe, {novel}, cwd);
-  HiddenWindowWatch mainWindow(child.Id(), kMainWindowCaption);
-  const std::optional<HWND> notice = PassNotice(child, folder, TreeAtNotice(input), checks);
-  if (notice) {
-    const std::optional<DWORD> code = WaitForEnd(child, *notice, checks);
-    checks.Expect(code == 0u,
-                  "exit code " + (code ? std::to_string(*code) : "none") + ", expected 0");
-    CheckMainWindowNeverShown(mainWindow, checks);
-    checks.ExpectTree(atEnd, ReadTree(folder), "after the run, beside the novel");
-  }
+  CheckSplit(exe, {novel}, cwd, folder, ReadTree(folder), expectedDir, checks);
   checks.ExpectTree(cwdBefore, ReadTree(cwd), "in the working folder");
   return checks.Report();
 }
@@ -278,9 +272,7 @@ int RunMessage(const std::wstring& exe, const std::wstring& work, DWORD expected
   ChildProcess child(exe, arguments, work);
   const std::optional<HWND> box = WaitForMessageBox(child.Id(), kBoxTimeoutMs);
   CheckAndDismissBox(box, fragment, checks, "message box");
-  const std::optional<DWORD> code = WaitForEnd(child, box.value_or(nullptr), checks);
-  checks.Expect(code == expectedCode, "exit code " + (code ? std::to_string(*code) : "none") +
-                                          ", expected " + std::to_string(expectedCode));
+  ExpectEnd(child, box.value_or(nullptr), expectedCode, checks);
   checks.ExpectTree(before, ReadTree(work), "after the run");
   return checks.Report();
 }
