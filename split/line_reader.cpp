@@ -48,7 +48,7 @@ LineReader::LineReader(InputBuffer& input, const Encoding& encoding, std::size_t
   }
 }
 
-std::size_t LineReader::FindLineEnd(std::string_view data, std::size_t from) const {
+std::size_t LineReader::FindCrOrLf(std::string_view data, std::size_t from) const {
   if (unit_ == 1) {
     // The search for line ends is most of the work of reading a novel, so
     // it is left to memchr, which looks at many bytes at a time: in windows,
@@ -87,52 +87,69 @@ std::size_t LineReader::CutAtCharBoundary(std::string_view data) const {
   return pos;
 }
 
-bool LineReader::NextLine(LinePiece& piece) {
+std::optional<LineReader::LineEnd> LineReader::FindLineEnd() {
   for (;;) {
     const std::string_view data = input_.Unread();
-    const std::size_t end = FindLineEnd(data, scanned_);
-    const bool found = end < data.size();
-    std::size_t lineEndLength = 0;
-    if (found) {
-      const bool isCr = encoding_.UnitAt(data, end) == '\r';
-      // A CR in the last unit read may be the first half of CR LF: only the
-      // next unit tells, so read on before deciding.
-      if (isCr && end + unit_ + unit_ > data.size() && !input_.AtEnd()) {
-        scanned_ = end;
-        input_.ReadMore();
-        continue;
-      }
-      const bool crLf =
-          isCr && end + 2 * unit_ <= data.size() && encoding_.UnitAt(data, end + unit_) == '\n';
-      lineEndLength = (crLf ? 2 : 1) * unit_;
-    } else if (input_.AtEnd() && data.empty() && !inLongLine_) {
+    const std::size_t at = FindCrOrLf(data, scanned_);
+    if (at == data.size()) {
+      scanned_ = data.size() / unit_ * unit_;
+      return std::nullopt;
+    }
+    scanned_ = at;
+    if (encoding_.UnitAt(data, at) == '\n') {
+      return LineEnd{at, unit_};
+    }
+    const bool nextUnitRead = at + 2 * unit_ <= data.size();
+    if (!nextUnitRead && !input_.AtEnd()) {
+      input_.ReadMore();
+      continue;
+    }
+    const bool crLf = nextUnitRead && encoding_.UnitAt(data, at + unit_) == '\n';
+    return LineEnd{at, (crLf ? 2 : 1) * unit_};
+  }
+}
+
+bool LineReader::TakeLongPiece(std::size_t known, LinePiece& piece) {
+  const std::string_view data = input_.Unread();
+  const std::size_t cut = CutAtCharBoundary(data.substr(0, known));
+  if (cut == 0) {
+    return false;
+  }
+  piece = {data.substr(0, cut), !inLongLine_, false};
+  input_.Consume(cut);
+  scanned_ = (known - cut) / unit_ * unit_;
+  inLongLine_ = true;
+  return true;
+}
+
+void LineReader::TakeLine(std::size_t length, std::size_t endLength, LinePiece& piece) {
+  piece = {input_.Unread().substr(0, length), !inLongLine_, true};
+  input_.Consume(length + endLength);
+  scanned_ = 0;
+  inLongLine_ = false;
+}
+
+bool LineReader::NextLine(LinePiece& piece) {
+  for (;;) {
+    const std::optional<LineEnd> end = FindLineEnd();
+    // `known` bytes of the line are read; all of it when `complete`.
+    const bool complete = end.has_value() || input_.AtEnd();
+    const std::size_t known = end ? end->at : input_.Unread().size();
+    if (!end && complete && known == 0 && !inLongLine_) {
       return false;
     }
-    // `known` bytes of the line are in the buffer; all of it when `complete`.
-    const bool complete = found || input_.AtEnd();
-    const std::size_t known = found ? end : data.size();
     // A line longer than longestWholeLine_ always comes in pieces, wherever
     // the blocks happen to end, so that what a line is taken for never
-    // depends on how it was read.
-    const bool lastPieceOfLongLine = inLongLine_ && complete;
-    const std::size_t cut = !lastPieceOfLongLine && known > longestWholeLine_
-                                ? CutAtCharBoundary(data.substr(0, known))
-                                : 0;
-    if (cut > 0) {
-      piece = {data.substr(0, cut), !inLongLine_, false};
-      input_.Consume(cut);
-      scanned_ = (known - cut) / unit_ * unit_;
-      inLongLine_ = true;
+    // depends on how it was read. Once its end is read, the rest of it is
+    // its last piece.
+    const bool restOfLongLine = inLongLine_ && complete;
+    if (!restOfLongLine && known > longestWholeLine_ && TakeLongPiece(known, piece)) {
       return true;
     }
     if (complete) {
-      piece = {data.substr(0, known), !inLongLine_, true};
-      input_.Consume(known + lineEndLength);
-      scanned_ = 0;
-      inLongLine_ = false;
+      TakeLine(known, end ? end->length : 0, piece);
       return true;
     }
-    scanned_ = end / unit_ * unit_;
     input_.ReadMore();
   }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -75,9 +76,32 @@ class LineReader {
   bool NextLine(LinePiece& piece);
 
  private:
+  /// Where a line ends in the unread bytes, and how many bytes its end
+  /// (CR LF, LF or CR) takes.
+  struct LineEnd {
+    std::size_t at;
+    std::size_t length;
+  };
+
+  /// The first line end in the unread bytes; nothing when they hold none.
+  /// Reads on only where a CR is their last unit, since only the next unit
+  /// tells a CR from the start of CR LF. Remembers how far it looked, so
+  /// that no byte is searched twice.
+  std::optional<LineEnd> FindLineEnd();
+
   /// The position of the first CR or LF unit in `data` at or after `from`,
   /// or data.size() when there is none.
-  std::size_t FindLineEnd(std::string_view data, std::size_t from) const;
+  std::size_t FindCrOrLf(std::string_view data, std::size_t from) const;
+
+  /// Hands out a piece of the overlong line whose first `known` bytes are
+  /// unread: as much of them as ends on a character boundary. False when
+  /// they are too few to cut.
+  bool TakeLongPiece(std::size_t known, LinePiece& piece);
+
+  /// Hands out the first `length` unread bytes as the last piece of their
+  /// line (the whole line, unless long pieces of it went before) and uses
+  /// up the `endLength` bytes of its line end too.
+  void TakeLine(std::size_t length, std::size_t endLength, LinePiece& piece);
 
   /// The longest start of `data` that ends on a character boundary and
   /// leaves at least one whole character's room at its end.
