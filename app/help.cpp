@@ -7,6 +7,7 @@
 
 #include "app/run_split.h"
 #include "app/text_wrap.h"
+#include "app/version.h"
 #include "split/chapter_footer.h"
 #include "split/encoding.h"
 
@@ -156,7 +157,7 @@ std::string HelpText(Language language, TextLayout layout) {
   std::string text = Forms(language, layout) + '\n';
   const std::string folder(kOutputFolder);
   const std::string paragraphs[] = {
-      Say(language, Message::kHelpIntro),
+      Say(language, Message::kHelpIntro, {TOLVANE_PRODUCT_NAME}),
       Say(language, Message::kHelpBreakLines),
       Say(language, Message::kHelpHeadings),
       Say(language, Message::kHelpChapterFiles, {folder}),
