@@ -8,44 +8,31 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/messages.h"
+#include "tests/program_runs.h"
 
 namespace tolvane {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-void WriteFile(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
+using program_runs::ReadFile;
+using program_runs::WriteFile;
 
 /// A fresh folder holding "novel.txt" and the chapter folder "out".
 class Folder {
  public:
   Folder() {
-    std::string pattern = (fs::temp_directory_path() / "tolvane-disk-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
     fs::create_directory(Out());
     WriteFile(Novel(), "the novel\r\n");
   }
-  ~Folder() { fs::remove_all(path_); }
-  fs::path Out() const { return path_ / "out"; }
-  fs::path Novel() const { return path_ / "novel.txt"; }
-  const fs::path& path() const { return path_; }
+  fs::path Out() const { return path() / "out"; }
+  fs::path Novel() const { return path() / "novel.txt"; }
+  const fs::path& path() const { return work_.path(); }
 
   /// Every entry of the chapter folder: a file by its bytes, anything else
   /// as "<link>" or "<folder>".
@@ -61,7 +48,7 @@ class Folder {
   }
 
  private:
-  fs::path path_;
+  program_runs::WorkingFolder work_;
 };
 
 ino_t InodeOf(const fs::path& path) {

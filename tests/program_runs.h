@@ -1,9 +1,9 @@
 #pragma once
 
-// What the tests that run the built program share: files read and written
+// What the tests that work on real files share: files read and written
 // whole, the state of a folder, a fresh working folder, and runs of the
-// program. The program is started with fork and exec, never through a
-// shell, so that no path or argument is ever parsed: a temporary folder
+// built program. The program is started with fork and exec, never through
+// a shell, so that no path or argument is ever parsed: a temporary folder
 // whose name holds a quote works like any other. TOLVANE_PROGRAM is the
 // built program's path.
 
