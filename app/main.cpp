@@ -25,6 +25,13 @@ int main(int argc, char** argv) {
   const Language language = LanguageOfTag(platform::UserLanguageTag());
   const TextLayout layout =
       platform::ShowsTextInBoxes() ? TextLayout::kMessageBox : TextLayout::kTerminal;
+  // A box has the title as its caption; a terminal line starts with it.
+  const auto reportError = [&](const RunError& error) {
+    const std::string report = FormatRunError(language, error);
+    platform::ShowRunError(title, layout == TextLayout::kMessageBox
+                                      ? report
+                                      : Say(language, Message::kErrorOnTerminal, {title, report}));
+  };
   try {
     const std::vector<std::string> words = platform::CommandLineArguments(argc, argv);
     const Arguments arguments = ParseArguments(words);
@@ -52,11 +59,9 @@ int main(int argc, char** argv) {
     }
     return 0;
   } catch (const RunError& error) {
-    platform::ShowRunError(title, FormatRunError(language, error));
+    reportError(error);
   } catch (const std::exception& error) {  // out of memory, mostly
-    platform::ShowRunError(
-        title, FormatRunError(language,
-                              RunError(Cause::kUnexpected, Operation::kGoOn, ".", error.what())));
+    reportError(RunError(Cause::kUnexpected, Operation::kGoOn, ".", error.what()));
   }
   return kExitRunError;
 }

@@ -46,6 +46,9 @@ enum class Message {
   /// The run-time error report of the program's own: {0} what failed, on
   /// what; {1} why.
   kErrorWithReason,
+  /// The error report as a line of a terminal: {0} the program's title,
+  /// {1} the report.
+  kErrorOnTerminal,
   kCauseNotPlainFile,
   kCauseIsTheNovel,  ///< {0} the novel's name
   // The usage and the help (app/help.cpp lays them out).

@@ -244,6 +244,9 @@ std::optional<std::u32string> DecodeGb18030(std::string_view bytes);
 /// the first of LC_ALL, LC_MESSAGES and LANG that is set and not empty
 /// ("zh_CN.UTF-8"), or "" when none is; on Windows the locale name of the
 /// user's UI language ("zh-CN"). Which texts that means is decided above.
+/// Called at start, while the program has one thread: on POSIX systems it
+/// also sets the C library's texts, for the system's error texts, to that
+/// language.
 std::string UserLanguageTag();
 
 /// True where ShowInformation and ShowRefusal put their text in a message
@@ -263,9 +266,10 @@ void ShowRunOutcome(const std::string& text);
 /// Shows why the program refuses to run (for example, a wrong argument).
 void ShowRefusal(const std::string& caption, const std::string& text);
 
-/// Shows a run-time error report to the user: on POSIX systems one line on
-/// standard error, after the caption (the program's title); on Windows an
-/// error box. The caller then ends the program.
+/// Shows a run-time error report to the user: on POSIX systems `text` as
+/// one line on standard error (where the caller has put the program's title
+/// before it); on Windows an error box captioned `caption`. The caller then
+/// ends the program.
 void ShowRunError(const std::string& caption, const std::string& text);
 
 }  // namespace tolvane::platform

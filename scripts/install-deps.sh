@@ -37,6 +37,9 @@ if ! $program_only; then
   have man || need+=(man-db)
   have help2man || need+=(help2man)
   have dpkg-shlibdeps || need+=(dpkg-dev)  # the .deb's dependencies
+  # The Chinese locales that the tests compile for a Chinese user (Linux, and
+  # Wine's), and the C library's Chinese texts (libc-l10n, which it brings).
+  [ -f /usr/share/i18n/locales/zh_CN ] || need+=(locales)
   # The fuzz target: clang and its libFuzzer runtime, which Debian ships apart.
   if ! have clang++; then
     need+=(clang libclang-rt-dev)
@@ -55,8 +58,6 @@ if $windows; then
   [ -x /usr/lib/wine/wine64 ] || need+=(wine64)
   have Xvfb || need+=(xvfb)
   have unzip || need+=(unzip)
-  # The Chinese locale that the suite compiles for Wine's Chinese user.
-  [ -f /usr/share/i18n/locales/zh_CN ] || need+=(locales)
 fi
 if $bench; then
   have hyperfine || need+=(hyperfine)

@@ -376,19 +376,68 @@ TEST(EndToEnd, ArgumentsThatOnlyPrintOrAreRefusedChangeNothing) {
   }
 }
 
+/// A folder of compiled locales, for LOCPATH: two Chinese locales, one in
+/// UTF-8 and one in a character set of its own, and no other, whatever this
+/// machine has installed.
+class ChineseLocales {
+ public:
+  ChineseLocales() {
+    for (const char* charset : {"UTF-8", "GB2312"}) {
+      const std::string name = std::string("zh_CN.") + charset;
+      // A path, never a bare name: that would go into the machine's own
+      // locale archive.
+      const std::string output = (folder_ / name).string();
+      const RunResult made = RunProgram(
+          folder_.path(),
+          {.arguments = {"-i", "zh_CN", "-f", charset, output}, .path = "/usr/bin/localedef"});
+      if (!fs::exists(folder_ / name / "LC_MESSAGES")) {
+        why_ += "localedef makes no " + name + ": " + made.err;
+      }
+    }
+    // The C library's own texts in Chinese, which strerror reads.
+    if (!fs::exists("/usr/share/locale/zh_CN/LC_MESSAGES/libc.mo")) {
+      why_ += "no Chinese texts of the C library (libc-l10n)";
+    }
+  }
+  std::string Path() const { return folder_.path().string(); }
+  /// Empty when both locales were made.
+  const std::string& Why() const { return why_; }
+
+ private:
+  WorkingFolder folder_;
+  std::string why_;
+};
+
 TEST(EndToEnd, EveryMessageIsInTheLanguageTheEnvironmentNames) {
+  const ChineseLocales locales;
+  if (!locales.Why().empty()) {
+    const char* ci = std::getenv("CI");
+    if (ci != nullptr && std::string(ci) == "true") FAIL() << locales.Why();
+    GTEST_SKIP() << "SKIPPED: " << locales.Why();
+  }
+  constexpr const char* kEnglishText = "No such file or directory";
+  constexpr const char* kChineseText = "没有那个文件或目录";
   struct Case {
     Environment environment;
     bool chinese;
+    /// The system's text for a missing file: in the messages' locale when
+    /// it is installed, always in UTF-8; in English when it is not.
+    const char* systemText;
   } cases[] = {
-      {{{"LC_ALL", kUnset}, {"LC_MESSAGES", kUnset}, {"LANG", "zh_CN.UTF-8"}}, true},
-      {{{"LC_ALL", kUnset}, {"LC_MESSAGES", "zh_CN.GB18030"}, {"LANG", "en_US.UTF-8"}}, true},
-      {{{"LC_ALL", ""}, {"LC_MESSAGES", ""}, {"LANG", "zh_TW.UTF-8"}}, true},  // empty: unset
-      {{{"LC_ALL", "en_US.UTF-8"}, {"LC_MESSAGES", "zh_CN.UTF-8"}, {"LANG", "zh_CN.UTF-8"}}, false},
-      {{{"LC_ALL", kUnset}, {"LC_MESSAGES", "C"}, {"LANG", "zh_CN.UTF-8"}}, false},
-      {{{"LC_ALL", kUnset}, {"LC_MESSAGES", kUnset}, {"LANG", kUnset}}, false},  // English
+      {{{"LC_ALL", kUnset}, {"LC_MESSAGES", kUnset}, {"LANG", "zh_CN.UTF-8"}}, true, kChineseText},
+      {{{"LC_ALL", kUnset}, {"LC_MESSAGES", "zh_CN.GB2312"}, {"LANG", "en_US.UTF-8"}},
+       true,
+       kChineseText},
+      // Empty is unset; zh_TW is not installed.
+      {{{"LC_ALL", ""}, {"LC_MESSAGES", ""}, {"LANG", "zh_TW.UTF-8"}}, true, kEnglishText},
+      {{{"LC_ALL", "en_US.UTF-8"}, {"LC_MESSAGES", "zh_CN.UTF-8"}, {"LANG", "zh_CN.UTF-8"}},
+       false,
+       kEnglishText},
+      {{{"LC_ALL", kUnset}, {"LC_MESSAGES", "C"}, {"LANG", "zh_CN.UTF-8"}}, false, kEnglishText},
+      {{{"LC_ALL", kUnset}, {"LC_MESSAGES", kUnset}, {"LANG", kUnset}}, false, kEnglishText},
   };
-  for (const Case& c : cases) {
+  for (Case& c : cases) {
+    c.environment["LOCPATH"] = locales.Path();
     NamedNovelLayout layout;
     const RunResult refused =
         RunProgram(layout.Cwd(), {.arguments = {"--split"}, .environment = c.environment});
@@ -401,11 +450,10 @@ TEST(EndToEnd, EveryMessageIsInTheLanguageTheEnvironmentNames) {
     const RunResult missing =
         RunProgram(layout.Cwd(), {.arguments = {"../missing.txt"}, .environment = c.environment});
     EXPECT_EQ(missing.exitStatus, 1) << Shown(c.environment);
-    EXPECT_EQ(missing.err, c.chinese
-                               ? "Tolvane: 无法打开小说文件“../missing.txt”：错误 2，"
-                                 "No such file or directory\n"
-                               : "Tolvane: cannot open input file \"../missing.txt\": error 2, "
-                                 "No such file or directory\n")
+    EXPECT_EQ(missing.err, (c.chinese ? "Tolvane：无法打开小说文件“../missing.txt”：错误 2，"
+                                      : "Tolvane: cannot open input file \"../missing.txt\": "
+                                        "error 2, ") +
+                               std::string(c.systemText) + "\n")
         << Shown(c.environment);
 
     const RunResult split = RunProgram(layout.Cwd(), {.environment = c.environment});

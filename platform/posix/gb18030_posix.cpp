@@ -4,10 +4,10 @@
 #include <iconv.h>
 
 #include <cerrno>
-#include <cstring>
 #include <string>
 
 #include "platform/platform.h"
+#include "platform/posix/error_text.h"
 
 namespace tolvane::platform {
 
@@ -19,7 +19,7 @@ iconv_t Converter() {
     const iconv_t opened = iconv_open("UTF-32LE", "GB18030");
     if (opened == reinterpret_cast<iconv_t>(-1)) {
       const int number = errno;
-      throw RunError(number, std::strerror(number), Operation::kOpenConverter, "GB18030");
+      throw RunError(number, ErrorText(number), Operation::kOpenConverter, "GB18030");
     }
     return opened;
   }();

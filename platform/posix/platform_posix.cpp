@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/posix/error_text.h"
 
 namespace tolvane::platform {
 
@@ -27,7 +28,7 @@ namespace {
 /// A RunError for system error `number` (an errno) and its text, `action`
 /// and `path`.
 RunError SystemError(int number, Operation operation, const std::string& path) {
-  return RunError(number, std::strerror(number), operation, path);
+  return RunError(number, ErrorText(number), operation, path);
 }
 
 FileIdentity IdentityOf(const struct stat& info) {
@@ -94,7 +95,7 @@ int WriteStandardStream(int fd, std::string_view text) {
 }
 
 RunError StandardOutputError(int number, Operation operation) {
-  return RunError(number, std::strerror(number), operation, "");
+  return RunError(number, ErrorText(number), operation, "");
 }
 
 /// Closes a listed directory when the listing ends, however it ends.
@@ -198,7 +199,7 @@ std::string WorkingDirectory() {
 }
 
 RunError NotFoundError(Operation operation, const std::string& path) {
-  return RunError(ENOENT, std::strerror(ENOENT), operation, path);
+  return RunError(ENOENT, ErrorText(ENOENT), operation, path);
 }
 
 struct InputFile::Handle {
@@ -427,6 +428,9 @@ void NewFile::Commit() {
 }
 
 std::string UserLanguageTag() {
+  // The system's own error texts follow the same language; settled here,
+  // at start, before any other thread runs.
+  UseUserLanguageForErrorTexts();
   // The order in which the C library itself settles the messages' locale.
   for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
     const char* value = std::getenv(variable);
@@ -455,9 +459,9 @@ void ShowRefusal(const std::string&, const std::string& text) {
   WriteStandardStream(STDERR_FILENO, text);
 }
 
-void ShowRunError(const std::string& caption, const std::string& text) {
+void ShowRunError(const std::string&, const std::string& text) {
   // Nothing more can be done when standard error fails too.
-  WriteStandardStream(STDERR_FILENO, caption + ": " + text + "\n");
+  WriteStandardStream(STDERR_FILENO, text + "\n");
 }
 
 }  // namespace tolvane::platform
