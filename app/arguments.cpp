@@ -1,38 +1,168 @@
 #include "app/arguments.h"
 
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <optional>
 #include <string_view>
 #include <utility>
-#include <vector>
 
 #include "app/version.h"
+#include "split/encoding.h"
+#include "split/line_pattern.h"
 
 namespace tolvane {
 
 namespace {
 
-Arguments Refuse(Message reason, std::string argument = {}) {
-  return {Command::kRefuse, {}, {reason, std::move(argument)}};
+Arguments Refuse(Message reason, std::vector<std::string> arguments = {}) {
+  return {Command::kRefuse, {}, {reason, std::move(arguments)}};
+}
+
+/// The names --encoding takes, in any letter case.
+struct EncodingName {
+  std::string_view name;
+  Encoding::Kind kind;
+};
+constexpr std::array<EncodingName, 5> kEncodingNames = {{
+    {"gbk", Encoding::Kind::kGb18030},
+    {"gb18030", Encoding::Kind::kGb18030},
+    {"utf-8", Encoding::Kind::kUtf8},
+    {"utf-16le", Encoding::Kind::kUtf16Le},
+    {"utf-16be", Encoding::Kind::kUtf16Be},
+}};
+
+std::optional<Encoding::Kind> EncodingNamed(std::string_view name) {
+  std::string lower(name);
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  });
+  for (const EncodingName& known : kEncodingNames) {
+    if (known.name == lower) return known.kind;
+  }
+  return std::nullopt;
+}
+
+std::string EncodingNames() {
+  std::string names;
+  for (const EncodingName& known : kEncodingNames) {
+    names += (names.empty() ? "" : ", ") + std::string(known.name);
+  }
+  return names;
+}
+
+/// The options that take a value, and those that take none.
+constexpr std::array<std::string_view, 4> kValueOptions = {"--heading", "--break", "--encoding",
+                                                           "--footer"};
+constexpr std::array<std::string_view, 2> kFlagOptions = {"--list", "--no-footer"};
+
+template <std::size_t kSize>
+bool IsOneOf(const std::array<std::string_view, kSize>& names, std::string_view name) {
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+/// True when `text` is valid UTF-8.
+bool IsUtf8(std::string_view text) {
+  for (std::size_t pos = 0; pos < text.size();) {
+    const std::size_t length = Utf8SequenceLength(text, pos);
+    if (length == 0) return false;
+    pos += length;
+  }
+  return true;
+}
+
+/// Sets `options` from one option and its value (empty for a flag); returns
+/// the refusal, or nothing.
+std::optional<Refusal> TakeOption(const std::string& name, const std::string& value,
+                                  RunOptions& options) {
+  ScanSettings& scan = options.scan;
+  if (name == "--list") {
+    options.list = true;
+  } else if (name == "--heading" || name == "--break") {
+    if (scan.cut) {
+      return Refusal{Message::kRefusalTwoRules, {}};
+    }
+    if (value.empty()) {
+      return Refusal{Message::kRefusalEmptyPattern, {name}};
+    }
+    if (!IsUtf8(value)) {
+      return Refusal{Message::kRefusalNotUtf8, {name}};
+    }
+    try {
+      const auto kind = name == "--heading" ? Cut::Kind::kUserHeadings : Cut::Kind::kUserBreaks;
+      scan.cut = Cut{kind, std::nullopt, std::make_shared<const LinePattern>(value)};
+    } catch (const PatternError& error) {
+      return Refusal{Message::kRefusalBadPattern, {name, value, error.what()}};
+    }
+  } else if (name == "--encoding") {
+    scan.encoding = EncodingNamed(value);
+    if (!scan.encoding) {
+      return Refusal{Message::kRefusalUnknownEncoding, {value, EncodingNames()}};
+    }
+  } else {  // --footer, --no-footer
+    if (scan.footer.kind != FooterChoice::Kind::kBuiltIn) {
+      return Refusal{Message::kRefusalTwoFooters, {}};
+    }
+    if (name == "--no-footer") {
+      scan.footer.kind = FooterChoice::Kind::kNone;
+      return std::nullopt;
+    }
+    if (!IsUtf8(value)) {
+      return Refusal{Message::kRefusalNotUtf8, {name}};
+    }
+    if (value.find_first_of("\r\n") != std::string::npos) {
+      return Refusal{Message::kRefusalFooterLines, {}};
+    }
+    scan.footer = {FooterChoice::Kind::kUserText, value};
+  }
+  return std::nullopt;
 }
 
 }  // namespace
 
+bool RunOptions::IsPlainRun() const {
+  return !list && !scan.encoding && !scan.cut && scan.footer.kind == FooterChoice::Kind::kBuiltIn;
+}
+
 Arguments ParseArguments(std::span<const std::string> arguments) {
   bool optionsEnded = false;
   std::vector<std::string> paths;
-  for (const std::string& argument : arguments) {
+  std::vector<std::string> seen;
+  RunOptions options;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
     if (!optionsEnded && argument == "--") {
       optionsEnded = true;
     } else if (!optionsEnded && argument.starts_with("-")) {
-      if (arguments.size() != 1) {
-        return Refuse(Message::kRefusalStandsAlone, argument);
+      if (argument == "--help" || argument == "-h" || argument == "--version") {
+        if (arguments.size() != 1) {
+          return Refuse(Message::kRefusalStandsAlone, {argument});
+        }
+        return {argument == "--version" ? Command::kVersion : Command::kHelp, {}, {}};
       }
-      if (argument == "--help" || argument == "-h") {
-        return {Command::kHelp, {}, {}};
+      const std::size_t equals = argument.find('=');
+      const std::string name = argument.substr(0, equals);
+      std::string value;
+      if (IsOneOf(kFlagOptions, name)) {
+        if (equals != std::string::npos) {
+          return Refuse(Message::kRefusalTakesNoValue, {name});
+        }
+      } else if (!IsOneOf(kValueOptions, name)) {
+        return Refuse(Message::kRefusalUnknownOption, {name});
+      } else if (equals != std::string::npos) {
+        value = argument.substr(equals + 1);
+      } else if (i + 1 < arguments.size()) {
+        value = arguments[++i];
+      } else {
+        return Refuse(Message::kRefusalNeedsValue, {name});
       }
-      if (argument == "--version") {
-        return {Command::kVersion, {}, {}};
+      if (std::find(seen.begin(), seen.end(), name) != seen.end()) {
+        return Refuse(Message::kRefusalGivenTwice, {name});
       }
-      return Refuse(Message::kRefusalUnknownOption, argument);
+      seen.push_back(name);
+      if (std::optional<Refusal> refusal = TakeOption(name, value, options)) {
+        return {Command::kRefuse, {}, *std::move(refusal)};
+      }
     } else if (argument.empty()) {
       return Refuse(Message::kRefusalEmptyArgument);
     } else {
@@ -40,9 +170,10 @@ Arguments ParseArguments(std::span<const std::string> arguments) {
     }
   }
   if (paths.size() > 1) {
-    return Refuse(Message::kRefusalSeveralNovels, std::to_string(paths.size()));
+    return Refuse(Message::kRefusalSeveralNovels, {std::to_string(paths.size())});
   }
-  return {Command::kRun, paths.empty() ? std::string() : paths.front(), {}};
+  options.novelPath = paths.empty() ? std::string() : paths.front();
+  return {Command::kRun, std::move(options), {}};
 }
 
 std::string VersionText() { return TOLVANE_PRODUCT_NAME " " TOLVANE_VERSION_TEXT; }

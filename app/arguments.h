@@ -2,8 +2,10 @@
 
 #include <span>
 #include <string>
+#include <vector>
 
 #include "app/messages.h"
+#include "split/scan_chapters.h"
 
 namespace tolvane {
 
@@ -11,11 +13,23 @@ namespace tolvane {
 enum class Command { kRun, kHelp, kVersion, kRefuse };
 
 /// Why a command line is refused: one of the catalogue's kRefusal...
-/// texts, and the argument it names (or the count it gives), if any.
+/// texts, and what it names (an argument, a count ...), in its order.
 struct Refusal {
   Message reason = Message::kCount;
-  std::string argument;
+  std::vector<std::string> arguments;
   bool operator==(const Refusal&) const = default;
+};
+
+/// A run's choices, read once from the command line and handed from `main`
+/// through the run to the scanner. Without options it is the program's own
+/// behaviour.
+struct RunOptions {
+  std::string novelPath;  ///< the novel named, or empty for the working directory's
+  bool list = false;      ///< --list: show the chapters, write nothing
+  ScanSettings scan;      ///< --encoding, --heading or --break, --footer or --no-footer
+
+  /// True when no option changes what a plain run does.
+  bool IsPlainRun() const;
 };
 
 /// The command line, read: a run (of the novel named, or, when none is, of
@@ -24,12 +38,15 @@ struct Refusal {
 /// a run never splits some file other than the one the user meant.
 struct Arguments {
   Command command = Command::kRun;
-  std::string novelPath;  ///< kRun: the novel named, or empty
-  Refusal refusal;        ///< kRefuse: why
+  RunOptions options;  ///< kRun
+  Refusal refusal;     ///< kRefuse: why
 };
 
-/// Reads the arguments after the program name: none, one path (a path that
-/// begins with "-" follows "--"), or one of --help, -h and --version.
+/// Reads the arguments after the program name: at most one path (a path
+/// that begins with "-" follows "--") and the run's options, each at most
+/// once, as --name=VALUE or --name VALUE; or one of --help, -h and
+/// --version alone. A pattern is compiled here, so that one that does not
+/// compile is refused before anything is read.
 Arguments ParseArguments(std::span<const std::string> arguments);
 
 /// "Tolvane 2.00".

@@ -2,11 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/messages.h"
+
 namespace tolvane {
 namespace {
+
+std::string Shown(const std::vector<std::string>& arguments) {
+  std::string shown;
+  for (const std::string& argument : arguments) {
+    shown += " [" + argument + "]";
+  }
+  return shown;
+}
 
 TEST(ParseArguments, RunsOnNoneOrOnePathPrintsOnItsOptionsAndRefusesTheRest) {
   struct Case {
@@ -32,31 +43,132 @@ TEST(ParseArguments, RunsOnNoneOrOnePathPrintsOnItsOptionsAndRefusesTheRest) {
       {{"--HELP"}, Command::kRefuse, ""},
       {{"--help", "extra"}, Command::kRefuse, ""},
       {{"novel.txt", "--version"}, Command::kRefuse, ""},
+      {{"--list", "--help"}, Command::kRefuse, ""},
   };
   for (const auto& c : cases) {
-    std::string shown;
-    for (const std::string& argument : c.arguments) {
-      shown += " [" + argument + "]";
-    }
     const Arguments parsed = ParseArguments(c.arguments);
-    EXPECT_EQ(parsed.command, c.command) << shown;
-    EXPECT_EQ(parsed.novelPath, c.novelPath) << shown;
-    EXPECT_EQ(parsed.refusal.reason == Message::kCount, c.command != Command::kRefuse) << shown;
+    EXPECT_EQ(parsed.command, c.command) << Shown(c.arguments);
+    EXPECT_EQ(parsed.options.novelPath, c.novelPath) << Shown(c.arguments);
+    EXPECT_EQ(parsed.refusal.reason == Message::kCount, c.command != Command::kRefuse)
+        << Shown(c.arguments);
+    EXPECT_TRUE(parsed.options.IsPlainRun()) << Shown(c.arguments);
+  }
+}
+
+TEST(ParseArguments, ReadsEachOptionIntoTheRunsOneValue) {
+  using Rule = Cut::Kind;
+  using Footer = FooterChoice::Kind;
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string novelPath;
+    bool list;
+    Rule rule;
+    std::string pattern;
+    std::optional<Encoding::Kind> encoding;
+    FooterChoice footer;
+  } cases[] = {
+      {{"--list"}, "", true, Rule::kWhole, "", {}, {}},
+      {{"--list", "书.txt"}, "书.txt", true, Rule::kWhole, "", {}, {}},
+      {{"书.txt", "--list"}, "书.txt", true, Rule::kWhole, "", {}, {}},
+      {{"--heading=^第.+话"}, "", false, Rule::kUserHeadings, "^第.+话", {}, {}},
+      {{"--heading", "^第.+话", "a.txt"}, "a.txt", false, Rule::kUserHeadings, "^第.+话", {}, {}},
+      {{"--break=^-{5,}$"}, "", false, Rule::kUserBreaks, "^-{5,}$", {}, {}},
+      {{"--break", "--x"}, "", false, Rule::kUserBreaks, "--x", {}, {}},
+      {{"--list", "--break=a=b"}, "", true, Rule::kUserBreaks, "a=b", {}, {}},
+      {{"--encoding=gbk"}, "", false, Rule::kWhole, "", Encoding::Kind::kGb18030, {}},
+      {{"--encoding=GB18030"}, "", false, Rule::kWhole, "", Encoding::Kind::kGb18030, {}},
+      {{"--encoding=UTF-8"}, "", false, Rule::kWhole, "", Encoding::Kind::kUtf8, {}},
+      {{"--encoding", "utf-16le"}, "", false, Rule::kWhole, "", Encoding::Kind::kUtf16Le, {}},
+      {{"--encoding=Utf-16BE"}, "", false, Rule::kWhole, "", Encoding::Kind::kUtf16Be, {}},
+      {{"--footer=本书由某站整理"},
+       "",
+       false,
+       Rule::kWhole,
+       "",
+       {},
+       {Footer::kUserText, "本书由某站整理"}},
+      {{"--footer="}, "", false, Rule::kWhole, "", {}, {Footer::kUserText, ""}},
+      {{"--no-footer"}, "", false, Rule::kWhole, "", {}, {Footer::kNone, ""}},
+      {{"--list", "--heading=章$", "--encoding=utf-8", "--no-footer", "--", "-a.txt"},
+       "-a.txt",
+       true,
+       Rule::kUserHeadings,
+       "章$",
+       Encoding::Kind::kUtf8,
+       {Footer::kNone, ""}},
+  };
+  for (const auto& c : cases) {
+    const Arguments parsed = ParseArguments(c.arguments);
+    ASSERT_EQ(parsed.command, Command::kRun) << Shown(c.arguments);
+    const RunOptions& options = parsed.options;
+    EXPECT_EQ(options.novelPath, c.novelPath) << Shown(c.arguments);
+    EXPECT_EQ(options.list, c.list) << Shown(c.arguments);
+    const Cut cut = options.scan.cut.value_or(Cut());
+    EXPECT_EQ(cut.kind, c.rule) << Shown(c.arguments);
+    EXPECT_EQ(cut.pattern ? cut.pattern->Text() : "", c.pattern) << Shown(c.arguments);
+    EXPECT_EQ(options.scan.encoding, c.encoding) << Shown(c.arguments);
+    EXPECT_EQ(options.scan.footer, c.footer) << Shown(c.arguments);
+    EXPECT_FALSE(options.IsPlainRun()) << Shown(c.arguments);
   }
 }
 
 TEST(ParseArguments, ARefusalSaysWhatWasWrong) {
+  const std::string names = "gbk, gb18030, utf-8, utf-16le, utf-16be";
   struct Case {
     std::vector<std::string> arguments;
     Refusal refusal;
   } cases[] = {
-      {{"a.txt", "b.txt", "c.txt"}, {Message::kRefusalSeveralNovels, "3"}},
-      {{"--split"}, {Message::kRefusalUnknownOption, "--split"}},
-      {{"a.txt", "--help"}, {Message::kRefusalStandsAlone, "--help"}},
-      {{""}, {Message::kRefusalEmptyArgument, ""}},
+      {{"a.txt", "b.txt", "c.txt"}, {Message::kRefusalSeveralNovels, {"3"}}},
+      {{"--split"}, {Message::kRefusalUnknownOption, {"--split"}}},
+      {{"--split=x"}, {Message::kRefusalUnknownOption, {"--split"}}},
+      {{"a.txt", "--help"}, {Message::kRefusalStandsAlone, {"--help"}}},
+      {{"--list", "--version"}, {Message::kRefusalStandsAlone, {"--version"}}},
+      {{""}, {Message::kRefusalEmptyArgument, {}}},
+      {{"--list=yes"}, {Message::kRefusalTakesNoValue, {"--list"}}},
+      {{"--no-footer=1"}, {Message::kRefusalTakesNoValue, {"--no-footer"}}},
+      {{"--list", "--list"}, {Message::kRefusalGivenTwice, {"--list"}}},
+      {{"--encoding=utf-8", "--encoding", "gbk"}, {Message::kRefusalGivenTwice, {"--encoding"}}},
+      {{"--heading"}, {Message::kRefusalNeedsValue, {"--heading"}}},
+      {{"a.txt", "--footer"}, {Message::kRefusalNeedsValue, {"--footer"}}},
+      {{"--heading="}, {Message::kRefusalEmptyPattern, {"--heading"}}},
+      {{"--break", ""}, {Message::kRefusalEmptyPattern, {"--break"}}},
+      {{"--heading=a", "--break=b"}, {Message::kRefusalTwoRules, {}}},
+      {{"--footer=x", "--no-footer"}, {Message::kRefusalTwoFooters, {}}},
+      {{"--no-footer", "--footer=x"}, {Message::kRefusalTwoFooters, {}}},
+      {{"--encoding=big5"}, {Message::kRefusalUnknownEncoding, {"big5", names}}},
+      {{"--encoding=utf8"}, {Message::kRefusalUnknownEncoding, {"utf8", names}}},
+      {{"--encoding="}, {Message::kRefusalUnknownEncoding, {"", names}}},
+      {{"--footer=\xB5\xDA"}, {Message::kRefusalNotUtf8, {"--footer"}}},
+      {{"--heading=\xB5\xDA"}, {Message::kRefusalNotUtf8, {"--heading"}}},
+      {{"--footer=a\nb"}, {Message::kRefusalFooterLines, {}}},
+      {{"--footer=a\rb"}, {Message::kRefusalFooterLines, {}}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(ParseArguments(c.arguments).refusal, c.refusal) << c.arguments.front();
+    const Arguments parsed = ParseArguments(c.arguments);
+    EXPECT_EQ(parsed.command, Command::kRefuse) << Shown(c.arguments);
+    EXPECT_EQ(parsed.refusal, c.refusal) << Shown(c.arguments);
+  }
+}
+
+TEST(ParseArguments, APatternThatDoesNotCompileIsRefusedWithTheEnginesMessage) {
+  struct Case {
+    const char* option;
+    const char* name;
+    const char* pattern;
+    const char* message;
+  } cases[] = {
+      {"--heading=第(.+章", "--heading", "第(.+章", "missing closing parenthesis (at character 6)"},
+      {"--break=[a-", "--break", "[a-", "missing terminating ] for character class"},
+      {"--heading=\\", "--heading", "\\", "\\ at end of pattern"},
+  };
+  for (const Case& c : cases) {
+    const std::vector<std::string> arguments = {c.option};
+    const Refusal refusal = ParseArguments(arguments).refusal;
+    EXPECT_EQ(refusal.reason, Message::kRefusalBadPattern) << c.option;
+    ASSERT_EQ(refusal.arguments.size(), 3u) << c.option;
+    EXPECT_EQ(refusal.arguments[0], c.name);
+    EXPECT_EQ(refusal.arguments[1], c.pattern);
+    EXPECT_NE(refusal.arguments[2].find(c.message), std::string::npos) << refusal.arguments[2];
   }
 }
 

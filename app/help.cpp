@@ -35,8 +35,17 @@ std::vector<Entry> Options(Language language, TextLayout layout) {
     if (language == Language::kEnglish) novel += ' ';
     novel += Say(language, Message::kHelpOptionNovelDropped);
   }
+  const std::string pattern = Say(language, Message::kHelpPatternWord);
   return {
       {Say(language, Message::kHelpNovelWord), novel},
+      {"--list", Say(language, Message::kHelpOptionList)},
+      {"--heading=" + pattern, Say(language, Message::kHelpOptionHeading)},
+      {"--break=" + pattern, Say(language, Message::kHelpOptionBreak)},
+      {"--encoding=" + Say(language, Message::kHelpNameWord),
+       Say(language, Message::kHelpOptionEncoding)},
+      {"--footer=" + Say(language, Message::kHelpTextWord),
+       Say(language, Message::kHelpOptionFooter)},
+      {"--no-footer", Say(language, Message::kHelpOptionNoFooter)},
       {Say(language, Message::kHelpTwoNames, {"-h", "--help"}),
        Say(language, Message::kHelpOptionHelp)},
       {"--version", Say(language, Message::kHelpOptionVersion)},
@@ -130,7 +139,9 @@ void AddExamples(std::string& text, const std::vector<Entry>& entries, Language 
 /// The lines of the usage: the title, then each form of the command line.
 std::string Forms(Language language, TextLayout layout) {
   const std::string novel = Say(language, Message::kHelpNovelWord);
-  const std::string forms[] = {"tolvane [" + novel + "]", "tolvane --help | --version"};
+  const std::string option = Say(language, Message::kHelpOptionWord);
+  const std::string forms[] = {"tolvane [" + option + "]... [" + novel + "]",
+                               "tolvane --help | --version"};
   std::string title = Say(language, Message::kHelpUsageTitle);
   std::string text;
   if (layout == TextLayout::kMessageBox) {

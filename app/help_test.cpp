@@ -37,12 +37,18 @@ TEST(HelpText, ExplainsTheRulesAndNamesEveryOptionWithTwoExamples) {
     const std::string help = HelpText(reader.language, reader.layout);
     const bool chinese = reader.language == Language::kChinese;
     const std::vector<std::string> needed = {
-        "tolvane [" + std::string(chinese ? "小说文件" : "NOVEL") + "]",
+        chinese ? "tolvane [选项]... [小说文件]" : "tolvane [OPTION]... [NOVEL]",
         "tolvane --help | --version",
         chinese ? "恰好 21 个字符" : "exactly 21 characters",  // the break line
         "第十二章",                                            // a heading
         "单独章节",                                            // where chapters go
         " 提供最新最全的文字版小说。",                         // the footer
+        "--list",
+        chinese ? "--heading=正则" : "--heading=REGEX",
+        chinese ? "--break=正则" : "--break=REGEX",
+        chinese ? "--encoding=编码" : "--encoding=NAME",
+        chinese ? "--footer=文字" : "--footer=TEXT",
+        "--no-footer",
         chinese ? "-h、--help" : "-h, --help",
         "--version",
         chinese ? "示例：" : "Examples:",
@@ -86,20 +92,21 @@ TEST(HelpText, FitsItsTerminalOrItsBoxInBothLanguages) {
 
 TEST(HelpText, OnATerminalListsTheOptionsInOneColumn) {
   const std::string help = HelpText(Language::kEnglish, TextLayout::kTerminal);
-  EXPECT_NE(help.find("\n  -h, --help  show this text and stop\n"
-                      "  --version   show the version and stop\n"),
+  EXPECT_NE(help.find("\n  --no-footer      no footer, and no empty line before it\n"
+                      "  -h, --help       show this text and stop\n"
+                      "  --version        show the version and stop\n"),
             std::string::npos)
       << help;
 }
 
 TEST(UsageText, GivesTheFormsAndWhereTheRulesAreTold) {
   EXPECT_EQ(UsageText(Language::kEnglish, TextLayout::kTerminal),
-            "Usage: tolvane [NOVEL]\n"
+            "Usage: tolvane [OPTION]... [NOVEL]\n"
             "  or:  tolvane --help | --version\n"
             "Run \"tolvane --help\" for the rules and every option.\n");
   EXPECT_EQ(UsageText(Language::kChinese, TextLayout::kMessageBox),
             "用法：\n"
-            "tolvane [小说文件]\n"
+            "tolvane [选项]... [小说文件]\n"
             "tolvane --help | --version\n"
             "运行“tolvane --help”可查看切分规则和全部选项。\n");
 }

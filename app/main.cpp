@@ -1,5 +1,5 @@
-// Program entry: the one place where a run-time error is caught, reported
-// and turned into the exit status.
+// Program entry: the one place where a run-time error or a refused run is
+// caught, reported and turned into the exit status.
 
 #include <exception>
 #include <string>
@@ -8,6 +8,7 @@
 #include "app/arguments.h"
 #include "app/help.h"
 #include "app/messages.h"
+#include "app/refusal.h"
 #include "app/run_split.h"
 #include "app/version.h"
 #include "platform/platform.h"
@@ -45,19 +46,24 @@ int main(int argc, char** argv) {
       case Command::kRefuse:
         platform::ShowRefusal(
             title, Say(language, Message::kRefusal,
-                       {Say(language, arguments.refusal.reason, {arguments.refusal.argument}),
+                       {Say(language, arguments.refusal.reason, arguments.refusal.arguments),
                         UsageText(language, layout)}));
         return kExitBadArguments;
       case Command::kRun:
         break;
     }
     SplitOutcome outcome;
-    platform::RunMainWindow([&] { outcome = RunSplit(arguments.novelPath, language); });
+    platform::RunMainWindow([&] { outcome = RunSplit(arguments.options, language); });
     if (outcome.staleFilesRemoved > 0) {
       platform::ShowRunOutcome(Say(language, Message::kStaleChapterFilesRemoved,
                                    {std::to_string(outcome.staleFilesRemoved)}));
     }
     return 0;
+  } catch (const RefusedRun& refused) {
+    platform::ShowRefusal(title,
+                          Say(language, Message::kRunRefused,
+                              {Say(language, refused.refusal.reason, refused.refusal.arguments)}));
+    return kExitBadArguments;
   } catch (const RunError& error) {
     reportError(error);
   } catch (const std::exception& error) {  // out of memory, mostly

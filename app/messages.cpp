@@ -136,6 +136,88 @@ constexpr Row<Message> kMessages[] = {
     {Message::kStaleChapterFilesRemoved,
      "已删除之前一次较长的运行留下的章节文件：{0} 个。\n",
      "Removed the chapter files that an earlier, longer run left: {0}.\n"},
+    {Message::kRefusalTakesNoValue,
+     "“{0}”不带值",
+     "\"{0}\" takes no value"},
+    {Message::kRefusalNeedsValue,
+     "“{0}”需要一个值：{0}=值",
+     "\"{0}\" needs a value: {0}=VALUE"},
+    {Message::kRefusalGivenTwice,
+     "“{0}”给了两次",
+     "\"{0}\" is given twice"},
+    {Message::kRefusalTwoRules,
+     "--heading 和 --break 都会取代内置的规则：只能给其中一个，且只给一次",
+     "--heading and --break each replace the built-in rule: give one of them, once"},
+    {Message::kRefusalTwoFooters,
+     "--footer 和 --no-footer 都会取代末尾那一行：只能给其中一个，且只给一次",
+     "--footer and --no-footer each replace the footer: give one of them, once"},
+    {Message::kRefusalEmptyPattern,
+     "{0} 需要一个正则表达式；空的表达式会匹配每一行",
+     "{0} needs a pattern; an empty one would match every line"},
+    {Message::kRefusalNotUtf8,
+     "{0} 的值不是 UTF-8 文字",
+     "the {0} text is not UTF-8"},
+    {Message::kRefusalBadPattern,
+     "{0}：正则表达式“{1}”无法编译：{2}",
+     "{0}: the pattern \"{1}\" does not compile: {2}"},
+    {Message::kRefusalUnknownEncoding,
+     "未知编码“{0}”；可用的名称是 {1}（不分大小写）",
+     "unknown encoding \"{0}\"; the names are {1} (in any letter case)"},
+    {Message::kRefusalFooterLines,
+     "--footer 的文字只能是一行",
+     "the --footer text must be one line"},
+    {Message::kRunRefused,
+     "tolvane：{0}。\n",
+     "tolvane: {0}.\n"},
+    {Message::kRefusalFooterUnencodable,
+     "--footer：“{0}”（{1}）无法用小说的编码 {2} 写出",
+     "--footer: \"{0}\" ({1}) cannot be written in {2}, the novel's encoding"},
+    {Message::kListHeader,
+     "  序号  文件名           字数  标题\n",
+     "   No.  File       Characters  Title\n"},
+    {Message::kListSummary,
+     "共 {0} 章（{1}），什么也没有写。\n",
+     "{0} chapters ({1}), nothing written.\n"},
+    {Message::kListSummaryOne,
+     "共 1 章（{0}），什么也没有写。\n",
+     "1 chapter ({0}), nothing written.\n"},
+    {Message::kHelpOptionWord,
+     "选项",
+     "OPTION"},
+    {Message::kHelpOptionList,
+     "只列出一次运行将写出的章节（编号、文件名、字数、标题）和总数，什么也不写",
+     "show the chapters a run would write (number, file, characters, title) and "
+     "their count; write nothing"},
+    {Message::kHelpOptionHeading,
+     "用自己的章节标题规则代替内置规则：去掉两端空白后与正则表达式匹配的行开始新的一章，"
+     "并作为它的第一行；正则按字符匹配，与小说的编码无关，超过 200 个字符的行不匹配",
+     "your own heading rule in place of the built-in one: a line that matches the "
+     "pattern, without the blanks at its ends, starts a chapter and is its first "
+     "line; the pattern sees characters, whatever the novel's encoding, and a line "
+     "of more than 200 never matches"},
+    {Message::kHelpOptionBreak,
+     "用自己的分隔行规则代替内置规则：与正则表达式匹配的行结束前面的一章，本身不写入任何文件",
+     "your own break lines in place of the built-in rule: a line that matches ends "
+     "the chapter before it and is written nowhere"},
+    {Message::kHelpOptionEncoding,
+     "小说的编码：gbk、gb18030、utf-8、utf-16le 或 utf-16be（不分大小写），不再自动判断",
+     "the novel's encoding, one of gbk, gb18030, utf-8, utf-16le and utf-16be (in "
+     "any letter case), in place of the one detected"},
+    {Message::kHelpOptionFooter,
+     "用这段文字代替页脚那一行",
+     "this text in place of the footer line"},
+    {Message::kHelpOptionNoFooter,
+     "不写页脚，也不写它前面的空行",
+     "no footer, and no empty line before it"},
+    {Message::kHelpPatternWord,
+     "正则",
+     "REGEX"},
+    {Message::kHelpNameWord,
+     "编码",
+     "NAME"},
+    {Message::kHelpTextWord,
+     "文字",
+     "TEXT"},
 };
 
 constexpr Row<Operation> kOperations[] = {
@@ -203,8 +285,7 @@ std::string_view TextIn(const Row<Id> (&rows)[kSize], Language language, Id id) 
 
 /// `text` with {0} ... {9} replaced by the arguments; a brace that is not
 /// one of those, or names an argument not given, stays as it is.
-std::string Fill(std::string_view text, std::initializer_list<std::string_view> arguments) {
-  const std::vector<std::string_view> given(arguments);
+std::string Fill(std::string_view text, std::span<const std::string_view> given) {
   std::string filled;
   filled.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -236,7 +317,12 @@ std::string_view RawText(Language language, Message message) {
 
 std::string Say(Language language, Message message,
                 std::initializer_list<std::string_view> arguments) {
-  return Fill(RawText(language, message), arguments);
+  return Fill(RawText(language, message), std::vector<std::string_view>(arguments));
+}
+
+std::string Say(Language language, Message message, std::span<const std::string> arguments) {
+  std::vector<std::string_view> views(arguments.begin(), arguments.end());
+  return Fill(RawText(language, message), views);
 }
 
 std::string_view RawOperationText(Language language, Operation operation) {
@@ -244,7 +330,8 @@ std::string_view RawOperationText(Language language, Operation operation) {
 }
 
 std::string SayOperation(Language language, Operation operation, std::string_view path) {
-  return Fill(RawOperationText(language, operation), {path});
+  const std::string_view given[] = {path};
+  return Fill(RawOperationText(language, operation), given);
 }
 
 std::string FormatRunError(Language language, const RunError& error) {

@@ -12,6 +12,7 @@
 // checks that they hold no half-width , . ( ) < > outside their arguments.
 
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -74,13 +75,46 @@ enum class Message {
   /// After a run that removed chapter files of an earlier, longer run: {0}
   /// how many. One line, ended by a line end.
   kStaleChapterFilesRemoved,
-  kCount  ///< not a message: how many there are
+  kRefusalTakesNoValue,     ///< {0} the option
+  kRefusalNeedsValue,       ///< {0} the option
+  kRefusalGivenTwice,       ///< {0} the option
+  kRefusalTwoRules,         ///< --heading with --break
+  kRefusalTwoFooters,       ///< --footer with --no-footer
+  kRefusalEmptyPattern,     ///< {0} the option
+  kRefusalNotUtf8,          ///< {0} the option whose value is not UTF-8
+  kRefusalBadPattern,       ///< {0} the option, {1} the pattern, {2} the engine's message
+  kRefusalUnknownEncoding,  ///< {0} the name given, {1} the names known
+  kRefusalFooterLines,      ///< a --footer text with a line end
+  /// A run refused once the novel was read: {0} why.
+  kRunRefused,
+  /// {0} the character, {1} its code point ("U+1F600"), {2} the encoding.
+  kRefusalFooterUnencodable,
+  /// The column names of the --list table, aligned with its rows.
+  kListHeader,
+  /// The line after the --list table: {0} how many chapters, {1} the
+  /// novel's encoding.
+  kListSummary,
+  kListSummaryOne,  ///< the same for one chapter: {0} the encoding
+  kHelpOptionWord,  ///< what stands for the options in the usage
+  kHelpOptionList,
+  kHelpOptionHeading,   ///< --heading=REGEX
+  kHelpOptionBreak,     ///< --break=REGEX
+  kHelpOptionEncoding,  ///< --encoding=NAME
+  kHelpOptionFooter,    ///< --footer=TEXT
+  kHelpOptionNoFooter,
+  kHelpPatternWord,  ///< the value of --heading and --break, in the help
+  kHelpNameWord,     ///< the value of --encoding
+  kHelpTextWord,     ///< the value of --footer
+  kCount             ///< not a message: how many there are
 };
 
 /// The text `message` in `language`, with `arguments` put in place of {0},
 /// {1} ... The arguments are put in as they are, never read for braces.
 std::string Say(Language language, Message message,
                 std::initializer_list<std::string_view> arguments = {});
+
+/// The same, with the arguments as a list of their own.
+std::string Say(Language language, Message message, std::span<const std::string> arguments);
 
 /// The text with its placeholders, as the table holds it.
 std::string_view RawText(Language language, Message message);

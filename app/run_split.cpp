@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <new>
 #include <optional>
 #include <string>
@@ -12,9 +14,11 @@
 #include <utility>
 #include <vector>
 
+#include "app/chapter_listing.h"
 #include "app/choose_novel.h"
 #include "app/disk_output.h"
 #include "app/platform_io.h"
+#include "app/refusal.h"
 #include "app/stale_chapter_files.h"
 #include "app/version.h"
 #include "platform/platform.h"
@@ -65,21 +69,36 @@ std::size_t WriterCount() {
   return std::clamp(std::thread::hardware_concurrency(), 1u, kMostWriters);
 }
 
+/// The GB18030 table of the system's converter, made when a novel needs it.
+std::shared_ptr<const Gb18030Table> SystemGb18030Table() {
+  return Gb18030Table::Make(platform::DecodeGb18030);
+}
+
+/// The scan the options ask for, of the open novel, its chapters written by
+/// `writers` writers. Throws RefusedRun when the options cannot be carried
+/// out in the novel's encoding.
+ChapterScan DecideScan(ByteSource& source, const ScanSettings& settings, std::size_t writers) {
+  ScanSizes sizes;
+  sizes.writers = writers;
+  try {
+    return ChapterScan(source, settings, SystemGb18030Table, sizes);
+  } catch (const UnencodableCharacter& error) {
+    char code[16];
+    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(error.code));
+    throw RefusedRun({Message::kRefusalFooterUnencodable,
+                      {EscapeControlCharacters(error.character), code, error.encoding}});
+  }
+}
+
 /// Writes the chapters of the open novel into `folder` and removes what an
 /// earlier, longer run left there, then throws the notice's failure, if
 /// there was one.
-SplitOutcome Split(platform::InputFile& input, const std::string& novelName,
+SplitOutcome Split(platform::InputFile& input, ChapterScan& scan, const std::string& novelName,
                    const std::string& folder, const std::optional<RunError>& noticeFailure) {
-  InputFileSource source(input);
   DiskOutput output(folder, input, novelName);
-  ScanSizes sizes;
-  sizes.writers = WriterCount();
   SplitOutcome outcome{novelName, 0, 0};
   try {
-    outcome.chapters =
-        ScanChapters(
-            source, output, [] { return Gb18030Table::Make(platform::DecodeGb18030); }, sizes)
-            .chapters;
+    outcome.chapters = scan.WriteChapters(output).chapters;
   } catch (const std::bad_alloc&) {
     // Memory stays small whatever the novel; should it still run out, that
     // is the failure of splitting this novel, not of any one file.
@@ -102,20 +121,47 @@ SplitOutcome Split(platform::InputFile& input, const std::string& novelName,
   return outcome;
 }
 
+/// --list: the same scan, written to a table instead of to files.
+void ListChapters(const std::string& novelName, const ScanSettings& settings, Language language) {
+  platform::InputFile input(novelName);
+  InputFileSource source(input);
+  // One writer hands the table its chapters in their order.
+  ChapterScan scan = DecideScan(source, settings, 1);
+  ChapterListing listing(scan.encoding());
+  scan.WriteChapters(listing);
+  input.Close();
+  const std::string encoding(scan.encoding().Name());
+  const std::string summary =
+      listing.Count() == 1
+          ? Say(language, Message::kListSummaryOne, {encoding})
+          : Say(language, Message::kListSummary, {std::to_string(listing.Count()), encoding});
+  platform::ShowInformation(TOLVANE_PRODUCT_NAME,
+                            Say(language, Message::kListHeader) + listing.Table() + summary);
+}
+
 }  // namespace
 
-SplitOutcome RunSplit(const std::string& novelPath, Language language) {
-  if (novelPath.empty()) {
+SplitOutcome RunSplit(const RunOptions& options, Language language) {
+  if (options.novelPath.empty() && options.IsPlainRun()) {
     const std::string folder(kOutputFolder);
     const std::optional<RunError> noticeFailure = PrepareOutput(folder, language);
     const std::string novelName = FindNovel();
     platform::InputFile input(novelName);
-    return Split(input, novelName, folder, noticeFailure);
+    InputFileSource source(input);
+    ChapterScan scan = DecideScan(source, ScanSettings(), WriterCount());
+    return Split(input, scan, novelName, folder, noticeFailure);
+  }
+  const std::string novelPath = options.novelPath.empty() ? FindNovel() : options.novelPath;
+  if (options.list) {
+    ListChapters(novelPath, options.scan, language);
+    return {novelPath, 0, 0};
   }
   platform::InputFile input(novelPath);
+  InputFileSource source(input);
+  ChapterScan scan = DecideScan(source, options.scan, WriterCount());
   const std::string folder = platform::SiblingPath(novelPath, std::string(kOutputFolder));
   const std::optional<RunError> noticeFailure = PrepareOutput(folder, language);
-  return Split(input, novelPath, folder, noticeFailure);
+  return Split(input, scan, novelPath, folder, noticeFailure);
 }
 
 }  // namespace tolvane

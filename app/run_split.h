@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/arguments.h"
 #include "app/messages.h"
 
 namespace tolvane {
@@ -27,11 +28,19 @@ struct SplitOutcome {
 /// found no chapter leaves the folder as it was. A notice that could not be
 /// delivered is thrown last.
 ///
-/// `novelPath` names the novel, any file, and the output folder is made
-/// beside it; it is opened first, so that a path that cannot be read makes
-/// nothing. When empty, the novel is the "*.txt" file of the working
+/// `options.novelPath` names the novel, any file, and the output folder is
+/// made beside it; it is opened first, so that a path that cannot be read
+/// makes nothing. When empty, the novel is the "*.txt" file of the working
 /// directory that ChooseNovel picks, looked for after the notice, and the
-/// output folder is made there. The texts shown are in `language`.
-SplitOutcome RunSplit(const std::string& novelPath, Language language);
+/// output folder is made there; with options, which may refuse the run once
+/// the novel is read (a footer its encoding cannot hold), it is looked for
+/// first. Throws RefusedRun for those, before anything is made. The texts
+/// shown are in `language`.
+///
+/// With `options.list`, nothing is made, removed or shown but the table:
+/// the novel is scanned exactly as a run would scan it, and the table of
+/// the chapters it would write is shown, then their count. Its outcome
+/// counts no chapter written.
+SplitOutcome RunSplit(const RunOptions& options, Language language);
 
 }  // namespace tolvane

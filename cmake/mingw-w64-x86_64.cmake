@@ -10,7 +10,11 @@ set(CMAKE_C_COMPILER ${TOLVANE_MINGW_PREFIX}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${TOLVANE_MINGW_PREFIX}-g++-posix)
 set(CMAKE_RC_COMPILER ${TOLVANE_MINGW_PREFIX}-windres)
 
-set(CMAKE_FIND_ROOT_PATH /usr/${TOLVANE_MINGW_PREFIX})
+# Libraries built for Windows from Debian's source packages
+# (scripts/build-pcre2-windows.sh, run by scripts/install-deps.sh windows)
+# lie in a prefix of their own beside the cross compiler's.
+set(TOLVANE_MINGW_LIBRARIES /opt/tolvane-mingw-w64)
+set(CMAKE_FIND_ROOT_PATH /usr/${TOLVANE_MINGW_PREFIX} ${TOLVANE_MINGW_LIBRARIES})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)

@@ -58,22 +58,29 @@ std::size_t Utf8CharLength(std::string_view text, std::size_t pos) {
   return Utf8PrefixValid(text, pos, length, length) ? length : 0;
 }
 
+/// UTF-8 when the head holds a whole multi-byte character and fewer bytes
+/// that begin none than one per hundred of them; a character cut off by the
+/// end of the head counts as neither.
 bool LooksLikeUtf8(std::string_view head) {
-  bool multiByte = false;
+  std::uint64_t multiByte = 0;
+  std::uint64_t invalid = 0;
   std::size_t pos = 0;
   while (pos < head.size()) {
     const std::size_t length = Utf8LengthFromLead(ByteAt(head, pos));
-    if (length == 0) return false;
     if (length == 1) {
       ++pos;
       continue;
     }
-    const std::size_t present = std::min(length, head.size() - pos);
-    if (!Utf8PrefixValid(head, pos, length, present)) return false;
-    if (present == length) multiByte = true;
+    const std::size_t present = length == 0 ? 0 : std::min(length, head.size() - pos);
+    if (length == 0 || !Utf8PrefixValid(head, pos, length, present)) {
+      ++invalid;
+      ++pos;
+      continue;
+    }
+    if (present == length) ++multiByte;
     pos += present;
   }
-  return multiByte;
+  return multiByte > 0 && invalid * 100 < multiByte;
 }
 
 // ---- characters -----------------------------------------------------------

@@ -240,6 +240,12 @@ class OutputFolder {
 /// Throws RunError when the system has no such converter at all.
 std::optional<std::u32string> DecodeGb18030(std::string_view bytes);
 
+/// `bytes`, text in the encoding `encoding` ("GB18030", "UTF-8",
+/// "UTF-16LE" or "UTF-16BE"), as UTF-8 for the user to read, converted by
+/// the system's own tables; what is not valid in that encoding shows as
+/// U+FFFD. Only for showing a few characters of a novel, never for its text.
+std::string DisplayText(std::string_view bytes, std::string_view encoding);
+
 /// The language the user reads, as the system names it: on POSIX systems
 /// the first of LC_ALL, LC_MESSAGES and LANG that is set and not empty
 /// ("zh_CN.UTF-8"), or "" when none is; on Windows the locale name of the

@@ -31,6 +31,7 @@ have make || need+=(make)
 have g++ || need+=(g++)
 have iconv || need+=(libc-bin)
 [ -f /usr/share/unicode/UnicodeData.txt ] || need+=(unicode-data)  # the characters' categories
+[ -f /usr/include/pcre2.h ] || need+=(libpcre2-dev)  # the patterns of --heading and --break
 if ! $program_only; then
   [ -f /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
   have clang-format || need+=(clang-format)
@@ -64,13 +65,18 @@ if $bench; then
   [ -x /usr/bin/time ] || need+=(time)
   have csplit || need+=(coreutils)
 fi
-[ ${#need[@]} -eq 0 ] && exit 0
-
-echo "Installing: ${need[*]}"
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-# Another apt on this machine (an unattended upgrade, a second build) holds
-# the lock for a while: wait for it rather than fail at once.
-apt=(apt-get -o DPkg::Lock::Timeout=600)
-"${sudo[@]}" "${apt[@]}" update -qq
-DEBIAN_FRONTEND=noninteractive "${sudo[@]}" "${apt[@]}" install -y -qq "${need[@]}"
+if [ ${#need[@]} -gt 0 ]; then
+  echo "Installing: ${need[*]}"
+  # Another apt on this machine (an unattended upgrade, a second build) holds
+  # the lock for a while: wait for it rather than fail at once.
+  apt=(apt-get -o DPkg::Lock::Timeout=600)
+  "${sudo[@]}" "${apt[@]}" update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" "${apt[@]}" install -y -qq "${need[@]}"
+fi
+# PCRE2 for the Windows build, from Debian's source package, into the prefix
+# that cmake/mingw-w64-x86_64.cmake names.
+if $windows; then
+  "${sudo[@]}" bash "$(dirname "$0")/build-pcre2-windows.sh" /opt/tolvane-mingw-w64
+fi

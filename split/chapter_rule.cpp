@@ -1,5 +1,8 @@
 #include "split/chapter_rule.h"
 
+#include <string>
+#include <utility>
+
 #include "split/chapter_break.h"
 #include "split/heading_sequence.h"
 
@@ -42,6 +45,44 @@ class HeadingRule : public ChapterRule {
   HeadingSequence sequence_;
 };
 
+/// The user's rule: a line that matches `pattern` has `role`.
+class PatternRule : public ChapterRule {
+ public:
+  PatternRule(std::shared_ptr<const LinePattern> pattern, LineRole role, const Encoding& encoding)
+      : pattern_(std::move(pattern)), role_(role), encoding_(encoding) {
+    chars_.reserve(kLongestMatchedLine + 1);
+  }
+
+  LineRole RoleOf(std::string_view line) override {
+    // The line's characters, without the blanks at its ends; a line too
+    // long to match is not decoded further than that.
+    chars_.clear();
+    std::size_t kept = 0;  // chars_ up to the last character that is no blank
+    for (std::size_t pos = 0; pos < line.size();) {
+      const TextChar ch = encoding_.CharAt(line, pos);
+      pos += ch.length;
+      if (chars_.empty() && IsBlankChar(ch.code)) {
+        continue;
+      }
+      chars_ += ch.code;
+      if (!IsBlankChar(ch.code)) {
+        kept = chars_.size();
+      }
+      if (kept > kLongestMatchedLine) {
+        return LineRole::kText;
+      }
+    }
+    chars_.resize(kept);
+    return pattern_->Matches(chars_) ? role_ : LineRole::kText;
+  }
+
+ private:
+  std::shared_ptr<const LinePattern> pattern_;
+  LineRole role_;
+  Encoding encoding_;
+  std::u32string chars_;  // reused from line to line
+};
+
 class WholeRule : public ChapterRule {
  public:
   LineRole RoleOf(std::string_view) override { return LineRole::kText; }
@@ -60,6 +101,10 @@ std::unique_ptr<ChapterRule> MakeChapterRule(const Cut& cut, const Encoding& enc
       return std::make_unique<BreakLineRule>(encoding);
     case Cut::Kind::kHeadings:
       return std::make_unique<HeadingRule>(encoding, cut.family);
+    case Cut::Kind::kUserHeadings:
+      return std::make_unique<PatternRule>(cut.pattern, LineRole::kHeading, encoding);
+    case Cut::Kind::kUserBreaks:
+      return std::make_unique<PatternRule>(cut.pattern, LineRole::kBreak, encoding);
     case Cut::Kind::kWhole:
       break;
   }

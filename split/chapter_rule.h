@@ -1,12 +1,15 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "split/chapter_heading.h"
 #include "split/encoding.h"
+#include "split/line_pattern.h"
 
 namespace tolvane {
 
@@ -18,20 +21,34 @@ enum class LineRole : std::uint8_t {
 };
 
 /// How a novel is cut, chosen once before any chapter is written (see
-/// CutCensus): the value that the scan applies and that a summary shows.
+/// CutCensus), or given by the user: the value that the scan applies and
+/// that a summary shows.
 struct Cut {
   enum class Kind : std::uint8_t {
-    kWhole,       // neither break lines nor headings: one chapter
-    kBreakLines,  // at its break lines
-    kHeadings,    // at its headings of `family`
+    kWhole,         // neither break lines nor headings: one chapter
+    kBreakLines,    // at its break lines
+    kHeadings,      // at its headings of `family`
+    kUserHeadings,  // at the lines that match the user's `pattern`, kept
+    kUserBreaks,    // at the lines that match the user's `pattern`, dropped
   };
+  Cut() = default;
+  Cut(Kind kind, std::optional<HeadingFamily> family,
+      std::shared_ptr<const LinePattern> pattern = nullptr)
+      : kind(kind), family(family), pattern(std::move(pattern)) {}
+
   Kind kind = Kind::kWhole;
   /// The family of the headings; none when the novel's only headings are
   /// named sections (楔子, 番外 ...).
   std::optional<HeadingFamily> family;
+  /// The user's pattern, for kUserHeadings and kUserBreaks.
+  std::shared_ptr<const LinePattern> pattern;
 
   bool operator==(const Cut&) const = default;
 };
+
+/// A user's pattern matches only lines of at most this many characters,
+/// not counting the blanks at their ends.
+inline constexpr std::size_t kLongestMatchedLine = 200;
 
 /// The rule that sorts the novel's lines. The scan asks it about every
 /// whole line once, in the novel's order, so a rule may judge a line by
@@ -51,7 +68,10 @@ class ChapterRule {
 ///   volume heading (第N卷), whose number fits the run of the lines of its
 ///   kind before it (see HeadingSequence); every other line is text, break
 ///   lines too;
-/// - kWhole: every line is text.
+/// - kWhole: every line is text;
+/// - kUserHeadings, kUserBreaks: a line whose characters, without the blanks
+///   at its ends, are at most kLongestMatchedLine and match `pattern` is a
+///   heading, or a break; every other line is text, break lines too.
 std::unique_ptr<ChapterRule> MakeChapterRule(const Cut& cut, const Encoding& encoding);
 
 /// True when a numbered heading `line` is one of `family`'s own lines, or

@@ -10,9 +10,14 @@ namespace tolvane {
 
 ChapterWriter::ChapterWriter(FileOutput& output, const Encoding& encoding, std::size_t writers,
                              std::size_t blockBytes)
+    : ChapterWriter(output, encoding, ChapterFooter(encoding), writers, blockBytes) {}
+
+ChapterWriter::ChapterWriter(FileOutput& output, const Encoding& encoding,
+                             std::optional<std::string> footer, std::size_t writers,
+                             std::size_t blockBytes)
     : encoding_(encoding),
       lineEnd_(encoding.Encode(u8"\r\n")),
-      footer_(ChapterFooter(encoding)),
+      footer_(std::move(footer)),
       space_(encoding.Encode(u8" ")),
       blockBytes_(blockBytes),
       writers_(output, writers) {
@@ -35,8 +40,10 @@ void ChapterWriter::AddLine(const LinePiece& piece) {
 }
 
 void ChapterWriter::WriteChapter() {
-  Append(lineEnd_);
-  Append(footer_);
+  if (footer_) {
+    Append(lineEnd_);
+    Append(*footer_);
+  }
   ++count_;
   HandOver(true);
   chapterBytes_ = 0;

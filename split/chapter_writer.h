@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,15 +18,20 @@ namespace tolvane {
 /// (see WriterPool): no chapter is ever held whole. A chapter file holds, in
 /// the novel's encoding: the novel's byte-order mark when it has one, the
 /// chapter's lines each ended by CR LF (the spaces, U+0020, at the very
-/// start of the chapter trimmed), then an empty line and the footer.
+/// start of the chapter trimmed), then an empty line and the footer, or
+/// with no footer neither of these.
 class ChapterWriter {
  public:
   /// How many bytes of a chapter are collected before they go to its
   /// writer, unless the caller chooses otherwise.
   static constexpr std::size_t kBlockBytes = std::size_t{256} << 10;
 
+  /// Chapters with the built-in footer.
   ChapterWriter(FileOutput& output, const Encoding& encoding, std::size_t writers = 1,
                 std::size_t blockBytes = kBlockBytes);
+  /// Chapters with `footer` (bytes in `encoding`), or with none.
+  ChapterWriter(FileOutput& output, const Encoding& encoding, std::optional<std::string> footer,
+                std::size_t writers, std::size_t blockBytes = kBlockBytes);
 
   /// Adds a line, or a piece of one, to the chapter being collected; a
   /// piece that ends its line is followed by CR LF. Throws the writers'
@@ -59,7 +65,7 @@ class ChapterWriter {
 
   Encoding encoding_;
   std::string lineEnd_;
-  std::string footer_;
+  std::optional<std::string> footer_;
   std::string space_;
   std::size_t blockBytes_;
   std::string block_;               // the current chapter's bytes not yet handed over

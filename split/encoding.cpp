@@ -1,5 +1,7 @@
 #include "split/encoding.h"
 
+#include <array>
+
 #include "split/gb18030_table.h"
 
 namespace tolvane {
@@ -26,6 +28,22 @@ TextChar Utf8CharAt(std::string_view text, std::size_t pos) {
     code = code << 6 | (Byte(text, pos + i) & 0x3F);
   }
   return {length, code};
+}
+
+void AppendUnit(std::string& out, char32_t unit, bool bigEndian) {
+  const char high = static_cast<char>(unit >> 8);
+  const char low = static_cast<char>(unit & 0xFF);
+  out += bigEndian ? high : low;
+  out += bigEndian ? low : high;
+}
+
+void AppendUtf16(std::string& out, char32_t code, bool bigEndian) {
+  if (code < 0x10000) {
+    AppendUnit(out, code, bigEndian);
+    return;
+  }
+  AppendUnit(out, 0xD800 + ((code - 0x10000) >> 10), bigEndian);
+  AppendUnit(out, 0xDC00 + ((code - 0x10000) & 0x3FF), bigEndian);
 }
 
 }  // namespace
@@ -92,19 +110,60 @@ TextChar Encoding::Gb18030CharAt(std::string_view text, std::size_t pos) const {
   return {1, kNoCodePoint};
 }
 
-std::string_view Encoding::Mark() const {
-  if (!withMark_) {
-    return {};
+namespace {
+
+/// The byte-order marks, the one place that knows them.
+struct MarkOf {
+  Encoding::Kind kind;
+  std::string_view bytes;
+};
+constexpr std::array<MarkOf, 3> kMarks = {{
+    {Encoding::Kind::kUtf8, "\xEF\xBB\xBF"},
+    {Encoding::Kind::kUtf16Le, "\xFF\xFE"},
+    {Encoding::Kind::kUtf16Be, "\xFE\xFF"},
+}};
+
+std::string_view MarkBytes(Encoding::Kind kind) {
+  for (const MarkOf& mark : kMarks) {
+    if (mark.kind == kind) return mark.bytes;
   }
+  return {};  // GB18030 has none
+}
+
+}  // namespace
+
+std::optional<Encoding> Encoding::FromMark(std::string_view head) {
+  for (const MarkOf& mark : kMarks) {
+    if (head.starts_with(mark.bytes)) {
+      return Encoding(mark.kind, true);
+    }
+  }
+  return std::nullopt;
+}
+
+Encoding Encoding::OfKind(Kind kind, std::string_view head,
+                          std::shared_ptr<const Gb18030Table> gb18030) {
+  if (kind == Kind::kGb18030) {
+    return Gb18030(std::move(gb18030));
+  }
+  const std::string_view mark = MarkBytes(kind);
+  return Encoding(kind, !mark.empty() && head.starts_with(mark));
+}
+
+std::string_view Encoding::Mark() const {
+  return withMark_ ? MarkBytes(kind_) : std::string_view();
+}
+
+std::string_view Encoding::Name() const {
   switch (kind_) {
-    case Kind::kUtf8:
-      return "\xEF\xBB\xBF";
-    case Kind::kUtf16Le:
-      return "\xFF\xFE";
-    case Kind::kUtf16Be:
-      return "\xFE\xFF";
     case Kind::kGb18030:
-      break;
+      return "GB18030";
+    case Kind::kUtf8:
+      return "UTF-8";
+    case Kind::kUtf16Le:
+      return "UTF-16LE";
+    case Kind::kUtf16Be:
+      return "UTF-16BE";
   }
   return {};
 }
@@ -147,30 +206,31 @@ TextChar Encoding::CharAt(std::string_view text, std::size_t pos) const {
 
 std::string Encoding::Encode(std::u8string_view text) const {
   const std::string_view utf8(reinterpret_cast<const char*>(text.data()), text.size());
-  if (kind_ == Kind::kUtf8) {
-    return std::string(utf8);
-  }
   std::string out;
   for (std::size_t pos = 0; pos < utf8.size();) {
     const TextChar ch = Utf8CharAt(utf8, pos);
     pos += ch.length;
     const char32_t code = ch.code;
+    const std::string_view bytes = utf8.substr(pos - ch.length, ch.length);
+    if (code == kNoCodePoint) {
+      throw UnencodableCharacter(std::string(bytes), code, Name());
+    }
     switch (kind_) {
-      case Kind::kUtf16Le:
-        out += static_cast<char>(code & 0xFF);
-        out += static_cast<char>(code >> 8);
+      case Kind::kUtf8:
+        out.append(bytes);
         break;
+      case Kind::kUtf16Le:
       case Kind::kUtf16Be:
-        out += static_cast<char>(code >> 8);
-        out += static_cast<char>(code & 0xFF);
+        AppendUtf16(out, code, kind_ == Kind::kUtf16Be);
         break;
       case Kind::kGb18030: {
-        const std::string bytes = gb18030_->BytesOf(code);
-        out += bytes.empty() ? "?" : bytes;  // a mistake in the program's own text
+        const std::string gb = gb18030_->BytesOf(code);
+        if (gb.empty()) {
+          throw UnencodableCharacter(std::string(bytes), code, Name());
+        }
+        out += gb;
         break;
       }
-      case Kind::kUtf8:
-        break;
     }
   }
   return out;

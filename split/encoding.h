@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -37,11 +39,21 @@ class Encoding {
   static Encoding Gb18030(std::shared_ptr<const Gb18030Table> table);
   /// UTF-8, with or without the byte-order mark EF BB BF at its start.
   static Encoding Utf8(bool withMark) { return Encoding(Kind::kUtf8, withMark); }
-  /// UTF-16 little-endian; always marked (FF FE), since it is only ever
-  /// recognised by its mark.
-  static Encoding Utf16Le() { return Encoding(Kind::kUtf16Le, true); }
+  /// UTF-16 little-endian, marked FF FE. Detection only ever recognises it
+  /// by its mark; one named by the user may have none.
+  static Encoding Utf16Le(bool withMark = true) { return Encoding(Kind::kUtf16Le, withMark); }
   /// UTF-16 big-endian, marked FE FF.
-  static Encoding Utf16Be() { return Encoding(Kind::kUtf16Be, true); }
+  static Encoding Utf16Be(bool withMark = true) { return Encoding(Kind::kUtf16Be, withMark); }
+
+  /// The encoding whose byte-order mark `head` starts with, marked; none
+  /// when it starts with no mark. The one table of marks.
+  static std::optional<Encoding> FromMark(std::string_view head);
+
+  /// The encoding `kind`, for a novel whose first bytes are `head`: marked
+  /// when `head` starts with that encoding's own mark. For an encoding the
+  /// user names; GB18030 with the table `gb18030`.
+  static Encoding OfKind(Kind kind, std::string_view head,
+                         std::shared_ptr<const Gb18030Table> gb18030 = nullptr);
 
   Kind kind() const { return kind_; }
 
@@ -64,11 +76,17 @@ class Encoding {
   /// The code unit at `pos` (pos + UnitSize() <= text.size()).
   char32_t UnitAt(std::string_view text, std::size_t pos) const;
 
-  /// The text (ASCII and characters of the Basic Multilingual Plane, given
-  /// as UTF-8) in this encoding, without a mark. Only for the program's own
-  /// texts, never for the novel's; a character GB18030 cannot hold is
-  /// written "?".
+  /// The text (valid UTF-8) in this encoding, without a mark. Only for the
+  /// program's own texts and the user's footer, never for the novel's.
+  /// Throws UnencodableCharacter for the first character that this
+  /// encoding cannot hold (one the system's GB18030 table lacks), and for
+  /// bytes that are not UTF-8: nothing is ever written in place of a
+  /// character.
   std::string Encode(std::u8string_view text) const;
+
+  /// The encoding's name as users know it: "GB18030", "UTF-8", "UTF-16LE",
+  /// "UTF-16BE".
+  std::string_view Name() const;
 
   /// Two encodings are the same when their kind and mark are: a GB18030
   /// table is the system's, one per run.
@@ -85,6 +103,19 @@ class Encoding {
   Kind kind_;
   bool withMark_;
   std::shared_ptr<const Gb18030Table> gb18030_;  ///< set for GB18030 only
+};
+
+/// A character that Encoding::Encode cannot write in its encoding.
+class UnencodableCharacter : public std::runtime_error {
+ public:
+  UnencodableCharacter(std::string character, char32_t code, std::string_view encoding)
+      : std::runtime_error("a character the encoding cannot hold"),
+        character(std::move(character)),
+        code(code),
+        encoding(encoding) {}
+  std::string character;  ///< its bytes, UTF-8 (or the bytes that are not)
+  char32_t code;          ///< kNoCodePoint for bytes that are not UTF-8
+  std::string encoding;   ///< the encoding's Name()
 };
 
 /// The length of the strictly valid UTF-8 sequence at `pos` (shortest form

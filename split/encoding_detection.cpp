@@ -1,11 +1,19 @@
 #include "split/encoding_detection.h"
 
+#include <cstdint>
+
 namespace tolvane {
 
 namespace {
 
-bool IsUtf8WithMultiByteSequence(std::string_view head) {
-  bool multiByte = false;
+/// True when `head` reads as UTF-8: it holds at least one complete
+/// multi-byte sequence, and fewer than one invalid byte per hundred of them.
+/// A stray byte (a mangled download, a mark cut in half) leaves a UTF-8
+/// novel UTF-8; GBK text read as UTF-8 breaks on most of its characters,
+/// since its lead bytes are followed by anything but continuation bytes.
+bool ReadsAsUtf8(std::string_view head) {
+  std::uint64_t multiByte = 0;
+  std::uint64_t invalid = 0;
   for (std::size_t pos = 0; pos < head.size();) {
     // Plain ASCII is by far the most common run in either encoding.
     if (static_cast<unsigned char>(head[pos]) < 0x80) {
@@ -14,31 +22,26 @@ bool IsUtf8WithMultiByteSequence(std::string_view head) {
     }
     const std::size_t length = Utf8SequenceLength(head, pos, /*partialAtEnd=*/true);
     if (length == 0) {
-      return false;
+      ++invalid;
+      ++pos;
+      continue;
     }
+    // A sequence cut off by the end of `head` (a truncated download, or
+    // the edge of the window) is neither counted nor held against it.
     const bool cutOff = pos + length == head.size() && Utf8SequenceLength(head, pos) == 0;
-    multiByte = multiByte || !cutOff;
+    multiByte += cutOff ? 0 : 1;
     pos += length;
   }
-  return multiByte;
+  return multiByte > 0 && invalid * 100 < multiByte;
 }
 
 }  // namespace
 
 Encoding DetectEncoding(std::string_view head, const Gb18030TableSource& gb18030) {
-  if (head.starts_with("\xEF\xBB\xBF")) {
-    return Encoding::Utf8(/*withMark=*/true);
+  if (const std::optional<Encoding> marked = Encoding::FromMark(head)) {
+    return *marked;
   }
-  if (head.starts_with("\xFF\xFE")) {
-    return Encoding::Utf16Le();
-  }
-  if (head.starts_with("\xFE\xFF")) {
-    return Encoding::Utf16Be();
-  }
-  if (IsUtf8WithMultiByteSequence(head)) {
-    return Encoding::Utf8(/*withMark=*/false);
-  }
-  return Encoding::Gb18030(gb18030());
+  return ReadsAsUtf8(head) ? Encoding::Utf8(/*withMark=*/false) : Encoding::Gb18030(gb18030());
 }
 
 }  // namespace tolvane

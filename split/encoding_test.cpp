@@ -11,6 +11,8 @@
 namespace tolvane {
 namespace {
 
+using fakes::Gb18030FromUtf16;
+using fakes::Repeat;
 using fakes::Utf16Bytes;
 using fakes::Utf8Bytes;
 
@@ -139,14 +141,64 @@ TEST(Encoding, WritesTheProgramsOwnTextInEachEncodingAndKnowsItsMark) {
   EXPECT_EQ(kLe.Encode(text), Utf16Bytes(u"a 提供。\r\n", false));
   EXPECT_EQ(kBe.Encode(text), Utf16Bytes(u"a 提供。\r\n", true));
 
+  EXPECT_EQ(kGb.Encode(u8"ＵＡ！"), "\xA3\xD5\xA3\xC1\xA3\xA1");
+  EXPECT_EQ(kGb.Encode(u8"😀"), fakes::Gb18030FromUtf16(u"😀"));
+  EXPECT_EQ(kLe.Encode(u8"😀"), Utf16Bytes(u"😀", false));
+  EXPECT_EQ(kBe.Encode(u8"😀"), Utf16Bytes(u"😀", true));
+
   EXPECT_EQ(kGb.Mark(), "");
   EXPECT_EQ(kUtf8.Mark(), "");
   EXPECT_EQ(Encoding::Utf8(true).Mark(), "\xEF\xBB\xBF");
   EXPECT_EQ(kLe.Mark(), "\xFF\xFE");
   EXPECT_EQ(kBe.Mark(), "\xFE\xFF");
+  EXPECT_EQ(Encoding::Utf16Le(false).Mark(), "");
 }
 
-TEST(DetectEncoding, AMarkDecidesThenStrictUtf8ThenGb18030) {
+TEST(Encoding, RefusesToWriteACharacterItCannotHoldInsteadOfWritingAQuestionMark) {
+  struct Case {
+    const char* what;
+    Encoding encoding;
+    std::u8string text;
+    std::string character;
+    char32_t code;
+  } cases[] = {
+      // Private-use characters that the system's GB18030 table has no bytes
+      // for: standard characters took their places.
+      {"GB18030 without bytes for it", kGb, u8"ab\uE78Dc", "\uE78D", U'\uE78D'},
+      {"GB18030 the first of several", kGb, u8"提供\uE796\uE78D", "\uE796", U'\uE796'},
+      {"bytes that are not UTF-8", kUtf8, std::u8string(u8"a") + char8_t(0xFF), "\xFF",
+       kNoCodePoint},
+      {"a cut sequence", kLe, std::u8string(u8"a") + char8_t(0xE7), "\xE7", kNoCodePoint},
+  };
+  for (const auto& c : cases) {
+    try {
+      c.encoding.Encode(c.text);
+      ADD_FAILURE() << c.what << ": no error";
+    } catch (const UnencodableCharacter& error) {
+      EXPECT_EQ(error.character, c.character) << c.what;
+      EXPECT_EQ(error.code, c.code) << c.what;
+      EXPECT_EQ(error.encoding, c.encoding.Name()) << c.what;
+    }
+  }
+}
+
+TEST(Encoding, AMarkNamesItsEncodingAndANamedEncodingKeepsOnlyItsOwnMark) {
+  EXPECT_EQ(Encoding::FromMark("\xEF\xBB\xBFx"), Encoding::Utf8(true));
+  EXPECT_EQ(Encoding::FromMark("\xFF\xFEx"), kLe);
+  EXPECT_EQ(Encoding::FromMark("\xFE\xFFx"), kBe);
+  EXPECT_EQ(Encoding::FromMark("\xEF\xBB"), std::nullopt);
+  EXPECT_EQ(Encoding::FromMark("x\xFF\xFE"), std::nullopt);
+
+  using Kind = Encoding::Kind;
+  EXPECT_EQ(Encoding::OfKind(Kind::kUtf8, "\xEF\xBB\xBFx"), Encoding::Utf8(true));
+  EXPECT_EQ(Encoding::OfKind(Kind::kUtf8, "\xFF\xFEx"), kUtf8);
+  EXPECT_EQ(Encoding::OfKind(Kind::kUtf16Le, "\xFF\xFEx"), kLe);
+  EXPECT_EQ(Encoding::OfKind(Kind::kUtf16Le, "x\0"), Encoding::Utf16Le(false));
+  EXPECT_EQ(Encoding::OfKind(Kind::kUtf16Be, "\xFF\xFEx"), Encoding::Utf16Be(false));
+  EXPECT_EQ(Encoding::OfKind(Kind::kGb18030, "\xEF\xBB\xBFx"), kGb);
+}
+
+TEST(DetectEncoding, AMarkDecidesThenUtf8WithFewInvalidBytesThenGb18030) {
   const std::string ascii(kDetectionBytes - 1, 'a');
   struct Case {
     const char* what;
@@ -169,6 +221,22 @@ TEST(DetectEncoding, AMarkDecidesThenStrictUtf8ThenGb18030) {
       {"GBK Chinese", "\xB5\xDA\xD2\xBB\xD5\xC2\r\n", kGb},
       {"invalid byte at the start", std::string("\xFF") + Utf8Bytes(u8"章"), kGb},
       {"invalid byte in the middle", Utf8Bytes(u8"章") + "\x80" + Utf8Bytes(u8"章"), kGb},
+      // Fewer than one invalid byte per hundred multi-byte characters is a
+      // stray byte in a UTF-8 novel: a mangled download, a cut mark.
+      {"one stray byte before 101 characters", std::string("\xFF") + Repeat(Utf8Bytes(u8"章"), 101),
+       kUtf8},
+      {"one stray byte per 100 characters is too many",
+       std::string("\xFF") + Repeat(Utf8Bytes(u8"章"), 100), kGb},
+      {"stray bytes among a novel's text",
+       Repeat(std::string("\xBF") + Repeat(Utf8Bytes(u8"他出门了。\r\n"), 100) + "\xC0\xAF", 5),
+       kUtf8},
+      {"half a mark", std::string("\xEF\xBB") + Repeat(Utf8Bytes(u8"第一章"), 100), kUtf8},
+      // A GBK poem in which 24 byte runs happen to be valid UTF-8: its other
+      // 74 bytes are not.
+      {"GBK that holds valid UTF-8 sequences",
+       Gb18030FromUtf16(u"锦瑟无端五十弦，一弦一柱思华年。庄生晓梦迷蝴蝶，望帝春心托杜鹃。"
+                        u"沧海月明珠有泪，蓝田日暖玉生烟。此情可待成追忆，只是当时已惘然。"),
+       kGb},
       {"invalid byte just before the edge", Utf8Bytes(u8"章") + ascii.substr(3) + "\xC0", kGb},
       {"sequence cut by the edge counts as valid", Utf8Bytes(u8"章") + ascii.substr(2) + "\xE7",
        kUtf8},

@@ -10,6 +10,14 @@ namespace tolvane {
 
 namespace {
 
+Encoding ChooseEncoding(std::string_view head, const std::optional<Encoding::Kind>& named,
+                        const Gb18030TableSource& gb18030) {
+  if (!named) {
+    return DetectEncoding(head, gb18030);
+  }
+  return Encoding::OfKind(*named, head, *named == Encoding::Kind::kGb18030 ? gb18030() : nullptr);
+}
+
 /// Reads the input through once and chooses how it is cut.
 Cut ChooseCut(InputBuffer& input, const Encoding& encoding, std::size_t longestWholeLine) {
   CutCensus census(encoding);
@@ -48,21 +56,29 @@ void CutChapters(LineReader& reader, ChapterRule& rule, const Encoding& encoding
 
 }  // namespace
 
-ScanResult ScanChapters(ByteSource& input, FileOutput& output, const Gb18030TableSource& gb18030,
-                        const ScanSizes& sizes) {
-  InputBuffer buffer(input, sizes.blockSize);
-  // The start of the input is read before anything else: it tells the
-  // encoding, and its bytes are then cut into lines like any other.
-  const Encoding encoding =
-      DetectEncoding(buffer.Fill(sizes.detectionBytes).substr(0, sizes.detectionBytes), gb18030);
-  const Cut cut = ChooseCut(buffer, encoding, sizes.longestWholeLine);
-  buffer.Rewind();
+ChapterScan::ChapterScan(ByteSource& input, const ScanSettings& settings,
+                         const Gb18030TableSource& gb18030, const ScanSizes& sizes)
+    : buffer_(input, sizes.blockSize),
+      sizes_(sizes),
+      // The start of the input is read before anything else: it tells the
+      // encoding, and its bytes are then cut into lines like any other.
+      encoding_(ChooseEncoding(buffer_.Fill(sizes.detectionBytes).substr(0, sizes.detectionBytes),
+                               settings.encoding, gb18030)),
+      footer_(FooterLine(settings.footer, encoding_)) {
+  if (settings.cut) {
+    cut_ = *settings.cut;
+    return;
+  }
+  cut_ = ChooseCut(buffer_, encoding_, sizes_.longestWholeLine);
+  buffer_.Rewind();
+}
 
-  LineReader reader(buffer, encoding, sizes.longestWholeLine);
-  ChapterWriter chapters(output, encoding, sizes.writers, sizes.chapterBlockSize);
-  const std::unique_ptr<ChapterRule> rule = MakeChapterRule(cut, encoding);
+ScanResult ChapterScan::WriteChapters(FileOutput& output) {
+  LineReader reader(buffer_, encoding_, sizes_.longestWholeLine);
+  ChapterWriter chapters(output, encoding_, footer_, sizes_.writers, sizes_.chapterBlockSize);
+  const std::unique_ptr<ChapterRule> rule = MakeChapterRule(cut_, encoding_);
   try {
-    CutChapters(reader, *rule, encoding, chapters);
+    CutChapters(reader, *rule, encoding_, chapters);
     // The novel's last chapter usually has no break after it; keep it.
     if (chapters.HasText()) {
       chapters.WriteChapter();
@@ -74,7 +90,17 @@ ScanResult ScanChapters(ByteSource& input, FileOutput& output, const Gb18030Tabl
     throw;
   }
   chapters.Finish();
-  return {chapters.Count(), cut};
+  return {chapters.Count(), cut_};
+}
+
+ScanResult ScanChapters(ByteSource& input, FileOutput& output, const ScanSettings& settings,
+                        const Gb18030TableSource& gb18030, const ScanSizes& sizes) {
+  return ChapterScan(input, settings, gb18030, sizes).WriteChapters(output);
+}
+
+ScanResult ScanChapters(ByteSource& input, FileOutput& output, const Gb18030TableSource& gb18030,
+                        const ScanSizes& sizes) {
+  return ChapterScan(input, ScanSettings(), gb18030, sizes).WriteChapters(output);
 }
 
 }  // namespace tolvane

@@ -2,10 +2,15 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
 
 #include "split/byte_source.h"
+#include "split/chapter_footer.h"
 #include "split/chapter_rule.h"
 #include "split/chapter_writer.h"
+#include "split/encoding.h"
 #include "split/encoding_detection.h"
 #include "split/file_output.h"
 #include "split/gb18030_table.h"
@@ -25,27 +30,65 @@ struct ScanSizes {
   std::size_t writers = 1;  // threads that write chapter files, see WriterPool
 };
 
+/// What the user chose for a run, before any novel is read. The default is
+/// the program's own behaviour.
+struct ScanSettings {
+  std::optional<Encoding::Kind> encoding;  ///< named by the user; else detected
+  std::optional<Cut> cut;                  ///< the user's own rule; else chosen from the novel
+  FooterChoice footer;
+};
+
 /// What a scan did: how many chapter files it wrote, and how it cut.
 struct ScanResult {
   std::int64_t chapters = 0;
   Cut cut;
 };
 
-/// Reads `input` to its end, with `sizes`, and writes the novel's chapters
-/// through `output`, numbered 1, 2, 3 ... The novel's encoding (GB18030,
-/// UTF-8 or UTF-16) is told from its first bytes, and every chapter file is
-/// written in it; a GB18030 novel's characters are those of the table
-/// `gb18030` hands out. The novel is read once through before any chapter is
-/// written, to choose how it is cut (see CutCensus), and then again from its
-/// start to cut it (see MakeChapterRule): each break line ends the chapter
-/// before it and is written nowhere; each heading starts a chapter and is
-/// its first line, but while a chapter holds only headings and blank lines
-/// the next heading joins it (a volume heading and its first chapter, a
-/// table of contents). A chapter file holds the chapter's lines, each ended
-/// by CR LF, then an empty line and the chapter footer (see ChapterWriter).
-/// Text after the last chapter becomes one more unless it is blank. Throws
-/// RunError from reading or writing: the first failure, the same however
-/// many writers there are; the chapters before it are written.
+/// One scan of a novel, decided before anything is written: constructing it
+/// reads the start of the input to tell its encoding (unless the settings
+/// name one; a GB18030 novel's characters are those of the table `gb18030`
+/// hands out), encodes the footer, and settles how the novel is cut. Unless
+/// the user gave a rule, that reads the novel through once (see CutCensus).
+/// A real run and a preview write the same scan to different outputs, so
+/// that both cut alike.
+class ChapterScan {
+ public:
+  /// Throws UnencodableCharacter when the user's footer holds a character
+  /// that the novel's encoding cannot hold, and RunError from reading.
+  ChapterScan(ByteSource& input, const ScanSettings& settings, const Gb18030TableSource& gb18030,
+              const ScanSizes& sizes = {});
+
+  const Encoding& encoding() const { return encoding_; }
+  const Cut& cut() const { return cut_; }
+
+  /// Reads the input from its start to its end and writes the chapters
+  /// through `output`, numbered 1, 2, 3 ..., as the cut's rule sorts the
+  /// lines (see MakeChapterRule): each break line ends the chapter before it
+  /// and is written nowhere; each heading starts a chapter and is its first
+  /// line, but while a chapter holds only headings and blank lines the next
+  /// heading joins it (a volume heading and its first chapter, a table of
+  /// contents). A chapter file holds the chapter's lines, each ended by CR
+  /// LF, then an empty line and the footer, or neither (see ChapterWriter).
+  /// Text after the last chapter becomes one more unless it is blank.
+  /// Throws RunError from reading or writing: the first failure, the same
+  /// however many writers there are (ScanSizes::writers); the chapters
+  /// before it are written.
+  ScanResult WriteChapters(FileOutput& output);
+
+ private:
+  InputBuffer buffer_;
+  ScanSizes sizes_;
+  Encoding encoding_;
+  std::optional<std::string> footer_;
+  Cut cut_;
+};
+
+/// A whole scan: ChapterScan(input, settings, gb18030, sizes) written
+/// through `output`.
+ScanResult ScanChapters(ByteSource& input, FileOutput& output, const ScanSettings& settings,
+                        const Gb18030TableSource& gb18030, const ScanSizes& sizes = {});
+
+/// The same with the program's own settings.
 ScanResult ScanChapters(ByteSource& input, FileOutput& output, const Gb18030TableSource& gb18030,
                         const ScanSizes& sizes = {});
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "split/chapter_footer.h"
+#include "split/line_pattern.h"
 #include "split/test_fakes.h"
 
 namespace tolvane {
@@ -409,6 +410,88 @@ TEST(ScanChapters, AFailedReadEndsTheScanAndKeepsEarlierChapters) {
     EXPECT_THROW(ScanChapters(source, output, fakes::SystemGb18030Table), RunError) << c.what;
     EXPECT_EQ(output.files, c.files) << c.what;
   }
+}
+
+ScanSettings UserRule(Cut::Kind kind, const std::string& pattern) {
+  ScanSettings settings;
+  settings.cut = Cut{kind, std::nullopt, std::make_shared<const LinePattern>(pattern)};
+  settings.footer.kind = FooterChoice::Kind::kNone;
+  return settings;
+}
+
+TEST(ScanChapters, AUserRuleReplacesTheBuiltInOneAndSeesOnlyShortWholeLines) {
+  using Kind = Cut::Kind;
+  const std::string longLine = "#" + std::string(199, 'x');  // 200 characters
+  struct Case {
+    const char* what;
+    ScanSettings settings;
+    std::string input;
+    std::vector<std::string> chapters;
+  } cases[] = {
+      {"a heading starts a chapter and is kept; break lines are text now",
+       UserRule(Kind::kUserHeadings, "^#"),
+       "intro\r\n# one\r\n" + kBreak + "\r\ntext\r\n# two\r\n",
+       {"intro\r\n", "# one\r\n" + kBreak + "\r\ntext\r\n", "# two\r\n"}},
+      {"headings and blank lines in a row join one chapter",
+       UserRule(Kind::kUserHeadings, "^#"),
+       "# vol\r\n\r\n# one\r\na\r\n# two\r\nb\r\n",
+       {"# vol\r\n\r\n# one\r\na\r\n", "# two\r\nb\r\n"}},
+      {"the blanks at a line's ends are not matched",
+       UserRule(Kind::kUserHeadings, "^#.*x$"),
+       "a\r\n \t# x \xA1\xA1\r\nb\r\n",
+       {"a\r\n", "\t# x \xA1\xA1\r\nb\r\n"}},
+      {"a break ends the chapter before it and is written nowhere",
+       UserRule(Kind::kUserBreaks, "^-{3,}$"),
+       "a\r\n---\r\nb\r\n-----\r\n---\r\nc\r\n",
+       {"a\r\n", "b\r\n", "", "c\r\n"}},
+      {"200 characters may match, 201 never do",
+       UserRule(Kind::kUserHeadings, "^#"),
+       "a\r\n" + longLine + "\r\nb\r\n" + longLine + "x\r\nc\r\n",
+       {"a\r\n", longLine + "\r\nb\r\n" + longLine + "x\r\nc\r\n"}},
+      {"Chinese characters, not bytes, in GB18030",
+       UserRule(Kind::kUserBreaks, "^第.{2}章$"),
+       "a\r\n\xB5\xDA\xD2\xBB\xB6\xFE\xD5\xC2\r\nb\r\n\xB5\xDA\xD2\xBB\xD5\xC2\r\n",
+       {"a\r\n", "b\r\n\xB5\xDA\xD2\xBB\xD5\xC2\r\n"}},
+  };
+  for (const auto& c : cases) {
+    fakes::StringSource source(c.input);
+    fakes::MemoryOutput output;
+    ScanChapters(source, output, c.settings, fakes::SystemGb18030Table);
+    std::vector<std::string> chapters;
+    for (const auto& [name, text] : output.files) chapters.push_back(text);
+    EXPECT_EQ(chapters, c.chapters) << c.what;
+  }
+}
+
+TEST(ScanChapters, ALineTooLongToHoldWholeNeverMatchesHoweverTheReadsFall) {
+  // With whole lines of at most 8 bytes, a longer one comes in pieces, and
+  // no piece of it is a heading, though its first piece would match.
+  ScanSizes sizes;
+  sizes.blockSize = 3;
+  sizes.longestWholeLine = 8;
+  fakes::StringSource source("a\r\n#short\r\nb\r\n#longer line\r\nc\r\n", 2);
+  fakes::MemoryOutput output;
+  ScanChapters(source, output, UserRule(Cut::Kind::kUserHeadings, "^#"), fakes::SystemGb18030Table,
+               sizes);
+  EXPECT_EQ(output.files, (Files{{"单独章节/0001.txt", "a\r\n"},
+                                 {"单独章节/0002.txt", "#short\r\nb\r\n#longer line\r\nc\r\n"}}));
+}
+
+TEST(ScanChapters, TheUsersFooterIsWrittenInTheNovelsEncodingOrRefused) {
+  ScanSettings settings;
+  settings.footer = {FooterChoice::Kind::kUserText, "全文 ＵＲＬ"};
+  {
+    fakes::StringSource source("\xD5\xC2\r\n");
+    fakes::MemoryOutput output;
+    ScanChapters(source, output, settings, fakes::SystemGb18030Table);
+    EXPECT_EQ(output.files, (Files{{"单独章节/0001.txt",
+                                    "\xD5\xC2\r\n\r\n\xC8\xAB\xCE\xC4 \xA3\xD5\xA3\xD2\xA3\xCC"}}));
+  }
+  // A private-use character that the system's GB18030 table has no bytes
+  // for (its standard character took its place).
+  settings.footer.text = "全文 \uE78D";
+  fakes::StringSource source("\xD5\xC2\r\n");
+  EXPECT_THROW(ChapterScan(source, settings, fakes::SystemGb18030Table), UnencodableCharacter);
 }
 
 }  // namespace

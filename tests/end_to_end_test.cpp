@@ -350,6 +350,29 @@ TEST(EndToEnd, ANamedPathThatIsNoPlainFileIsAnErrorBeforeAnythingIsMade) {
   }
 }
 
+TEST(EndToEnd, AUtf8NovelWhoseChineseBeginsFarIntoItIsStillUtf8) {
+  // A novel may open with a long stretch of plain ASCII (a site's release
+  // notes, a licence, an ASCII-art cover) before its first Chinese line:
+  // here 600 KB. Its encoding is told from its first megabyte, so the
+  // headings are found and the footer is UTF-8.
+  std::string preface;
+  while (preface.size() < 600'000) {
+    preface += "Release " + std::to_string(preface.size()) + ": proofread, typos fixed.\r\n";
+  }
+  const std::string one = tolvane::fakes::Utf8Bytes(u8"第一章 风起\r\n他出门了。\r\n");
+  const std::string two = tolvane::fakes::Utf8Bytes(u8"第二章 云涌\r\n他回家了。\r\n");
+  const std::string footer =
+      tolvane::fakes::Utf8Bytes(u8"" TOLVANE_FOOTER_HOST " 提供最新最全的文字版小说。");
+  WorkingFolder work;
+  WriteFile(work / "novel.txt", preface + one + two);
+  const RunResult run = RunTolvane(work.path());
+  EXPECT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_EQ(FilesIn(work / kOutputFolder),
+            (std::map<std::string, std::string>{{"0001.txt", preface + "\r\n" + footer},
+                                                {"0002.txt", one + "\r\n" + footer},
+                                                {"0003.txt", two + "\r\n" + footer}}));
+}
+
 TEST(EndToEnd, ArgumentsThatOnlyPrintOrAreRefusedChangeNothing) {
   struct Case {
     std::vector<std::string> arguments;
@@ -357,7 +380,10 @@ TEST(EndToEnd, ArgumentsThatOnlyPrintOrAreRefusedChangeNothing) {
     const char* inOut;
     const char* inErr;
   } cases[] = {
-      {{"--help"}, 0, "Usage: tolvane [NOVEL]\n  or:  tolvane --help | --version\n", ""},
+      {{"--help"},
+       0,
+       "Usage: tolvane [OPTION]... [NOVEL]\n  or:  tolvane --help | --version\n",
+       ""},
       {{"--version"}, 0, TOLVANE_PRODUCT_NAME " " TOLVANE_VERSION_TEXT "\n", ""},
       {{"a.txt", "../b.txt"}, 2, "", "tolvane: names 2 files; it splits one novel at a time"},
       {{"--help", "--version"}, 2, "", "Usage: tolvane"},

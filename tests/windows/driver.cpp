@@ -223,11 +223,11 @@ void CheckSplit(const std::wstring& exe, const std::vector<std::wstring>& argume
 }
 
 int RunSplit(const std::wstring& exe, const std::wstring& work, const std::wstring& inputDir,
-             const std::wstring& expectedDir) {
+             const std::wstring& expectedDir, const std::vector<std::wstring>& arguments) {
   Checks checks;
   const FolderTree input = ReadTree(inputDir);
   checks.ExpectTree(input, ReadTree(work), "before the run");
-  CheckSplit(exe, {}, work, work, input, expectedDir, checks);
+  CheckSplit(exe, arguments, work, work, input, expectedDir, checks);
   return checks.Report();
 }
 
@@ -311,7 +311,7 @@ int RunManifest(const std::wstring& exe) {
 
 int Usage() {
   Print(
-      "usage: driver split <exe> <work> <input> <expected>\n"
+      "usage: driver split <exe> <work> <input> <expected> [<argument>...]\n"
       "       driver fail <exe> <work> <input> <fragment>\n"
       "       driver drop <exe> <cwd> <novel> <expected>\n"
       "       driver message <exe> <work> <exit code> <fragment> <argument>...\n"
@@ -340,8 +340,9 @@ int Main(const std::vector<std::wstring>& args) {
     return Usage();
   }
   const std::wstring work = FullPath(args[2]);
-  if (mode == L"split" && args.size() == 5) {
-    return RunSplit(exe, work, FullPath(args[3]), FullPath(args[4]));
+  if (mode == L"split" && args.size() >= 5) {
+    return RunSplit(exe, work, FullPath(args[3]), FullPath(args[4]),
+                    std::vector<std::wstring>(args.begin() + 5, args.end()));
   }
   if (mode == L"fail" && args.size() == 5) {
     return RunFail(exe, work, FullPath(args[3]), args[4]);

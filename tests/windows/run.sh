@@ -253,6 +253,7 @@ message_case() {  # name, exit code, text the box holds, arguments...
 }
 message_case "--version box" 0 "Tolvane $version" --version
 message_case "--help box" 0 "Break lines: a line of exactly 21 characters" --help
+message_case "--help box names the options" 0 "--heading=REGEX: your own heading rule" --help
 message_case "refused option box" 2 'unknown option "--split"' --split
 message_case "two novels refused" 2 "names 2 files" 青石镇的春天.txt 青石镇的春天.txt
 
@@ -280,6 +281,22 @@ if localedef -i zh_CN -f UTF-8 "$tmp/locales/zh_CN.UTF-8" >"$tmp/localedef.log" 
 else
   fail "Chinese locale for Wine" "$(tail -n 5 "$tmp/localedef.log")"
 fi
+
+# -- The options that steer a run --------------------------------------------
+# Their Chinese reaches the exe whole from the wide command line; patterns
+# are matched by the PCRE2 linked into it; --list shows the GB18030 novel's
+# titles through the system's code page and makes nothing.
+message_case "--list box" 0 $'     2  0002.txt' --list
+message_case "--list box shows the titles" 0 "青石镇的春天" --list
+message_case "pattern refused with the engine's message" 2 \
+  'the pattern "第(.+章" does not compile: missing closing parenthesis' '--heading=第(.+章'
+message_case "unknown encoding refused" 2 'the names are gbk, gb18030' --encoding=big5
+message_case "footer refused in GB18030" 2 '(U+1F600) cannot be written in GB18030' '--footer=😀'
+# The built-in break rule written as a pattern cuts the sample as it does.
+fresh_work "$root/sample/input"
+run_driver "split by a user break pattern" split "$exe_w" "$(windows_path "$work")" \
+  "$(windows_path "$root/sample/input")" "$(windows_path "$root/sample/expected")" \
+  '--break=^(?=.{21}$).*[UuＵｕ]'
 
 # -- A novel named on the command line, or dropped onto the exe -------------
 # As Explorer starts the program that a file is dropped on: the file's full
