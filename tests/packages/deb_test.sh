@@ -45,13 +45,14 @@ description=$(field Description)
 for text in 单独章节 GB18030 UTF-8 UTF-16 .txt; do
   grep -qF -- "$text" <<<"$description" || reasons+=("the description does not mention $text")
 done
-# Only what every Debian system has: the C and C++ run-time libraries that
-# apt itself runs on.
+# Only what every Debian system has, the C and C++ run-time libraries that
+# apt itself runs on, and the pattern library of --heading and --break,
+# which apt installs with the package.
 depends=$(field Depends)
 [ -n "$depends" ] || reasons+=("no Depends: the program needs at least the C library")
 while read -r dependency; do
   case $dependency in
-  libc6 | libgcc-s1 | libstdc++6) ;;
+  libc6 | libgcc-s1 | libstdc++6 | libpcre2-32-0) ;;
   *) reasons+=("depends on $dependency, which a bare Debian may lack") ;;
   esac
 done < <(tr ',' '\n' <<<"$depends" | sed 's/(.*//; s/[[:space:]]//g; /^$/d')
@@ -89,8 +90,9 @@ reasons=()
 page=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -l -P cat "$unpacked/usr/share/man/man1/tolvane.1.gz" \
   2>"$tmp/man.log")
 [ -s "$tmp/man.log" ] && reasons+=("man warns:" "$(head -n 5 "$tmp/man.log")")
-for text in "tolvane - split" SYNOPSIS "tolvane [NOVEL]" "exactly 21 characters" OPTIONS \
-  "-h, --help" "--version" "EXIT STATUS" 单独章节; do
+for text in "tolvane - split" SYNOPSIS "tolvane [OPTION]... [NOVEL]" "exactly 21 characters" \
+  OPTIONS "-h, --help" "--version" "--heading=REGEX" EXAMPLES "tolvane --list novel.txt" \
+  "EXIT STATUS" 单独章节; do
   grep -qF -- "$text" <<<"$page" || reasons+=("the page lacks \"$text\"")
 done
 check "manual page renders with man -l" "${reasons[@]}"
