@@ -117,12 +117,13 @@ TEST(Options, ListShowsNumberFileCharactersAndTitleThenTheCount) {
 }
 
 TEST(Options, UserHeadingSplitsANovelTheBuiltInRuleMissesInEveryEncoding) {
-  // The pattern is matched against characters, so it means the same in
-  // each encoding; the chapter files keep the novel's own bytes.
-  const std::u16string novel =
-      u"序\r\n第一回 出门\r\n他出门了。\r\n  第二回 回家 \r\n他回家了。\r\n";
-  const std::u16string chapters[] = {u"序\r\n", u"第一回 出门\r\n他出门了。\r\n",
-                                     u"第二回 回家 \r\n他回家了。\r\n"};
+  // Headings that run into their titles read as sentences to the built-in
+  // rule (like 第三回合). The pattern is matched against characters, so it
+  // means the same in each encoding; the chapter files keep the novel's own
+  // bytes.
+  const std::u16string novel = u"序\r\n第一回出门\r\n他出门了。\r\n  第二回回家 \r\n他回家了。\r\n";
+  const std::u16string chapters[] = {u"序\r\n", u"第一回出门\r\n他出门了。\r\n",
+                                     u"第二回回家 \r\n他回家了。\r\n"};
   using tolvane::fakes::Utf16Bytes;
   struct Case {
     const char* what;
@@ -136,7 +137,9 @@ TEST(Options, UserHeadingSplitsANovelTheBuiltInRuleMissesInEveryEncoding) {
   for (const auto& c : cases) {
     WorkingFolder work;
     WriteFile(work / "novel.txt", c.bytes(novel));
-    const RunResult run = RunTolvane(work.path(), "'--heading=^第.{1,9}回 ' --no-footer");
+    const RunResult builtIn = RunTolvane(work.path(), "--list");
+    EXPECT_NE(builtIn.out.find("1 chapter ("), std::string::npos) << c.what << builtIn.out;
+    const RunResult run = RunTolvane(work.path(), "'--heading=^第.{1,9}回' --no-footer");
     EXPECT_EQ(run.exitStatus, 0) << c.what << ": " << run.err;
     EXPECT_EQ(FilesIn(work / kOutputFolder),
               (std::map<std::string, std::string>{{"0001.txt", c.bytes(chapters[0])},
