@@ -52,6 +52,11 @@ std::vector<std::string> FileNames(const std::map<std::string, std::string>& fil
   return names;
 }
 
+std::vector<std::string> WithList(std::vector<std::string> options) {
+  options.insert(options.begin(), "--list");
+  return options;
+}
+
 std::string Utf8(std::u8string_view text) { return tolvane::fakes::Utf8Bytes(text); }
 
 // A novel that the built-in rule leaves whole: its chapters are headed
@@ -69,20 +74,21 @@ TEST(Options, ListShowsTheCutsOfARealRunAndMakesNothing) {
   struct Case {
     const char* what;
     std::string novel;
-    std::string options;
+    std::vector<std::string> options;
   } cases[] = {
-      {"built-in break lines", "one\r\n" + kBreak + "two\r\n" + kBreak + "three\r\n", ""},
-      {"built-in headings", kEpisodes + Utf8(u8"第三章 又出门\r\n走了。\r\n"), ""},
-      {"user heading", kEpisodes, "'--heading=^第.+话'"},
-      {"user break", kEpisodes, "--break='^\\*{3}$'"},
-      {"user heading, named encoding, no footer", kEpisodes,
-       "--heading '^第.+话' --encoding=UTF-8 --no-footer"},
+      {"built-in break lines", "one\r\n" + kBreak + "two\r\n" + kBreak + "three\r\n", {}},
+      {"built-in headings", kEpisodes + Utf8(u8"第三章 又出门\r\n走了。\r\n"), {}},
+      {"user heading", kEpisodes, {"--heading=^第.+话"}},
+      {"user break", kEpisodes, {"--break=^\\*{3}$"}},
+      {"user heading, named encoding, no footer",
+       kEpisodes,
+       {"--heading", "^第.+话", "--encoding=UTF-8", "--no-footer"}},
   };
   for (const auto& c : cases) {
     WorkingFolder work;
     WriteFile(work / "novel.txt", c.novel);
     const auto before = EntriesBelow(work.path());
-    const RunResult list = RunTolvane(work.path(), "--list " + c.options);
+    const RunResult list = RunTolvane(work.path(), WithList(c.options));
     EXPECT_EQ(list.exitStatus, 0) << c.what << ": " << list.err;
     EXPECT_EQ(list.err, "") << c.what;
     EXPECT_EQ(list.out.find("单独章节创建完成"), std::string::npos) << c.what << ": no notice";
@@ -100,15 +106,15 @@ TEST(Options, ListShowsNumberFileCharactersAndTitleThenTheCount) {
   WorkingFolder work;
   WriteFile(work / "novel.txt",
             "\xEF\xBB\xBF" + Utf8(u8"\r\n　第一话\t出门 \r\n他出门了。\r\n第二话 \x1b[31m红\r\n"));
-  const RunResult list = RunTolvane(work.path(), "--list '--heading=^第.话'");
+  const RunResult list = RunTolvane(work.path(), {"--list", "--heading=^第.话"});
   EXPECT_EQ(list.exitStatus, 0) << list.err;
   EXPECT_EQ(list.out,
             "   No.  File       Characters  Title\n"
             "     1  0001.txt           13  第一话\\t出门\n"
             "     2  0002.txt           10  第二话 \\x1b[31m红\n"
             "2 chapters (UTF-8), nothing written.\n");
-  const RunResult chinese =
-      RunTolvane(work.path(), "--list '--heading=^第.话'", "", "LC_ALL=zh_CN.UTF-8");
+  const RunResult chinese = RunProgram(work.path(), {.arguments = {"--list", "--heading=^第.话"},
+                                                     .environment = {{"LC_ALL", "zh_CN.UTF-8"}}});
   EXPECT_EQ(chinese.out,
             "  序号  文件名           字数  标题\n"
             "     1  0001.txt           13  第一话\\t出门\n"
@@ -137,9 +143,9 @@ TEST(Options, UserHeadingSplitsANovelTheBuiltInRuleMissesInEveryEncoding) {
   for (const auto& c : cases) {
     WorkingFolder work;
     WriteFile(work / "novel.txt", c.bytes(novel));
-    const RunResult builtIn = RunTolvane(work.path(), "--list");
+    const RunResult builtIn = RunTolvane(work.path(), {"--list"});
     EXPECT_NE(builtIn.out.find("1 chapter ("), std::string::npos) << c.what << builtIn.out;
-    const RunResult run = RunTolvane(work.path(), "'--heading=^第.{1,9}回' --no-footer");
+    const RunResult run = RunTolvane(work.path(), {"--heading=^第.{1,9}回", "--no-footer"});
     EXPECT_EQ(run.exitStatus, 0) << c.what << ": " << run.err;
     EXPECT_EQ(FilesIn(work / kOutputFolder),
               (std::map<std::string, std::string>{{"0001.txt", c.bytes(chapters[0])},
@@ -152,19 +158,19 @@ TEST(Options, UserHeadingSplitsANovelTheBuiltInRuleMissesInEveryEncoding) {
 TEST(Options, FooterAndNoFooterReplaceTheFooterLine) {
   const std::string novel = "one\r\n" + kBreak + "two\r\n";
   struct Case {
-    std::string options;
+    std::string option;
     std::string first;
   } cases[] = {
-      {"'--footer=本书完 www.example.org'", "one\r\n\r\n" + Utf8(u8"本书完 www.example.org")},
+      {"--footer=本书完 www.example.org", "one\r\n\r\n" + Utf8(u8"本书完 www.example.org")},
       {"--footer=", "one\r\n\r\n"},
       {"--no-footer", "one\r\n"},
   };
   for (const auto& c : cases) {
     WorkingFolder work;
     WriteFile(work / "novel.txt", Utf8(u8"章\r\n") + novel);
-    const RunResult run = RunTolvane(work.path(), c.options);
-    EXPECT_EQ(run.exitStatus, 0) << c.options << ": " << run.err;
-    EXPECT_EQ(ReadFile(work / kOutputFolder / "0001.txt"), Utf8(u8"章\r\n") + c.first) << c.options;
+    const RunResult run = RunTolvane(work.path(), {c.option});
+    EXPECT_EQ(run.exitStatus, 0) << c.option << ": " << run.err;
+    EXPECT_EQ(ReadFile(work / kOutputFolder / "0001.txt"), Utf8(u8"章\r\n") + c.first) << c.option;
   }
 }
 
@@ -172,17 +178,25 @@ TEST(Options, ARefusedRunExitsWithTwoAndMakesNothing) {
   struct Case {
     const char* what;
     std::string novel;
-    std::string arguments;
+    std::vector<std::string> arguments;
     std::string inErr;
   } cases[] = {
-      {"pattern that does not compile", kEpisodes, "'--heading=第(.+话'",
+      {"pattern that does not compile",
+       kEpisodes,
+       {"--heading=第(.+话"},
        "the pattern \"第(.+话\" does not compile: missing closing parenthesis"},
-      {"unknown encoding", kEpisodes, "--encoding=big5", "unknown encoding \"big5\""},
-      {"footer character that GB18030 cannot hold here", "\xB5\xDA\xD2\xBB\xD5\xC2\r\n",
-       "'--footer=😀'", "\"😀\" (U+1F600) cannot be written in GB18030, the novel's encoding"},
-      {"same, with the novel named", "\xB5\xDA\xD2\xBB\xD5\xC2\r\n", "'--footer=😀' novel.txt",
+      {"unknown encoding", kEpisodes, {"--encoding=big5"}, "unknown encoding \"big5\""},
+      {"footer character that GB18030 cannot hold here",
+       "\xB5\xDA\xD2\xBB\xD5\xC2\r\n",
+       {"--footer=😀"},
+       "\"😀\" (U+1F600) cannot be written in GB18030, the novel's encoding"},
+      {"same, with the novel named",
+       "\xB5\xDA\xD2\xBB\xD5\xC2\r\n",
+       {"--footer=😀", "novel.txt"},
        "cannot be written in GB18030"},
-      {"same, with the encoding named", kEpisodes, "--encoding=gbk '--footer=😀'",
+      {"same, with the encoding named",
+       kEpisodes,
+       {"--encoding=gbk", "--footer=😀"},
        "cannot be written in GB18030"},
   };
   for (const auto& c : cases) {
@@ -203,9 +217,9 @@ TEST(Options, NamedEncodingOverridesTheDetection) {
   const std::string novel = std::string("\xFF") + Utf8(u8"第一章 起\r\n甲\r\n第二章 承\r\n乙\r\n");
   WorkingFolder work;
   WriteFile(work / "novel.txt", novel);
-  const RunResult detected = RunTolvane(work.path(), "--list");
+  const RunResult detected = RunTolvane(work.path(), {"--list"});
   EXPECT_NE(detected.out.find("1 chapter (GB18030)"), std::string::npos) << detected.out;
-  const RunResult named = RunTolvane(work.path(), "--list --encoding=utf-8");
+  const RunResult named = RunTolvane(work.path(), {"--list", "--encoding=utf-8"});
   EXPECT_NE(named.out.find("2 chapters (UTF-8)"), std::string::npos) << named.out;
 }
 
@@ -214,7 +228,7 @@ TEST(Options, APatternThatBacktracksWithoutEndGivesUpOnTheLineAndTheRunEnds) {
   // every way of cutting them; the engine's limits make that no match.
   WorkingFolder work;
   WriteFile(work / "novel.txt", std::string(199, 'a') + "b\r\naaa\r\n" + "text\r\n");
-  const RunResult run = RunTolvane(work.path(), "--list '--heading=^(a+)+$'");
+  const RunResult run = RunTolvane(work.path(), {"--list", "--heading=^(a+)+$"});
   EXPECT_EQ(run.exitStatus, 0) << run.err;
   EXPECT_EQ(ListedFiles(run.out), (std::vector<std::string>{"0001.txt", "0002.txt"})) << run.out;
 }
