@@ -125,8 +125,8 @@ TEST(Options, ListShowsNumberFileCharactersAndTitleThenTheCount) {
 TEST(Options, UserHeadingSplitsANovelTheBuiltInRuleMissesInEveryEncoding) {
   // Headings that run into their titles read as sentences to the built-in
   // rule (like 第三回合). The pattern is matched against characters, so it
-  // means the same in each encoding; the chapter files keep the novel's own
-  // bytes.
+  // means the same in each encoding, classes such as \p{Han} too; the
+  // chapter files keep the novel's own bytes.
   const std::u16string novel = u"序\r\n第一回出门\r\n他出门了。\r\n  第二回回家 \r\n他回家了。\r\n";
   const std::u16string chapters[] = {u"序\r\n", u"第一回出门\r\n他出门了。\r\n",
                                      u"第二回回家 \r\n他回家了。\r\n"};
@@ -145,7 +145,8 @@ TEST(Options, UserHeadingSplitsANovelTheBuiltInRuleMissesInEveryEncoding) {
     WriteFile(work / "novel.txt", c.bytes(novel));
     const RunResult builtIn = RunTolvane(work.path(), {"--list"});
     EXPECT_NE(builtIn.out.find("1 chapter ("), std::string::npos) << c.what << builtIn.out;
-    const RunResult run = RunTolvane(work.path(), {"--heading=^第.{1,9}回", "--no-footer"});
+    const RunResult run =
+        RunTolvane(work.path(), {"--heading=^第.{1,9}回\\p{Han}+$", "--no-footer"});
     EXPECT_EQ(run.exitStatus, 0) << c.what << ": " << run.err;
     EXPECT_EQ(FilesIn(work / kOutputFolder),
               (std::map<std::string, std::string>{{"0001.txt", c.bytes(chapters[0])},
@@ -186,17 +187,19 @@ TEST(Options, ARefusedRunExitsWithTwoAndMakesNothing) {
        {"--heading=第(.+话"},
        "the pattern \"第(.+话\" does not compile: missing closing parenthesis"},
       {"unknown encoding", kEpisodes, {"--encoding=big5"}, "unknown encoding \"big5\""},
+      // A private-use character that the system's GB18030 table has no
+      // bytes for: a standard character took its place.
       {"footer character that GB18030 cannot hold here",
        "\xB5\xDA\xD2\xBB\xD5\xC2\r\n",
-       {"--footer=😀"},
-       "\"😀\" (U+1F600) cannot be written in GB18030, the novel's encoding"},
+       {"--footer=\uE78D"},
+       "\"\uE78D\" (U+E78D) cannot be written in GB18030, the novel's encoding"},
       {"same, with the novel named",
        "\xB5\xDA\xD2\xBB\xD5\xC2\r\n",
-       {"--footer=😀", "novel.txt"},
+       {"--footer=\uE78D", "novel.txt"},
        "cannot be written in GB18030"},
       {"same, with the encoding named",
        kEpisodes,
-       {"--encoding=gbk", "--footer=😀"},
+       {"--encoding=gbk", "--footer=\uE78D"},
        "cannot be written in GB18030"},
   };
   for (const auto& c : cases) {

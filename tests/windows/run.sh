@@ -288,15 +288,36 @@ fi
 # titles through the system's code page and makes nothing.
 message_case "--list box" 0 $'     2  0002.txt' --list
 message_case "--list box shows the titles" 0 "青石镇的春天" --list
+message_case "--list box with a user heading" 0 \
+  '     2  0002.txt           50  第三章　Ｕ　夜雨敲窗灯下读书的人还没有睡着' \
+  --list '--heading=^第三章'
+message_case "--list box with a user break, encoding and footer" 0 \
+  '4 chapters (GB18030), nothing written.' \
+  --list '--break=^(?=.{21}$).*[UuＵｕ]' --encoding=GBK '--footer=本书完'
 message_case "pattern refused with the engine's message" 2 \
   'the pattern "第(.+章" does not compile: missing closing parenthesis' '--heading=第(.+章'
 message_case "unknown encoding refused" 2 'the names are gbk, gb18030' --encoding=big5
-message_case "footer refused in GB18030" 2 '(U+1F600) cannot be written in GB18030' '--footer=😀'
+# Wine lacks code page 54936 (GB18030); its stand-in, 936, has no bytes for
+# a BMP character that GBK lacks, such as 㐀.
+message_case "footer refused in GB18030" 2 '(U+3400) cannot be written in GB18030' '--footer=㐀'
 # The built-in break rule written as a pattern cuts the sample as it does.
 fresh_work "$root/sample/input"
 run_driver "split by a user break pattern" split "$exe_w" "$(windows_path "$work")" \
   "$(windows_path "$root/sample/input")" "$(windows_path "$root/sample/expected")" \
   '--break=^(?=.{21}$).*[UuＵｕ]'
+# A GBK novel cut by the user's heading, matched on characters that no
+# built-in rule looks at: their code points come from the system's code page.
+options=$tmp/user-heading
+mkdir -p "$options/input" "$options/expected/单独章节"
+gbk() { printf '%s\r\n' "$@" | iconv -f UTF-8 -t GB18030; }
+gbk 序 '开篇 出门' 他出门了。 '开篇 回家' 他回家了。 >"$options/input/小说.txt"
+gbk 序 >"$options/expected/单独章节/0001.txt"
+gbk '开篇 出门' 他出门了。 >"$options/expected/单独章节/0002.txt"
+gbk '开篇 回家' 他回家了。 >"$options/expected/单独章节/0003.txt"
+fresh_work "$options/input"
+run_driver "a GBK novel split by a user heading of Han characters" split "$exe_w" \
+  "$(windows_path "$work")" "$(windows_path "$options/input")" \
+  "$(windows_path "$options/expected")" '--heading=^\p{Han}{2}\s\p{Han}{2}$' --no-footer
 
 # -- A novel named on the command line, or dropped onto the exe -------------
 # As Explorer starts the program that a file is dropped on: the file's full
