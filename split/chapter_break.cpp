@@ -1,16 +1,43 @@
 #include "split/chapter_break.h"
 
+#include "split/char_steps.h"
+
 namespace tolvane {
+
+bool IsBlankChar(char32_t code) { return code == U' ' || code == U'\t' || code == U'\u3000'; }
 
 namespace {
 
-bool IsMarker(char32_t code) {
-  return code == U'U' || code == U'u' || code == U'\uFF35' || code == U'\uFF55';
+template <typename Steps>
+bool IsBreakIn(std::string_view line) {
+  // Most lines of the right length hold no marker's bytes at all: they
+  // are settled before their characters are counted.
+  if (!Steps::MayHoldMarker(line)) {
+    return false;
+  }
+  std::size_t count = 0;
+  bool hasMarker = false;
+  for (std::size_t pos = 0; pos < line.size() && count <= kBreakLength; ++count) {
+    const std::size_t length = Steps::Length(line, pos);
+    hasMarker = hasMarker || Steps::IsMarker(line, pos, length);
+    pos += length;
+  }
+  return count == kBreakLength && hasMarker;
+}
+
+template <typename Steps>
+bool IsBlankIn(std::string_view text) {
+  for (std::size_t pos = 0; pos < text.size();) {
+    const std::size_t length = Steps::BlankLength(text, pos);
+    if (length == 0) {
+      return false;
+    }
+    pos += length;
+  }
+  return true;
 }
 
 }  // namespace
-
-bool IsBlankChar(char32_t code) { return code == U' ' || code == U'\t' || code == U'\u3000'; }
 
 bool IsChapterBreak(std::string_view line, const Encoding& encoding) {
   // 21 characters take at most 84 bytes, and at least 21 (in UTF-16, 41:
@@ -20,25 +47,13 @@ bool IsChapterBreak(std::string_view line, const Encoding& encoding) {
       line.size() > kBreakLength * encoding.MaxCharBytes()) {
     return false;
   }
-  std::size_t count = 0;
-  bool hasMarker = false;
-  for (std::size_t pos = 0; pos < line.size() && count <= kBreakLength; ++count) {
-    const TextChar ch = encoding.CharAt(line, pos);
-    hasMarker = hasMarker || IsMarker(ch.code);
-    pos += ch.length;
-  }
-  return count == kBreakLength && hasMarker;
+  return char_steps::WithSteps(encoding,
+                               [line]<typename Steps>(Steps) { return IsBreakIn<Steps>(line); });
 }
 
 bool IsBlank(std::string_view text, const Encoding& encoding) {
-  for (std::size_t pos = 0; pos < text.size();) {
-    const TextChar ch = encoding.CharAt(text, pos);
-    if (!IsBlankChar(ch.code)) {
-      return false;
-    }
-    pos += ch.length;
-  }
-  return true;
+  return char_steps::WithSteps(encoding,
+                               [text]<typename Steps>(Steps) { return IsBlankIn<Steps>(text); });
 }
 
 }  // namespace tolvane

@@ -1,7 +1,14 @@
 #include "split/line_reader.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "split/char_steps.h"
 
 namespace tolvane {
 
@@ -48,6 +55,65 @@ LineReader::LineReader(InputBuffer& input, const Encoding& encoding, std::size_t
   }
 }
 
+namespace {
+
+/// True when one of the eight bytes of `word` is CR or LF.
+bool HoldsCrOrLf(std::uint64_t word) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101;
+  constexpr std::uint64_t kHighs = 0x8080808080808080;
+  const std::uint64_t lf = word ^ (kOnes * '\n');
+  const std::uint64_t cr = word ^ (kOnes * '\r');
+  return (((lf - kOnes) & ~lf) | ((cr - kOnes) & ~cr)) & kHighs;
+}
+
+/// The first position from `pos` on, in steps of eight bytes, whose eight
+/// bytes hold a CR or LF byte; or the last such step that fits in `data`.
+std::size_t SkipToCrOrLf(std::string_view data, std::size_t pos) {
+#if defined(__SSE2__)
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i cr = _mm_set1_epi8('\r');
+  for (; pos + 16 <= data.size(); pos += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data.data() + pos));
+    const __m128i hits = _mm_or_si128(_mm_cmpeq_epi8(bytes, lf), _mm_cmpeq_epi8(bytes, cr));
+    const int mask = _mm_movemask_epi8(hits);
+    if (mask != 0) {
+      return (mask & 0xFF) != 0 ? pos : pos + 8;
+    }
+  }
+#endif
+  for (std::uint64_t word; pos + sizeof word <= data.size(); pos += sizeof word) {
+    std::memcpy(&word, data.data() + pos, sizeof word);
+    if (HoldsCrOrLf(word)) {
+      break;
+    }
+  }
+  return pos;
+}
+
+/// The first CR or LF code unit of UTF-16 `data` at or after `from`, many
+/// bytes at a time: a CR or LF byte is often half of another unit (U+4E0A
+/// 上 ends in 0A), so each hit is checked unit by unit.
+template <typename Steps>
+std::size_t FindUtf16CrOrLf(std::string_view data, std::size_t from) {
+  std::size_t pos = from;
+  for (;;) {
+    pos = SkipToCrOrLf(data, pos);
+    // The units of the eight bytes that hold such a byte, or of the last.
+    const std::size_t end = std::min(pos + 8, data.size());
+    for (; pos + 2 <= end; pos += 2) {
+      const unsigned unit = Steps::Unit(data, pos);
+      if (unit == '\n' || unit == '\r') {
+        return pos;
+      }
+    }
+    if (pos + 2 > data.size()) {
+      return data.size();
+    }
+  }
+}
+
+}  // namespace
+
 std::size_t LineReader::FindCrOrLf(std::string_view data, std::size_t from) const {
   if (unit_ == 1) {
     // The search for line ends is most of the work of reading a novel, so
@@ -70,21 +136,21 @@ std::size_t LineReader::FindCrOrLf(std::string_view data, std::size_t from) cons
     }
     return data.size();
   }
-  for (std::size_t pos = from; pos + unit_ <= data.size(); pos += unit_) {
-    const char32_t unit = encoding_.UnitAt(data, pos);
-    if (unit == '\n' || unit == '\r') {
-      return pos;
-    }
+  if (encoding_.kind() == Encoding::Kind::kUtf16Le) {
+    return FindUtf16CrOrLf<char_steps::Utf16<false>>(data, from);
   }
-  return data.size();
+  return FindUtf16CrOrLf<char_steps::Utf16<true>>(data, from);
 }
 
 std::size_t LineReader::CutAtCharBoundary(std::string_view data) const {
-  std::size_t pos = 0;
-  while (pos + encoding_.MaxCharBytes() <= data.size()) {
-    pos += encoding_.CharAt(data, pos).length;
+  // The first boundary with less than a whole character's room after it.
+  const std::size_t room = encoding_.MaxCharBytes();
+  if (data.size() < room) {
+    return 0;
   }
-  return pos;
+  return char_steps::WithSteps(encoding_, [&]<typename Steps>(Steps) {
+    return char_steps::BoundaryAfter<Steps>(data, data.size() - room);
+  });
 }
 
 std::optional<LineReader::LineEnd> LineReader::FindLineEnd() {
