@@ -1,5 +1,6 @@
 #include "split/chapter_writer.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "split/chapter_break.h"
@@ -54,16 +55,25 @@ void ChapterWriter::WriteChapter() {
 void ChapterWriter::Finish() { writers_.Finish(); }
 
 void ChapterWriter::Append(std::string_view bytes) {
-  block_ += bytes;
   chapterBytes_ += bytes.size();
-  if (block_.size() >= blockBytes_) {
-    HandOver(false);
+  // Every block has the same size, however long the piece: the writers
+  // hand the blocks back for reuse, and none is ever allocated afresh.
+  while (!bytes.empty()) {
+    if (block_.capacity() < blockBytes_) {
+      block_.reserve(blockBytes_);
+    }
+    const std::size_t take = std::min(bytes.size(), blockBytes_ - block_.size());
+    block_.append(bytes.substr(0, take));
+    bytes.remove_prefix(take);
+    if (block_.size() >= blockBytes_) {
+      HandOver(false);
+    }
   }
 }
 
 void ChapterWriter::HandOver(bool last) {
   const std::int64_t number = count_ + (last ? 0 : 1);
-  writers_.Add(number, ChapterFileName(number), std::exchange(block_, std::string()), last);
+  block_ = writers_.Add(number, ChapterFileName(number), std::move(block_), last);
 }
 
 }  // namespace tolvane

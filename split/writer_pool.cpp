@@ -11,6 +11,10 @@ namespace {
 /// the chapter itself, so that countless empty chapters are bounded too.
 std::size_t Cost(const std::string& block) { return block.capacity() + 256; }
 
+/// How many written blocks are kept for reuse, and the largest kept.
+constexpr std::size_t kSpareBlocks = 8;
+constexpr std::size_t kLargestSpare = std::size_t{512} << 10;
+
 }  // namespace
 
 WriterPool::WriterPool(FileOutput& output, std::size_t writers, std::size_t queueBytes)
@@ -32,7 +36,8 @@ WriterPool::~WriterPool() {
   JoinAll();
 }
 
-void WriterPool::Add(std::int64_t number, const std::string& name, std::string bytes, bool last) {
+std::string WriterPool::Add(std::int64_t number, const std::string& name, std::string bytes,
+                            bool last) {
   std::unique_lock lock(mutex_);
   const std::size_t cost = Cost(bytes);
   space_.wait(lock, [&] { return failure_ || queued_ == 0 || queued_ + cost <= queueBytes_; });
@@ -40,30 +45,47 @@ void WriterPool::Add(std::int64_t number, const std::string& name, std::string b
     lock.unlock();
     Finish();
   }
-  if (!current_ || current_->number != number) {
-    current_ = std::make_shared<Chapter>(Chapter{number, name, {}, false, false});
+  // Each wakes only the one writer that has something new to do: a new
+  // chapter an idle writer, a block the writer of its chapter.
+  const bool begun = !current_ || current_->number != number;
+  if (begun) {
+    current_ = std::make_shared<Chapter>();
+    current_->number = number;
+    current_->name = name;
     waiting_.push_back(current_);
   }
+  const std::shared_ptr<Chapter> chapter = current_;
   queued_ += cost;
-  current_->blocks.push_back(std::move(bytes));
-  current_->complete = last;
+  chapter->blocks.push_back(std::move(bytes));
+  chapter->complete = last;
   if (last) {
     current_.reset();
   }
+  std::string spare;
+  if (!spare_.empty()) {
+    spare = std::move(spare_.back());
+    spare_.pop_back();
+  }
   lock.unlock();
-  work_.notify_all();
+  if (begun) {
+    work_.notify_one();
+  } else {
+    chapter->more.notify_one();
+  }
+  return spare;
 }
 
 void WriterPool::DropUnfinished() {
+  std::shared_ptr<Chapter> chapter;
   {
     const std::lock_guard lock(mutex_);
     if (!current_) {
       return;
     }
     current_->dropped = true;
-    current_.reset();
+    chapter = std::move(current_);
   }
-  work_.notify_all();
+  chapter->more.notify_all();
 }
 
 void WriterPool::Finish() {
@@ -100,6 +122,13 @@ void WriterPool::Release(std::size_t bytes) {
   space_.notify_all();
 }
 
+void WriterPool::Recycle(std::string& block) {
+  if (spare_.size() < kSpareBlocks && block.capacity() <= kLargestSpare) {
+    block.clear();
+    spare_.push_back(std::move(block));
+  }
+}
+
 void WriterPool::Work() {
   for (;;) {
     std::shared_ptr<Chapter> chapter;
@@ -123,7 +152,7 @@ void WriterPool::WriteChapter(Chapter& chapter) {
       std::string block;
       {
         std::unique_lock lock(mutex_);
-        work_.wait(lock, [&] {
+        chapter.more.wait(lock, [&] {
           return !chapter.blocks.empty() || chapter.complete || chapter.dropped ||
                  Cancelled(chapter);
         });
@@ -153,11 +182,14 @@ void WriterPool::WriteChapter(Chapter& chapter) {
       file->Write(block);
       const std::lock_guard lock(mutex_);
       Release(Cost(block));
+      Recycle(block);
     }
   } catch (...) {
-    file.reset();  // nothing of the failed chapter under its name
+    file.reset();                         // nothing of the failed chapter under its name
+    std::shared_ptr<Chapter> handedOver;  // its writer may wait for blocks that now never come
     {
       const std::lock_guard lock(mutex_);
+      handedOver = current_;
       for (const std::string& left : chapter.blocks) Release(Cost(left));
       chapter.blocks.clear();
       chapter.dropped = true;
@@ -167,7 +199,9 @@ void WriterPool::WriteChapter(Chapter& chapter) {
       }
       space_.notify_all();
     }
-    work_.notify_all();
+    if (handedOver) {
+      handedOver->more.notify_all();
+    }
   }
 }
 

@@ -44,8 +44,10 @@ class WriterPool {
   /// block of a number begins that chapter, which must be numbered above
   /// every chapter before it. `last` says the chapter's text is complete.
   /// Waits while the queue is full. Throws the writers' failure once there
-  /// is one, after every chapter before the failed one is written.
-  void Add(std::int64_t number, const std::string& name, std::string bytes, bool last);
+  /// is one, after every chapter before the failed one is written. Returns
+  /// an empty string, often one whose memory a written block held, for the
+  /// caller's next block: blocks are reused, not allocated afresh.
+  std::string Add(std::int64_t number, const std::string& name, std::string bytes, bool last);
 
   /// Drops the chapter being handed over, if its text is not complete: it
   /// is written nowhere.
@@ -62,29 +64,32 @@ class WriterPool {
 
  private:
   struct Chapter {
-    std::int64_t number;
+    std::int64_t number = 0;
     std::string name;
     std::deque<std::string> blocks;
     bool complete = false;
     bool dropped = false;
+    std::condition_variable more;  // its writer waits here for its next block
   };
 
   void Work();
   void WriteChapter(Chapter& chapter);
   bool Cancelled(const Chapter& chapter) const;  // with mutex_ held
   void Release(std::size_t bytes);               // with mutex_ held
+  void Recycle(std::string& block);              // with mutex_ held
   void JoinAll();
   void ThrowFailure();
 
   FileOutput& output_;
   const std::size_t queueBytes_;
   std::mutex mutex_;
-  std::condition_variable work_;                  // writers wait here for chapters and blocks
+  std::condition_variable work_;                  // idle writers wait here for a chapter
   std::condition_variable space_;                 // the scan waits here for room in the queue
   std::deque<std::shared_ptr<Chapter>> waiting_;  // complete or not, not yet taken
   std::shared_ptr<Chapter> current_;              // the one being handed over
   std::size_t queued_ = 0;                        // bytes handed over, not yet written
   bool closing_ = false;
+  std::vector<std::string> spare_;  // written blocks, for reuse
   std::exception_ptr failure_;
   std::int64_t failedChapter_ = 0;  // the number of the failure's chapter
   std::int64_t written_ = 0;
