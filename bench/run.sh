@@ -8,13 +8,16 @@
 # writes there a novel of about 200 MB and 20,000 chapters three times (GB18030
 # with break lines, the same in UTF-8, the same GB18030 with "第N章 …" headings
 # in place of the break lines), times every run with hyperfine and measures
-# peak memory with /usr/bin/time -v. Then it writes the same GB18030 novel
+# peak memory with /usr/bin/time -v. Beside each first run it times the floor
+# (floor_writer: the same files made with open, write and close, on one
+# thread and on four), a run with one writer, and the scan alone (scan_only). Then it writes the same GB18030 novel
 # headed in each other family ("Chapter N", "N、", "【第N章】", "N章", "000N",
 # "一、", "（一）", "☆、"), one at a time, and times Tolvane's first run on
 # each. It removes the folder at the end; it needs about 1.5 GB of disk there
 # (TMPDIR, else /tmp). With --baseline, Tolvane as of that revision is built
 # and timed on the GB18030 novel too, for comparing a change against the code
-# before it.
+# before it. Last, it measures peak memory on three shapes: a novel that is
+# one chapter, one line, and 100,000 chapters.
 set -euo pipefail
 
 runs=10
@@ -25,7 +28,7 @@ while [ $# -gt 0 ]; do
     --runs) runs=$2; shift 2 ;;
     --chapters) chapters=$2; shift 2 ;;
     --baseline) baseline=$2; shift 2 ;;
-    -h | --help) sed -n '2,17s/^# \{0,1\}//p' "$0"; exit 0 ;;
+    -h | --help) sed -n '2,22s/^# \{0,1\}//p' "$0"; exit 0 ;;
     *) echo "run.sh: unknown argument: $1 (try --help)" >&2; exit 2 ;;
   esac
 done
@@ -48,7 +51,7 @@ build_release() {  # source-dir, build-dir, targets...
 }
 
 echo "== Building Tolvane (Release) and the novel generator"
-build_release "$repo" "$work/build" tolvane make_novel
+build_release "$repo" "$work/build" tolvane make_novel floor_writer scan_only
 tolvane=$work/build/tolvane
 if [ -n "$baseline" ]; then
   echo "== Building Tolvane as of $baseline"
@@ -77,6 +80,9 @@ declare -A pattern=(
 
 # One row per measured command: label -> "wall user system peak-KiB chapters".
 declare -A figures
+# The floor program's median wall time by novel and threads ("gb18030-4"),
+# and the scan's own CPU time by novel (the least of three).
+declare -A floors scans
 rows=()
 
 # Times one command with hyperfine (median wall, mean user and system time)
@@ -111,6 +117,19 @@ for novel in gb18030 utf8 headings; do
   # A first run: no chapter file is there yet.
   measure "tolvane-$novel-first" "rm -rf '$dir/单独章节'" "$dir/单独章节" \
     "cd '$dir' && '$tolvane' </dev/null >/dev/null"
+  if [ "$novel" != headings ]; then
+    measure "tolvane-$novel-1writer" "rm -rf '$dir/单独章节'" "$dir/单独章节" \
+      "cd '$dir' && TOLVANE_WRITERS=1 '$tolvane' </dev/null >/dev/null"
+    # The floor: the same files, made by a program that does nothing else.
+    for threads in 1 4; do
+      echo "-- floor-$novel-$threads"
+      floors[$novel-$threads]=$("$work/build/bench/floor_writer" "$threads" "$dir/单独章节" \
+        "$work/floor-out" "$runs" | awk '/^median/ { print $2 }')
+    done
+    echo "-- scan-$novel"
+    scans[$novel]=$("$work/build/bench/scan_only" "$dir/novel.txt" 3 |
+      awk '{ print $3 }' | sort -n | head -n 1)
+  fi
   pattern_now=${pattern[$novel]}
   measure "csplit-$novel" "rm -rf '$out' && mkdir '$out'" "$out" \
     "LC_ALL=C csplit -s -z -f '$out/x' -n 5 '$dir/novel.txt' \"\$pattern_now\" '{*}'"
@@ -132,6 +151,28 @@ for family in "${families[@]}"; do
     "cd '$dir' && '$tolvane' </dev/null >/dev/null"
   rm -rf "$dir"
 done
+# Peak memory on the shapes that once made it grow: one chapter as large
+# as the novel, one line as large, and a hundred thousand small chapters.
+declare -A shape_peaks
+shape_peak() {  # label; the novel is in $work/shape/novel.txt
+  rm -rf "$work/shape/单独章节"
+  /usr/bin/time -v -o "$work/shape.time" sh -c "cd '$work/shape' && '$tolvane' </dev/null >/dev/null" ||
+    echo "warning: the $1 run failed" >&2
+  shape_peaks[$1]=$(awk -F': ' '/Maximum resident set size/ { print $2 }' "$work/shape.time")
+  echo "-- $1: $(stat -c %s "$work/shape/novel.txt") bytes, peak ${shape_peaks[$1]} KiB"
+  rm -rf "$work/shape/单独章节"
+}
+mkdir "$work/shape"
+echo "== Memory on three shapes"
+grep -v -F "$break_utf8" "$work/utf8/novel.txt" >"$work/shape/novel.txt"
+shape_peak one-chapter
+tr -d '\r\n' <"$work/utf8/novel.txt" >"$work/shape/novel.txt"
+shape_peak one-line
+awk -v b="=========U===========" 'BEGIN { for (i = 1; i <= 100000; ++i) printf "line %d\r\n%s\r\n", i, b }' \
+  >"$work/shape/novel.txt"
+shape_peak 100000-chapters
+rm -rf "$work/shape"
+
 if [ -n "$baseline" ]; then
   dir=$work/gb18030
   measure "baseline-gb18030-first" "rm -rf '$dir/单独章节'" "$dir/单独章节" \
@@ -156,6 +197,15 @@ for label in "${rows[@]}"; do
   read -r wall user sys peak count deviation <<<"${figures[$label]}"
   printf '%-26s %8.3fs ±%6.3fs %8.3fs %8.3fs %7.1fMiB %9d\n' "$label" "$wall" "$deviation" \
     "$user" "$sys" "$(awk -v k="$peak" 'BEGIN { print k / 1024 }')" "$count"
+done
+
+echo "== The floor (the same files made by a program that does nothing else; median" \
+  "of $runs) and the scan alone (CPU, no files written)"
+for novel in gb18030 utf8; do
+  printf '%-10s floor 1 thread %7.3fs, 4 threads %7.3fs; Tolvane %7.3fs (1 writer %7.3fs);' \
+    "$novel" "${floors[$novel-1]:-0}" "${floors[$novel-4]:-0}" "$(field "tolvane-$novel-first" 1)" \
+    "$(field "tolvane-$novel-1writer" 1)"
+  printf ' scan %6.3fs CPU\n' "${scans[$novel]:-0}"
 done
 
 echo
@@ -210,6 +260,13 @@ for label in "${rows[@]}"; do
     'BEGIN { print (b > a) ? b : a }') ;; esac
 done
 target "Tolvane peak memory, largest of its runs" "$(ratio "$peak_kib" 1024)" 16 MiB gb18030 utf8 headings
+target "Tolvane first run / one-thread floor, GB18030" \
+  "$(ratio "$(field tolvane-gb18030-first 1)" "${floors[gb18030-1]:-}")" 0.8 "" gb18030
+target "Tolvane first run / one-thread floor, UTF-8" \
+  "$(ratio "$(field tolvane-utf8-first 1)" "${floors[utf8-1]:-}")" 0.8 "" utf8
+for shape in one-chapter one-line 100000-chapters; do
+  target "Tolvane peak memory, $shape" "$(ratio "${shape_peaks[$shape]:-}" 1024)" 16 MiB gb18030
+done
 target "Tolvane second run / first run, GB18030" \
   "$(ratio "$(field tolvane-gb18030-second 1)" "$(field tolvane-gb18030-first 1)")" 1.5 "" gb18030
 target "Tolvane second run / first run, UTF-8" \

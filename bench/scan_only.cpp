@@ -1,0 +1,74 @@
+// Times the scan alone: the novel is read from memory and cut into
+// chapters exactly as in a run, but the chapters' bytes go nowhere, so
+// that the figure is the scan's own work, without the file system's.
+//   scan_only NOVEL [ROUNDS]
+// Prints the chapters found and the CPU time per round.
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "platform/platform.h"
+#include "split/scan_chapters.h"
+
+namespace {
+
+class MemorySource : public tolvane::ByteSource {
+ public:
+  explicit MemorySource(const std::string& bytes) : bytes_(bytes) {}
+  std::size_t Read(char* buffer, std::size_t capacity) override {
+    const std::size_t count = std::min(capacity, bytes_.size() - at_);
+    bytes_.copy(buffer, count, at_);
+    at_ += count;
+    return count;
+  }
+  void Rewind() override { at_ = 0; }
+
+ private:
+  const std::string& bytes_;
+  std::size_t at_ = 0;
+};
+
+class NoOutput : public tolvane::FileOutput {
+ public:
+  std::unique_ptr<tolvane::ChapterFile> Start(const std::string&) override {
+    return std::make_unique<File>();
+  }
+
+ private:
+  class File : public tolvane::ChapterFile {
+   public:
+    void Write(std::string_view) override {}
+    tolvane::ChapterFileOutcome Commit() override { return tolvane::ChapterFileOutcome::kWritten; }
+  };
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: scan_only NOVEL [ROUNDS]\n");
+    return 2;
+  }
+  std::ifstream in(argv[1], std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  const std::string novel = bytes.str();
+  const int rounds = argc > 2 ? std::atoi(argv[2]) : 3;
+  for (int round = 0; round < rounds; ++round) {
+    MemorySource source(novel);
+    NoOutput output;
+    const std::clock_t start = std::clock();
+    const tolvane::ScanResult result = tolvane::ScanChapters(source, output, [] {
+      return tolvane::Gb18030Table::Make(tolvane::platform::DecodeGb18030);
+    });
+    const double seconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+    std::printf("%lld chapters, %.3f s CPU\n", static_cast<long long>(result.chapters), seconds);
+  }
+  return 0;
+}
