@@ -90,6 +90,22 @@ TEST(HelpText, FitsItsTerminalOrItsBoxInBothLanguages) {
   }
 }
 
+TEST(HelpText, AnOptionsTextHasNoColonOfItsOwnToFollowTheOnesColon) {
+  // In a box an option and its text are joined by a colon: one more inside
+  // the text reads as a second heading ("--encoding=编码：小说的编码：gbk…").
+  for (const Message option :
+       {Message::kHelpOptionNovel, Message::kHelpOptionNovelDropped, Message::kHelpOptionList,
+        Message::kHelpOptionHeading, Message::kHelpOptionBreak, Message::kHelpOptionEncoding,
+        Message::kHelpOptionFooter, Message::kHelpOptionNoFooter, Message::kHelpOptionHelp,
+        Message::kHelpOptionVersion}) {
+    for (const Language language : {Language::kChinese, Language::kEnglish}) {
+      const std::string_view text = RawText(language, option);
+      EXPECT_EQ(text.find("："), std::string_view::npos) << text;
+      EXPECT_EQ(text.find(": "), std::string_view::npos) << text;
+    }
+  }
+}
+
 TEST(HelpText, OnATerminalListsTheOptionsInOneColumn) {
   const std::string help = HelpText(Language::kEnglish, TextLayout::kTerminal);
   EXPECT_NE(help.find("\n  --no-footer      no footer, and no empty line before it\n"

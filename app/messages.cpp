@@ -189,18 +189,18 @@ constexpr Row<Message> kMessages[] = {
      "show the chapters a run would write (number, file, characters, title) and "
      "their count; write nothing"},
     {Message::kHelpOptionHeading,
-     "用自己的章节标题规则代替内置规则：去掉两端空白后与正则表达式匹配的行开始新的一章，"
-     "并作为它的第一行；正则按字符匹配，与小说的编码无关，超过 200 个字符的行不匹配",
-     "your own heading rule in place of the built-in one: a line that matches the "
+     "用自己的正则表达式代替内置的标题规则，去掉两端空白后与它匹配的行开始新的一章，"
+     "并作为这一章的第一行；正则按字符匹配，与小说的编码无关，超过 200 个字符的行不参与匹配",
+     "your own heading rule in place of the built-in one; a line that matches the "
      "pattern, without the blanks at its ends, starts a chapter and is its first "
      "line; the pattern sees characters, whatever the novel's encoding, and a line "
      "of more than 200 never matches"},
     {Message::kHelpOptionBreak,
-     "用自己的分隔行规则代替内置规则：与正则表达式匹配的行结束前面的一章，本身不写入任何文件",
-     "your own break lines in place of the built-in rule: a line that matches ends "
+     "用自己的正则表达式代替内置的分隔行规则，与它匹配的行结束前面的一章，本身不写入任何文件",
+     "your own break lines in place of the built-in rule; a line that matches ends "
      "the chapter before it and is written nowhere"},
     {Message::kHelpOptionEncoding,
-     "小说的编码：gbk、gb18030、utf-8、utf-16le 或 utf-16be（不分大小写），不再自动判断",
+     "指定小说的编码（gbk、gb18030、utf-8、utf-16le 或 utf-16be，不分大小写），不再自动判断",
      "the novel's encoding, one of gbk, gb18030, utf-8, utf-16le and utf-16be (in "
      "any letter case), in place of the one detected"},
     {Message::kHelpOptionFooter,
