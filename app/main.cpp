@@ -52,12 +52,7 @@ int main(int argc, char** argv) {
       case Command::kRun:
         break;
     }
-    SplitOutcome outcome;
-    platform::RunMainWindow([&] { outcome = RunSplit(arguments.options, language); });
-    if (outcome.staleFilesRemoved > 0) {
-      platform::ShowRunOutcome(Say(language, Message::kStaleChapterFilesRemoved,
-                                   {std::to_string(outcome.staleFilesRemoved)}));
-    }
+    platform::RunMainWindow([&] { RunSplit(arguments.options, language); });
     return 0;
   } catch (const RefusedRun& refused) {
     platform::ShowRefusal(title,

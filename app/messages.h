@@ -69,12 +69,9 @@ enum class Message {
   kHelpOptionVersion,
   kHelpExamplesTitle,
   kHelpExampleHere,
-  kHelpExampleNamed,  ///< {0} the folder the chapters go to
-  kHelpTermAndText,   ///< {0} an option, {1} what it does, on one line
-  kHelpTwoNames,      ///< {0} an option's short name, {1} its long one
-  /// After a run that removed chapter files of an earlier, longer run: {0}
-  /// how many. One line, ended by a line end.
-  kStaleChapterFilesRemoved,
+  kHelpExampleNamed,        ///< {0} the folder the chapters go to
+  kHelpTermAndText,         ///< {0} an option, {1} what it does, on one line
+  kHelpTwoNames,            ///< {0} an option's short name, {1} its long one
   kRefusalTakesNoValue,     ///< {0} the option
   kRefusalNeedsValue,       ///< {0} the option
   kRefusalGivenTwice,       ///< {0} the option
@@ -105,7 +102,33 @@ enum class Message {
   kHelpPatternWord,  ///< the value of --heading and --break, in the help
   kHelpNameWord,     ///< the value of --encoding
   kHelpTextWord,     ///< the value of --footer
-  kCount             ///< not a message: how many there are
+  /// The closing summary, one line: {0} the novel, {1} its encoding, {2} how
+  /// it was cut (one of the kCut texts), {3} the output folder, {4} the
+  /// chapters, {5} of them written, {6} unchanged; {7} old chapter files
+  /// removed.
+  kSummary,
+  kCutBreakLines,
+  kCutHeadings,  ///< {0} how its headings look ("第一章", "Chapter 1")
+  kCutSections,  ///< at named sections alone (序章, 番外 ...)
+  kCutNone,
+  kCutUserHeadings,  ///< {0} the user's --heading pattern
+  kCutUserBreaks,    ///< {0} the user's --break pattern
+  /// What a warning says was found, {0} the novel: none; one, {1} how it
+  /// was cut; uneven, {1} the chapters, {2} the largest one's number, {3}
+  /// its file.
+  kWarningNoChapter,
+  kWarningOneChapter,
+  kWarningUneven,
+  /// What a warning advises.
+  kAdviceNoBreaks,
+  kAdviceUneven,
+  /// A warning in one line (a terminal's): {0} what was found, {1} what to
+  /// try, with the space between sentences that the language uses.
+  kWarningLine,
+  /// A long run's progress: {0} the percent done (of both readings of the
+  /// novel), {1} the chapters written.
+  kProgress,
+  kCount  ///< not a message: how many there are
 };
 
 /// The text `message` in `language`, with `arguments` put in place of {0},

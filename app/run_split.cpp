@@ -18,7 +18,9 @@
 #include "app/choose_novel.h"
 #include "app/disk_output.h"
 #include "app/platform_io.h"
+#include "app/progress_reporter.h"
 #include "app/refusal.h"
+#include "app/run_report.h"
 #include "app/stale_chapter_files.h"
 #include "app/version.h"
 #include "platform/platform.h"
@@ -90,15 +92,20 @@ ChapterScan DecideScan(ByteSource& source, const ScanSettings& settings, std::si
   }
 }
 
-/// Writes the chapters of the open novel into `folder` and removes what an
-/// earlier, longer run left there, then throws the notice's failure, if
-/// there was one.
-SplitOutcome Split(platform::InputFile& input, ChapterScan& scan, const std::string& novelName,
-                   const std::string& folder, const std::optional<RunError>& noticeFailure) {
+/// Writes the chapters of the open novel `novelName`, as `scan` cuts it,
+/// into `folder`, showing progress where the run takes long, and removes
+/// what an earlier, longer run left there; returns what was done, the novel
+/// shown as `shownNovel`.
+RunReport Split(platform::InputFile& input, ChapterScan& scan, const std::string& novelName,
+                const std::string& shownNovel, const std::string& folder, Language language) {
   DiskOutput output(folder, input, novelName);
-  SplitOutcome outcome{novelName, 0, 0};
+  platform::ProgressDisplay display(TOLVANE_PRODUCT_NAME);
+  ProgressReporter progress(input.Size(), [&display, language](int percent, std::int64_t chapters) {
+    display.Show(percent, ProgressText(language, percent, chapters));
+  });
+  ScanResult result;
   try {
-    outcome.chapters = scan.WriteChapters(output).chapters;
+    result = scan.WriteChapters(output, display.Available() ? &progress : nullptr);
   } catch (const std::bad_alloc&) {
     // Memory stays small whatever the novel; should it still run out, that
     // is the failure of splitting this novel, not of any one file.
@@ -106,19 +113,40 @@ SplitOutcome Split(platform::InputFile& input, ChapterScan& scan, const std::str
   } catch (const std::system_error& error) {  // a writer thread could not start
     throw RunError(Cause::kUnexpected, Operation::kGoOn, novelName, error.what());
   }
+  display.Close();
+  std::int64_t removed = 0;
   // Only now that every chapter is written; and not after a run that found
   // none, which more likely read an empty or wrong file than a novel cut
   // down to nothing.
-  if (outcome.chapters > 0) {
-    outcome.staleFilesRemoved = RemoveStaleChapterFiles(output.Folder(), outcome.chapters);
+  if (result.chapters > 0) {
+    removed = RemoveStaleChapterFiles(output.Folder(), result.chapters);
   }
   input.Close();
-  // Every chapter is written; only now does the lost notice end the run as
-  // a failure.
+  return RunReport{shownNovel, platform::FullPath(folder), result, removed};
+}
+
+/// Tells what the run did, and warns when the result looks wrong; then
+/// throws the notice's failure, if there was one, or the summary's. Every
+/// chapter is written by now: only now does a lost notice end the run as a
+/// failure.
+void Conclude(const RunReport& report, Language language,
+              const std::optional<RunError>& noticeFailure) {
+  // Where the notice could not go, the summary cannot either.
+  const std::optional<RunError> summaryFailure =
+      noticeFailure ? std::nullopt : platform::ShowSummary(SummaryLine(language, report));
+  if (report.Warning() != CutWarning::kNone) {
+    const std::string found = WarningFound(language, report);
+    const std::string advice = WarningAdvice(language, report);
+    platform::ShowWarning(TOLVANE_PRODUCT_NAME,
+                          Say(language, Message::kWarningLine, {found, advice}),
+                          found + "\n\n" + advice);
+  }
   if (noticeFailure) {
     throw *noticeFailure;
   }
-  return outcome;
+  if (summaryFailure) {
+    throw *summaryFailure;
+  }
 }
 
 /// --list: the same scan, written to a table instead of to files.
@@ -141,7 +169,7 @@ void ListChapters(const std::string& novelName, const ScanSettings& settings, La
 
 }  // namespace
 
-SplitOutcome RunSplit(const RunOptions& options, Language language) {
+void RunSplit(const RunOptions& options, Language language) {
   if (options.novelPath.empty() && options.IsPlainRun()) {
     const std::string folder(kOutputFolder);
     const std::optional<RunError> noticeFailure = PrepareOutput(folder, language);
@@ -149,19 +177,23 @@ SplitOutcome RunSplit(const RunOptions& options, Language language) {
     platform::InputFile input(novelName);
     InputFileSource source(input);
     ChapterScan scan = DecideScan(source, ScanSettings(), WriterCount());
-    return Split(input, scan, novelName, folder, noticeFailure);
+    Conclude(Split(input, scan, novelName, novelName, folder, language), language, noticeFailure);
+    return;
   }
   const std::string novelPath = options.novelPath.empty() ? FindNovel() : options.novelPath;
   if (options.list) {
     ListChapters(novelPath, options.scan, language);
-    return {novelPath, 0, 0};
+    return;
   }
   platform::InputFile input(novelPath);
   InputFileSource source(input);
   ChapterScan scan = DecideScan(source, options.scan, WriterCount());
   const std::string folder = platform::SiblingPath(novelPath, std::string(kOutputFolder));
   const std::optional<RunError> noticeFailure = PrepareOutput(folder, language);
-  return Split(input, scan, novelPath, folder, noticeFailure);
+  // Named on the command line: shown by its full path.
+  const std::string shownNovel =
+      options.novelPath.empty() ? novelPath : platform::FullPath(novelPath);
+  Conclude(Split(input, scan, novelPath, shownNovel, folder, language), language, noticeFailure);
 }
 
 }  // namespace tolvane

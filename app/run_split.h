@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -13,20 +12,14 @@ namespace tolvane {
 /// Spelled in UTF-8; the platform layer turns it into the system's form.
 inline constexpr std::string_view kOutputFolder = "单独章节";
 
-/// What a complete run did, for what is shown at its end.
-struct SplitOutcome {
-  std::string novel;                   ///< the novel's name, as given or as chosen
-  std::int64_t chapters = 0;           ///< chapter files the run wrote (or found holding its text)
-  std::int64_t staleFilesRemoved = 0;  ///< chapter files of an earlier, longer run, removed
-};
-
 /// The whole run: makes sure the output folder exists, shows the notice,
 /// splits the novel into chapter files and closes it. Throws RunError at the
 /// first failure; what was written before stays, and the novel is only ever
 /// read. Once every chapter is written, the chapter files that an earlier,
 /// longer run left are removed (see RemoveStaleChapterFiles); a run that
-/// found no chapter leaves the folder as it was. A notice that could not be
-/// delivered is thrown last.
+/// found no chapter leaves the folder as it was. Then it tells what it did
+/// (the summary: see SummaryLine) and warns when the result looks wrong. A
+/// notice that could not be delivered is thrown last.
 ///
 /// `options.novelPath` names the novel, any file, and the output folder is
 /// made beside it; it is opened first, so that a path that cannot be read
@@ -39,8 +32,7 @@ struct SplitOutcome {
 ///
 /// With `options.list`, nothing is made, removed or shown but the table:
 /// the novel is scanned exactly as a run would scan it, and the table of
-/// the chapters it would write is shown, then their count. Its outcome
-/// counts no chapter written.
-SplitOutcome RunSplit(const RunOptions& options, Language language);
+/// the chapters it would write is shown, then their count.
+void RunSplit(const RunOptions& options, Language language);
 
 }  // namespace tolvane

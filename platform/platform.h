@@ -75,6 +75,10 @@ std::vector<DirectoryEntry> ListWorkingDirectory();
 /// be had.
 std::string WorkingDirectory();
 
+/// The full path of `path` (relative to the working directory, or already
+/// full), for messages; `path` itself when it cannot be had.
+std::string FullPath(const std::string& path);
+
 /// A RunError saying, in the system's own words, that nothing of the kind
 /// sought was found.
 RunError NotFoundError(Operation operation, const std::string& path);
@@ -107,6 +111,10 @@ class InputFile {
 
   /// Goes back to the start of the file. Throws RunError when it cannot.
   void Rewind();
+
+  /// The file's size in bytes now, or 0 when the system cannot tell; only
+  /// for showing how far reading has got.
+  std::uint64_t Size() const;
 
   /// Closes the file. Throws RunError when closing fails.
   void Close();
@@ -264,10 +272,49 @@ bool ShowsTextInBoxes();
 /// it cannot be written.
 void ShowInformation(const std::string& caption, const std::string& text);
 
-/// Tells how a run ended, where a run has a place for more than its notice:
-/// standard output on a command line. A desktop run shows nothing. Throws
-/// RunError when it cannot be written.
-void ShowRunOutcome(const std::string& text);
+/// Shows the run's closing summary, once every chapter is written: on
+/// POSIX systems a line on standard output; on Windows nothing, since a
+/// run there shows only its notice unless something is wrong. Returns the
+/// failure when it could not be delivered; the caller reports it.
+std::optional<RunError> ShowSummary(const std::string& line);
+
+/// Warns that the run's result looks wrong: on POSIX systems the one line
+/// `line` on standard error after the caption (the program's title), the
+/// run still a success; on Windows a box with a warning icon, holding
+/// `boxText`.
+void ShowWarning(const std::string& caption, const std::string& line, const std::string& boxText);
+
+/// Progress on a long run, shown where the user looks: on POSIX systems a
+/// line on standard error, redrawn in place, when that is a terminal; on
+/// Windows a small window with a progress bar, which takes no focus and
+/// has no button. Nothing shows until the first Show; what was shown goes
+/// with Close, or with the object. It draws what it is given whenever it is
+/// given it: the caller keeps redraws rare.
+class ProgressDisplay {
+ public:
+  /// `caption` is the program's title, for a window.
+  explicit ProgressDisplay(std::string caption);
+  ~ProgressDisplay();
+  ProgressDisplay(const ProgressDisplay&) = delete;
+  ProgressDisplay& operator=(const ProgressDisplay&) = delete;
+
+  /// False where progress cannot be shown (standard error is no terminal);
+  /// Show then does nothing.
+  bool Available() const;
+
+  /// Shows, or redraws: `percent` (0 to 100) of the work done, and `text`
+  /// saying how far it got. Never throws: progress is never worth failing
+  /// a run for.
+  void Show(int percent, const std::string& text);
+
+  /// Takes away what was shown, as if never there.
+  void Close();
+
+ private:
+  struct View;
+  std::string caption_;
+  std::unique_ptr<View> view_;
+};
 
 /// Shows why the program refuses to run (for example, a wrong argument).
 void ShowRefusal(const std::string& caption, const std::string& text);

@@ -34,6 +34,11 @@ void ChapterWriter::AddLine(const LinePiece& piece) {
     }
   }
   Append(bytes);
+  chapterTextBytes_ += bytes.size();
+  for (std::size_t pos = 0; pos < bytes.size() && characters_ <= kLongNovelCharacters;
+       ++characters_) {
+    pos += encoding_.CharAt(bytes, pos).length;
+  }
   if (piece.endsLine) {
     Append(lineEnd_);
   }
@@ -41,6 +46,13 @@ void ChapterWriter::AddLine(const LinePiece& piece) {
 }
 
 void ChapterWriter::WriteChapter() {
+  // The novel's own text: without the mark, the line ends and the footer.
+  textBytes_ += chapterTextBytes_;
+  if (largestChapter_ == 0 || chapterTextBytes_ > largestChapterBytes_) {
+    largestChapterBytes_ = chapterTextBytes_;
+    largestChapter_ = count_ + 1;
+  }
+  chapterTextBytes_ = 0;
   if (footer_) {
     Append(lineEnd_);
     Append(*footer_);
@@ -52,7 +64,9 @@ void ChapterWriter::WriteChapter() {
   Append(encoding_.Mark());
 }
 
-void ChapterWriter::Finish() { writers_.Finish(); }
+void ChapterWriter::Finish(const std::function<void()>& whileWaiting) {
+  writers_.Finish(whileWaiting);
+}
 
 void ChapterWriter::Append(std::string_view bytes) {
   chapterBytes_ += bytes.size();

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,6 +10,7 @@
 #include "split/encoding.h"
 #include "split/file_output.h"
 #include "split/line_reader.h"
+#include "split/scan_result.h"
 #include "split/writer_pool.h"
 
 namespace tolvane {
@@ -49,7 +51,8 @@ class ChapterWriter {
   /// until every chapter is written. Throws the writers' failure; call it
   /// after a failed scan too, whose error it then replaces with the
   /// writers' earlier one.
-  void Finish();
+  /// `whileWaiting` as WriterPool::Finish calls it.
+  void Finish(const std::function<void()>& whileWaiting = {});
 
   /// The number of chapters ended so far.
   std::int64_t Count() const { return count_; }
@@ -58,6 +61,18 @@ class ChapterWriter {
   /// exactly their text and were left alone; known after Finish.
   std::int64_t Written() const { return writers_.Written(); }
   std::int64_t Unchanged() const { return writers_.Unchanged(); }
+  /// Both together, so far: may be asked while the writers work.
+  std::int64_t Done() const { return writers_.Done(); }
+
+  /// The bytes of the chapters' text written so far, and of the largest
+  /// chapter, as ScanResult counts them.
+  std::uint64_t TextBytes() const { return textBytes_; }
+  std::uint64_t LargestChapterBytes() const { return largestChapterBytes_; }
+  std::int64_t LargestChapter() const { return largestChapter_; }
+
+  /// The characters of the text added so far, counted up to
+  /// kLongNovelCharacters + 1.
+  std::uint64_t Characters() const { return characters_; }
 
  private:
   void Append(std::string_view bytes);
@@ -72,6 +87,11 @@ class ChapterWriter {
   std::uint64_t chapterBytes_ = 0;  // the current chapter's bytes so far, mark included
   bool hasText_ = false;
   std::int64_t count_ = 0;
+  std::uint64_t chapterTextBytes_ = 0;  // the current chapter's own text so far
+  std::uint64_t textBytes_ = 0;
+  std::uint64_t largestChapterBytes_ = 0;
+  std::int64_t largestChapter_ = 0;
+  std::uint64_t characters_ = 0;
   WriterPool writers_;
 };
 

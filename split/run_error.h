@@ -30,6 +30,7 @@ enum class Operation {
   kListFolder,            ///< listing the output folder
   kWriteNotice,           ///< writing the notice to standard output
   kWriteText,             ///< writing a text asked for to standard output
+  kWriteSummary,          ///< writing the run's summary to standard output
   kShowNotice,            ///< showing the notice box
   kRegisterWindowClass,   ///< registering the main window's class
   kLayOutWindow,          ///< sizing the main window

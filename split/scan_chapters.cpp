@@ -8,6 +8,29 @@
 
 namespace tolvane {
 
+std::size_t ProgressTeller::Read(char* buffer, std::size_t capacity) {
+  const std::size_t got = input_.Read(buffer, capacity);
+  bytesRead_ += got;
+  Tell();
+  return got;
+}
+
+void ProgressTeller::Rewind() {
+  input_.Rewind();
+  bytesRead_ = 0;
+}
+
+void ProgressTeller::Watch(ScanProgress* progress, const ChapterWriter* chapters) {
+  progress_ = progress;
+  chapters_ = chapters;
+}
+
+void ProgressTeller::Tell() {
+  if (progress_ != nullptr) {
+    progress_->Advanced(bytesRead_, chapters_ != nullptr ? chapters_->Done() : 0);
+  }
+}
+
 namespace {
 
 Encoding ChooseEncoding(std::string_view head, const std::optional<Encoding::Kind>& named,
@@ -35,18 +58,22 @@ Cut ChooseCut(InputBuffer& input, const Encoding& encoding, std::size_t longestW
 
 /// Cuts the input into chapters as `rule` sorts its lines.
 void CutChapters(LineReader& reader, ChapterRule& rule, const Encoding& encoding,
-                 ChapterWriter& chapters) {
+                 ChapterWriter& chapters, ProgressTeller& progress) {
+  const auto endChapter = [&] {
+    chapters.WriteChapter();
+    progress.Tell();
+  };
   bool hasBody = false;  // a line that is neither heading nor blank
   LinePiece piece;
   while (reader.NextLine(piece)) {
     const LineRole role = piece.WholeLine() ? rule.RoleOf(piece.bytes) : LineRole::kText;
     if (role == LineRole::kBreak) {
-      chapters.WriteChapter();
+      endChapter();
       hasBody = false;
       continue;
     }
     if (role == LineRole::kHeading && hasBody) {
-      chapters.WriteChapter();
+      endChapter();
       hasBody = false;
     }
     chapters.AddLine(piece);
@@ -58,7 +85,8 @@ void CutChapters(LineReader& reader, ChapterRule& rule, const Encoding& encoding
 
 ChapterScan::ChapterScan(ByteSource& input, const ScanSettings& settings,
                          const Gb18030TableSource& gb18030, const ScanSizes& sizes)
-    : buffer_(input, sizes.blockSize),
+    : teller_(input),
+      buffer_(teller_, sizes.blockSize),
       sizes_(sizes),
       // The start of the input is read before anything else: it tells the
       // encoding, and its bytes are then cut into lines like any other.
@@ -73,12 +101,13 @@ ChapterScan::ChapterScan(ByteSource& input, const ScanSettings& settings,
   buffer_.Rewind();
 }
 
-ScanResult ChapterScan::WriteChapters(FileOutput& output) {
+ScanResult ChapterScan::WriteChapters(FileOutput& output, ScanProgress* progress) {
   LineReader reader(buffer_, encoding_, sizes_.longestWholeLine);
   ChapterWriter chapters(output, encoding_, footer_, sizes_.writers, sizes_.chapterBlockSize);
+  teller_.Watch(progress, &chapters);
   const std::unique_ptr<ChapterRule> rule = MakeChapterRule(cut_, encoding_);
   try {
-    CutChapters(reader, *rule, encoding_, chapters);
+    CutChapters(reader, *rule, encoding_, chapters, teller_);
     // The novel's last chapter usually has no break after it; keep it.
     if (chapters.HasText()) {
       chapters.WriteChapter();
@@ -86,11 +115,24 @@ ScanResult ChapterScan::WriteChapters(FileOutput& output) {
   } catch (...) {
     // A failed read: the chapters before it are still written, and a
     // writer's failure, which came first, is the one reported.
+    teller_.Watch(nullptr, nullptr);
     chapters.Finish();
     throw;
   }
-  chapters.Finish();
-  return {chapters.Count(), cut_};
+  chapters.Finish([this] { teller_.Tell(); });
+  teller_.Tell();
+  teller_.Watch(nullptr, nullptr);
+  ScanResult result;
+  result.chapters = chapters.Count();
+  result.written = chapters.Written();
+  result.unchanged = chapters.Unchanged();
+  result.cut = cut_;
+  result.encoding = encoding_;
+  result.textBytes = chapters.TextBytes();
+  result.largestChapterBytes = chapters.LargestChapterBytes();
+  result.largestChapter = chapters.LargestChapter();
+  result.characters = chapters.Characters();
+  return result;
 }
 
 ScanResult ScanChapters(ByteSource& input, FileOutput& output, const ScanSettings& settings,

@@ -15,6 +15,8 @@
 #include "split/file_output.h"
 #include "split/gb18030_table.h"
 #include "split/line_reader.h"
+#include "split/scan_progress.h"
+#include "split/scan_result.h"
 
 namespace tolvane {
 
@@ -38,10 +40,28 @@ struct ScanSettings {
   FooterChoice footer;
 };
 
-/// What a scan did: how many chapter files it wrote, and how it cut.
-struct ScanResult {
-  std::int64_t chapters = 0;
-  Cut cut;
+/// The input as a scan reads it, telling a ScanProgress, once it is given
+/// one, how the reading and the writing get on: the bytes read since the
+/// input was last rewound, and the chapter files written so far, on each
+/// block read, each chapter ended and, while the writers catch up at the
+/// end, every tenth of a second. All in the scan's own thread.
+class ProgressTeller : public ByteSource {
+ public:
+  explicit ProgressTeller(ByteSource& input) : input_(input) {}
+
+  std::size_t Read(char* buffer, std::size_t capacity) override;
+  void Rewind() override;
+
+  /// From now on `progress` is told, the chapter files being those
+  /// `chapters` has written.
+  void Watch(ScanProgress* progress, const ChapterWriter* chapters);
+  void Tell();
+
+ private:
+  ByteSource& input_;
+  ScanProgress* progress_ = nullptr;
+  const ChapterWriter* chapters_ = nullptr;
+  std::uint64_t bytesRead_ = 0;
 };
 
 /// One scan of a novel, decided before anything is written: constructing it
@@ -73,9 +93,12 @@ class ChapterScan {
   /// Throws RunError from reading or writing: the first failure, the same
   /// however many writers there are (ScanSizes::writers); the chapters
   /// before it are written.
-  ScanResult WriteChapters(FileOutput& output);
+  /// Returns what was found and written. Tells `progress`, when given, how
+  /// this reading and the writing get on.
+  ScanResult WriteChapters(FileOutput& output, ScanProgress* progress = nullptr);
 
  private:
+  ProgressTeller teller_;
   InputBuffer buffer_;
   ScanSizes sizes_;
   Encoding encoding_;

@@ -365,6 +365,73 @@ TEST(ScanChapters, ChoosesOneHeadingFamilyByItsNumberingInEveryEncoding) {
   }
 }
 
+TEST(ScanChapters, ReportsHowTheNovelWasCutAndHowMuchTextItsChaptersHold) {
+  const std::string han100 = fakes::Repeat(kHan, 100);  // 100 characters, 200 bytes
+  struct Case {
+    const char* what;
+    std::string input;
+    Cut cut;
+    std::int64_t chapters;
+    std::uint64_t textBytes;
+    std::uint64_t largestChapterBytes;
+    std::int64_t largestChapter;
+    std::uint64_t characters;
+  } cases[] = {
+      {"break lines, the break itself no text", "ab\r\n" + kBreak + "\r\n" + han100 + "\r\n",
+       Cut{Cut::Kind::kBreakLines, {}}, 2, 202, 200, 2, 102},
+      {"the first of equal chapters is the largest", "ab\r\n" + kBreak + "\r\ncd\r\n",
+       Cut{Cut::Kind::kBreakLines, {}}, 2, 4, 2, 1, 4},
+      {"headings, kept as text", "\xB5\xDA\xD2\xBB\xD5\xC2\r\nxy\r\n",  // 第一章
+       Cut{Cut::Kind::kHeadings, HeadingFamily::kDiUnit}, 1, 8, 8, 1, 5},
+      {"neither: one chapter", han100 + "\r\n" + han100, Cut{}, 1, 400, 400, 1, 200},
+      {"a leading space trimmed", "  a\r\n", Cut{}, 1, 1, 1, 1, 1},
+      {"characters counted only past the long novel's mark",
+       fakes::Repeat(han100 + "\r\n", 2000) + kBreak + "\r\nz\r\n", Cut{Cut::Kind::kBreakLines, {}},
+       2, 400001, 400000, 1, kLongNovelCharacters + 1},
+      {"nothing", "", Cut{}, 0, 0, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    fakes::StringSource source(c.input);
+    fakes::MemoryOutput output;
+    const ScanResult result = ScanChapters(source, output, fakes::SystemGb18030Table);
+    EXPECT_EQ(result.encoding, fakes::Gb18030()) << c.what;
+    EXPECT_EQ(result.cut, c.cut) << c.what;
+    EXPECT_EQ(result.chapters, c.chapters) << c.what;
+    EXPECT_EQ(result.textBytes, c.textBytes) << c.what;
+    EXPECT_EQ(result.largestChapterBytes, c.largestChapterBytes) << c.what;
+    EXPECT_EQ(result.largestChapter, c.largestChapter) << c.what;
+    EXPECT_EQ(result.characters, c.characters) << c.what;
+  }
+}
+
+/// Records what the scan tells of its progress.
+struct ProgressRecord : ScanProgress {
+  std::vector<std::pair<std::uint64_t, std::int64_t>> calls;
+  void Advanced(std::uint64_t bytesRead, std::int64_t chapters) override {
+    calls.emplace_back(bytesRead, chapters);
+  }
+};
+
+TEST(ChapterScan, TellsItsProgressAsItReadsAndWrites) {
+  std::string input;
+  for (int i = 0; i < 3; ++i) input += fakes::Repeat("t\r\n", 100) + kBreak + "\r\n";
+  fakes::StringSource source(input, /*chunk=*/200);
+  fakes::MemoryOutput output;
+  ProgressRecord progress;
+  ChapterScan(source, ScanSettings(), fakes::SystemGb18030Table, ScanSizes{200, 200, 200})
+      .WriteChapters(output, &progress);
+  ASSERT_FALSE(progress.calls.empty());
+  // Block by block through the reading that writes the chapters, never
+  // backwards, and after each chapter.
+  EXPECT_LE(progress.calls.front().first, 200u);
+  for (std::size_t i = 1; i < progress.calls.size(); ++i) {
+    EXPECT_GE(progress.calls[i].first, progress.calls[i - 1].first) << i;
+    EXPECT_LE(progress.calls[i].first, progress.calls[i - 1].first + 200) << i;
+    EXPECT_GE(progress.calls[i].second, progress.calls[i - 1].second) << i;
+  }
+  EXPECT_EQ(progress.calls.back(), std::make_pair(std::uint64_t{input.size()}, std::int64_t{3}));
+}
+
 TEST(ScanChapters, NumbersChaptersPast32767) {
   std::string input;
   for (int i = 0; i < 40000; ++i) input += "t\r\n" + kBreak + "\r\n";

@@ -24,6 +24,8 @@ WriterPool::WriterPool(FileOutput& output, std::size_t writers, std::size_t queu
   try {
     for (std::size_t i = 0; i < count; ++i) {
       threads_.emplace_back([this] { Work(); });
+      const std::lock_guard lock(mutex_);
+      ++running_;
     }
   } catch (...) {
     JoinAll();  // a thread that cannot be started: the run cannot go on
@@ -88,8 +90,23 @@ void WriterPool::DropUnfinished() {
   chapter->more.notify_all();
 }
 
-void WriterPool::Finish() {
+void WriterPool::Finish(const std::function<void()>& whileWaiting) {
   DropUnfinished();
+  {
+    std::unique_lock lock(mutex_);
+    closing_ = true;
+    work_.notify_all();
+    while (running_ > 0) {
+      if (!whileWaiting) {
+        ended_.wait(lock, [&] { return running_ == 0; });
+        break;
+      }
+      ended_.wait_for(lock, kWaitingTick, [&] { return running_ == 0; });
+      lock.unlock();
+      whileWaiting();
+      lock.lock();
+    }
+  }
   JoinAll();
   ThrowFailure();
 }
@@ -136,6 +153,8 @@ void WriterPool::Work() {
       std::unique_lock lock(mutex_);
       work_.wait(lock, [&] { return !waiting_.empty() || closing_; });
       if (waiting_.empty()) {
+        --running_;
+        ended_.notify_all();
         return;
       }
       chapter = std::move(waiting_.front());

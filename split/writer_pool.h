@@ -1,10 +1,13 @@
 #pragma once
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -53,14 +56,22 @@ class WriterPool {
   /// is written nowhere.
   void DropUnfinished();
 
+  /// How often Finish calls its `whileWaiting`.
+  static constexpr std::chrono::milliseconds kWaitingTick{100};
+
   /// Drops the unfinished chapter and waits until every complete one is
-  /// written. Throws the writers' failure, if there was one: after a scan
-  /// that failed too, that is the run's first.
-  void Finish();
+  /// written, calling `whileWaiting`, when given, in this thread every
+  /// kWaitingTick meanwhile (a caller that shows how far the writers have
+  /// got stays alive while a slow disk catches up). Throws the writers'
+  /// failure, if there was one: after a scan that failed too, that is the
+  /// run's first.
+  void Finish(const std::function<void()>& whileWaiting = {});
 
   /// How many chapter files were written, and how many left unchanged.
   std::int64_t Written() const { return written_; }
   std::int64_t Unchanged() const { return unchanged_; }
+  /// Both together, so far: may be asked while the writers work.
+  std::int64_t Done() const { return written_ + unchanged_; }
 
  private:
   struct Chapter {
@@ -85,6 +96,7 @@ class WriterPool {
   std::mutex mutex_;
   std::condition_variable work_;                  // idle writers wait here for a chapter
   std::condition_variable space_;                 // the scan waits here for room in the queue
+  std::condition_variable ended_;                 // Finish waits here for the writers to end
   std::deque<std::shared_ptr<Chapter>> waiting_;  // complete or not, not yet taken
   std::shared_ptr<Chapter> current_;              // the one being handed over
   std::size_t queued_ = 0;                        // bytes handed over, not yet written
@@ -92,8 +104,9 @@ class WriterPool {
   std::vector<std::string> spare_;  // written blocks, for reuse
   std::exception_ptr failure_;
   std::int64_t failedChapter_ = 0;  // the number of the failure's chapter
-  std::int64_t written_ = 0;
-  std::int64_t unchanged_ = 0;
+  std::atomic<std::int64_t> written_ = 0;
+  std::atomic<std::int64_t> unchanged_ = 0;
+  std::size_t running_ = 0;  // writers that have not ended
   std::vector<std::thread> threads_;
 };
 

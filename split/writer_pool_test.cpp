@@ -4,7 +4,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <map>
+#include <mutex>
 #include <set>
 #include <string>
 #include <thread>
@@ -168,6 +170,61 @@ TEST(WriterPool, AChapterLargerThanTheQueueIsStreamedAndTheQueueStaysWithinItsBo
   EXPECT_EQ(output.written, handed);
   EXPECT_LE(mostOutstanding, kQueue);
   EXPECT_GT(mostOutstanding, kQueue / 2);  // it was full, and waited
+}
+
+/// Holds every chapter's commit back until it is let go, as a disk that
+/// falls far behind would; gives up after 10 s, so that a test that never
+/// lets go fails rather than hangs.
+class HeldOutput : public FileOutput {
+ public:
+  std::unique_ptr<ChapterFile> Start(const std::string&) override {
+    return std::make_unique<File>(*this);
+  }
+  void LetGo() {
+    const std::lock_guard lock(mutex_);
+    letGo_ = true;
+    released_.notify_all();
+  }
+
+ private:
+  class File : public ChapterFile {
+   public:
+    explicit File(HeldOutput& output) : output_(output) {}
+    void Write(std::string_view) override {}
+    ChapterFileOutcome Commit() override {
+      std::unique_lock lock(output_.mutex_);
+      output_.released_.wait_for(lock, std::chrono::seconds(10), [&] { return output_.letGo_; });
+      return ChapterFileOutcome::kWritten;
+    }
+
+   private:
+    HeldOutput& output_;
+  };
+
+  std::mutex mutex_;
+  std::condition_variable released_;
+  bool letGo_ = false;
+};
+
+TEST(WriterPool, FinishCallsBackWhileItWaitsAndTheCountGrowsAsFilesAreDone) {
+  HeldOutput output;
+  WriterPool pool(output, 2);
+  for (std::int64_t chapter = 1; chapter <= 5; ++chapter) {
+    pool.Add(chapter, ChapterFileName(chapter), "text", true);
+  }
+  EXPECT_EQ(pool.Done(), 0);
+  int calls = 0;
+  std::int64_t doneAtFirstCall = -1;
+  pool.Finish([&] {
+    if (++calls == 1) {
+      doneAtFirstCall = pool.Done();
+      output.LetGo();  // only once Finish has called back
+    }
+  });
+  EXPECT_GE(calls, 1);
+  EXPECT_EQ(doneAtFirstCall, 0);  // called while every commit was still held
+  EXPECT_EQ(pool.Done(), 5);
+  EXPECT_EQ(pool.Written(), 5);
 }
 
 }  // namespace

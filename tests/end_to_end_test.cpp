@@ -1,8 +1,8 @@
 // The built program, run in fresh temporary folders; its chapter files are
 // compared byte for byte with the expected ones. Each fixture folder holds
 // `input/` (copied into the working folder first), `expected/单独章节/`
-// (exactly the files that folder must hold afterwards) and, when the run
-// prints more than its notice, `stdout` (what follows the notice).
+// (exactly the files that folder must hold afterwards) and, where the
+// summary that follows the notice is checked whole, `stdout` (that summary).
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -25,6 +25,22 @@ namespace {
 using namespace tolvane::program_runs;
 
 const std::string kNotice = "Tolvane\n单独章节创建完成,请查看<单独章节>目录.\n";
+
+/// What a run that succeeded printed after the notice: its summary, which
+/// must be one line. Fails the test, and gives "", when the output is not
+/// the notice and that line.
+std::string SummaryAfterNotice(const std::string& out) {
+  if (!out.starts_with(kNotice)) {
+    ADD_FAILURE() << "no notice first: " << out;
+    return "";
+  }
+  const std::string summary = out.substr(kNotice.size());
+  if (!summary.ends_with("\n") || std::count(summary.begin(), summary.end(), '\n') != 1) {
+    ADD_FAILURE() << "not one summary line: " << summary;
+    return "";
+  }
+  return summary;
+}
 
 // ---- fixtures
 
@@ -61,7 +77,19 @@ TEST_P(Fixture, WritesExactlyTheExpectedChapterFilesAndLeavesTheInputAlone) {
 
   const RunResult run = RunTolvane(work.path());
   EXPECT_EQ(run.exitStatus, 0) << run.err;
-  EXPECT_EQ(run.out, kNotice + ReadFile(fixture / "stdout"));
+  // The summary names the output folder by its full path; where the
+  // fixture gives the whole summary, "{folder}" stands for that path.
+  const std::string folder = (fs::canonical(work.path()) / kOutputFolder).string();
+  const std::string summary = SummaryAfterNotice(run.out);
+  if (fs::exists(fixture / "stdout")) {
+    std::string expected = ReadFile(fixture / "stdout");
+    if (const std::size_t at = expected.find("{folder}"); at != std::string::npos) {
+      expected.replace(at, 8, folder);
+    }
+    EXPECT_EQ(summary, expected);
+  } else {
+    EXPECT_NE(summary.find("\"" + folder + "\""), std::string::npos) << summary;
+  }
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(FilesBelow(work.path() / kOutputFolder),
             FilesBelow(fixture / "expected" / kOutputFolder));
@@ -127,9 +155,70 @@ TEST(EndToEnd, RunTwiceInOneFolderGivesTheSameFilesAndNeverReadsItsOwnChapters) 
   const auto first = FilesBelow(work.path());
   const RunResult second = RunTolvane(work.path());
   EXPECT_EQ(second.exitStatus, 0);
-  EXPECT_EQ(second.out, kNotice);  // the notice comes on every run
+  // The notice comes on every run; the summary tells that nothing changed.
+  const std::string summary = SummaryAfterNotice(second.out);
+  EXPECT_NE(summary.find("chapters 2, written 0, unchanged 2, removed 0."), std::string::npos)
+      << summary;
   EXPECT_EQ(FilesBelow(work.path()), first);
   EXPECT_EQ(first.size(), 3u);  // novel.txt, 0001.txt, 0002.txt
+}
+
+TEST(EndToEnd, TheSummarySaysWhatWasDoneAndALongNovelThatLooksWronglyCutIsWarnedOf) {
+  // Lines of 100 characters; a novel of more than 100,000 is long.
+  const std::string line = std::string(98, 'x') + "\r\n";
+  const auto lines = [&](int count) { return tolvane::fakes::Repeat(line, count); };
+  struct Case {
+    const char* what;
+    std::string novel;
+    const char* summary;
+    const char* warning;  // on standard error; "" for none
+  } cases[] = {
+      {"even chapters",
+       lines(300) + kBreak + lines(300) + kBreak + lines(300) + kBreak + lines(300),
+       "(GB18030, cut at its chapter-break lines) into ", ""},
+      {"a short story of one chapter", lines(900), "no chapter-break line or heading found", ""},
+      {"a long novel of one chapter", lines(1100),
+       "(GB18030, no chapter-break line or heading found) into ",
+       "Tolvane: \"novel.txt\" holds more than 100,000 characters but gave a single chapter (no "
+       "chapter-break line or heading found). A chapter-break line is exactly 21 characters"},
+      {"a long novel of blank lines", tolvane::fakes::Repeat(std::string(98, ' ') + "\r\n", 1100),
+       ": chapters 0, written 0,",
+       "Tolvane: \"novel.txt\" holds more than 100,000 characters but gave no chapter at all."},
+      {"a long novel with one chapter holding most of it",
+       lines(100) + kBreak + lines(100) + kBreak + lines(900) + kBreak + lines(100),
+       ": chapters 4, written 4, unchanged 0, removed 0.",
+       "Tolvane: \"novel.txt\" was cut at its break lines into 4 chapters, but chapter 3 "
+       "(0003.txt) holds more than half of it. That chapter may"},
+      {"a long novel cut at headings, one of them long: not judged uneven",
+       "\xB5\xDA\xD2\xBB\xD5\xC2\r\n" + lines(100) + "\xB5\xDA\xB6\xFE\xD5\xC2\r\n" + lines(1000),
+       "(GB18030, cut at its headings, like \"第一章\") into ", ""},  // 第一章, 第二章
+  };
+  for (const Case& c : cases) {
+    WorkingFolder work;
+    WriteFile(work / "novel.txt", c.novel);
+    const RunResult run = RunTolvane(work.path());
+    EXPECT_EQ(run.exitStatus, 0) << c.what;
+    const std::string summary = SummaryAfterNotice(run.out);
+    EXPECT_TRUE(summary.starts_with("Split \"novel.txt\" (GB18030, ")) << c.what << ": " << summary;
+    EXPECT_NE(summary.find(c.summary), std::string::npos) << c.what << ": " << summary;
+    if (*c.warning == '\0') {
+      EXPECT_EQ(run.err, "") << c.what;
+    } else {
+      EXPECT_TRUE(run.err.starts_with(c.warning)) << c.what << ": " << run.err;
+      EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << c.what << ": " << run.err;
+    }
+  }
+  // In Chinese for a Chinese user.
+  WorkingFolder work;
+  WriteFile(work / "novel.txt", cases[4].novel);
+  const RunResult run = RunProgram(work.path(), {.environment = {{"LC_ALL", "zh_CN.UTF-8"}}});
+  EXPECT_TRUE(
+      SummaryAfterNotice(run.out).starts_with("已切分“novel.txt”（GB18030，按章节分隔行切分）到“"))
+      << run.out;
+  EXPECT_TRUE(
+      run.err.starts_with("Tolvane: “novel.txt”按章节分隔行切出 4 章，但第 3 章（0003.txt）"
+                          "占了全书一半以上。这一章里"))
+      << run.err;
 }
 
 /// The file's inode number: whether it is still the same file.
@@ -163,8 +252,44 @@ TEST(EndToEnd, OnATerminalTheNoticeComesFirstAndTheRunNeverWaits) {
   const std::optional<int> status = run.Wait(2000);
   ASSERT_TRUE(status.has_value()) << "the run waited on the terminal: " << seen;
   EXPECT_EQ(*status, 0);
-  EXPECT_EQ(seen, "Tolvane\r\n单独章节创建完成,请查看<单独章节>目录.\r\n");
+  // The notice, then the summary: nothing asks for anything.
+  EXPECT_TRUE(seen.starts_with("Tolvane\r\n单独章节创建完成,请查看<单独章节>目录.\r\nSplit "))
+      << seen;
   EXPECT_EQ(ReadFile(work / "单独章节/0002.txt"), "two\r\n\r\n" + kFooter);
+}
+
+TEST(EndToEnd, ALongRunShowsItsProgressOnATerminalAndErasesItButNeverIntoAPipe) {
+  WorkingFolder work;
+  WriteFile(work / "novel.txt", tolvane::fakes::Repeat("a line of text\r\n" + kBreak, 20000));
+  for (const ErrorOutput errorOutput : {ErrorOutput::kTerminal, ErrorOutput::kPipe}) {
+    fs::remove_all(work / "单独章节");
+    TerminalRun run(work.path(), {}, errorOutput);
+    std::string seen = run.ReadUntil("单独章节创建完成");
+    // The run has taken more than half a second, as a long one would;
+    // stopped, since how fast this machine writes files is not known.
+    run.Pause(700);
+    seen += run.ReadAll();
+    const std::optional<int> status = run.Wait(60000);
+    const std::string errors = run.Errors();
+    ASSERT_TRUE(status.has_value()) << seen;
+    EXPECT_EQ(*status, 0) << errors;
+    EXPECT_TRUE(fs::exists(work / "单独章节/20000.txt"));
+
+    const std::size_t drawn = seen.rfind("\rTolvane: ");
+    const std::size_t summary = seen.find("Split \"novel.txt\"");
+    if (errorOutput == ErrorOutput::kPipe) {
+      EXPECT_EQ(drawn, std::string::npos) << seen;
+      EXPECT_EQ(errors, "");
+    } else {
+      ASSERT_NE(drawn, std::string::npos) << seen;
+      EXPECT_NE(seen.find(" chapters written\x1b[K", drawn), std::string::npos)
+          << seen.substr(drawn);
+      // Erased before the summary, which then starts on a clean line.
+      EXPECT_NE(seen.find("\r\x1b[KSplit \"novel.txt\"", drawn), std::string::npos)
+          << seen.substr(drawn);
+    }
+    EXPECT_NE(summary, std::string::npos) << seen;
+  }
 }
 
 TEST(EndToEnd, AnEmptyInputWritesNoChapter) {
@@ -317,7 +442,14 @@ TEST(EndToEnd, ANamedNovelIsSplitInTheFolderThatHoldsIt) {
     }
     const RunResult run = RunTolvane(layout.Cwd(), arguments);
     EXPECT_EQ(run.exitStatus, 0) << Shown(arguments) << ": " << run.err;
-    EXPECT_EQ(run.out, kNotice) << Shown(arguments);
+    // The novel and the folder by their full paths, wherever they lie.
+    const fs::path root = fs::canonical(layout.Root());
+    const std::string summary = SummaryAfterNotice(run.out);
+    EXPECT_NE(summary.find("\"" + (root / fs::u8path(c.novel)).string() + "\" (GB18030, " +
+                           "cut at its chapter-break lines) into \"" +
+                           (root / fs::u8path(folder)).string() + "\""),
+              std::string::npos)
+        << Shown(arguments) << ": " << summary;
     EXPECT_EQ(EntriesBelow(layout.Root()), expected) << Shown(arguments);
   }
 }
@@ -484,7 +616,9 @@ TEST(EndToEnd, EveryMessageIsInTheLanguageTheEnvironmentNames) {
 
     const RunResult split = RunProgram(layout.Cwd(), {.environment = c.environment});
     EXPECT_EQ(split.exitStatus, 0) << Shown(c.environment) << ": " << split.err;
-    EXPECT_EQ(split.out, kNotice) << Shown(c.environment);  // fixed, whatever the language
+    // The notice is fixed, whatever the language; the summary is not.
+    EXPECT_TRUE(split.out.starts_with(kNotice + (c.chinese ? "已切分“" : "Split \"")))
+        << Shown(c.environment) << ": " << split.out;
 
     const RunResult help =
         RunProgram(layout.Cwd(), {.arguments = {"--help"}, .environment = c.environment});

@@ -172,11 +172,21 @@ RunResult RunProgram(const fs::path& dir, const Program& program) {
   return {status, program.output == Output::kCaptured ? ReadFile(out) : "", ReadFile(err)};
 }
 
-TerminalRun::TerminalRun(const fs::path& dir, std::vector<std::string> arguments) {
+TerminalRun::TerminalRun(const fs::path& dir, std::vector<std::string> arguments,
+                         ErrorOutput errorOutput) {
   Exec exec(TOLVANE_PROGRAM, arguments, kEnglishUser);
   const std::string dirName = dir.string();
+  int ends[2] = {-1, -1};
+  if (errorOutput == ErrorOutput::kPipe && pipe2(ends, O_CLOEXEC) != 0) {
+    throw std::runtime_error("cannot make a pipe");
+  }
   child_ = forkpty(&terminal_, nullptr, nullptr, nullptr);
-  if (child_ == 0) exec.Start(dirName.c_str());
+  if (child_ == 0) {
+    if (ends[1] >= 0 && dup2(ends[1], 2) != 2) _exit(127);
+    exec.Start(dirName.c_str());
+  }
+  if (ends[1] >= 0) close(ends[1]);
+  errors_ = ends[0];
   if (child_ < 0) throw std::runtime_error("cannot start the program on a terminal");
 }
 
@@ -186,18 +196,52 @@ TerminalRun::~TerminalRun() {
     WaitFor(child_);
   }
   if (terminal_ >= 0) close(terminal_);
+  if (errors_ >= 0) close(errors_);
 }
+
+namespace {
+
+/// Appends what `fd` gives to `seen` until `done` says so, `fd` closes or
+/// `idleMs` pass with nothing new.
+template <typename Done>
+void ReadInto(int fd, std::string& seen, int idleMs, Done done) {
+  while (!done(seen)) {
+    pollfd ready{fd, POLLIN, 0};
+    char buffer[4096];
+    if (poll(&ready, 1, idleMs) != 1) return;
+    const ssize_t got = read(fd, buffer, sizeof buffer);
+    if (got <= 0) return;  // a terminal says EIO once the program has closed it
+    seen.append(buffer, static_cast<std::size_t>(got));
+  }
+}
+
+}  // namespace
 
 std::string TerminalRun::ReadAll() {
   std::string seen;
-  for (;;) {
-    pollfd ready{terminal_, POLLIN, 0};
-    char buffer[512];
-    if (poll(&ready, 1, 10000) != 1) return seen;
-    const ssize_t got = read(terminal_, buffer, sizeof buffer);
-    if (got <= 0) return seen;  // EIO once the program has closed the terminal
-    seen.append(buffer, static_cast<std::size_t>(got));
+  ReadInto(terminal_, seen, 10000, [](const std::string&) { return false; });
+  return seen;
+}
+
+std::string TerminalRun::ReadUntil(const std::string& text) {
+  std::string seen;
+  ReadInto(terminal_, seen, 10000,
+           [&](const std::string& got) { return got.find(text) != std::string::npos; });
+  return seen;
+}
+
+void TerminalRun::Pause(int ms) {
+  kill(child_, SIGSTOP);
+  usleep(static_cast<useconds_t>(ms) * 1000);
+  kill(child_, SIGCONT);
+}
+
+std::string TerminalRun::Errors() {
+  std::string seen;
+  if (errors_ >= 0) {
+    ReadInto(errors_, seen, 60000, [](const std::string&) { return false; });
   }
+  return seen;
 }
 
 std::optional<int> TerminalRun::Wait(int timeoutMs) {

@@ -90,12 +90,19 @@ inline RunResult RunTolvane(const fs::path& dir, std::vector<std::string> argume
   return RunProgram(dir, Program{.arguments = std::move(arguments)});
 }
 
+/// Where a run on a terminal writes its standard error.
+enum class ErrorOutput {
+  kTerminal,  // the terminal, like its standard output
+  kPipe,      // a pipe, read by TerminalRun::Errors
+};
+
 /// The built program started in `dir` on a terminal of its own (a
 /// pseudo-terminal), as an English user, for the tests of what it does
 /// there. Killed, if it still runs, with the object.
 class TerminalRun {
  public:
-  explicit TerminalRun(const fs::path& dir, std::vector<std::string> arguments = {});
+  explicit TerminalRun(const fs::path& dir, std::vector<std::string> arguments = {},
+                       ErrorOutput errorOutput = ErrorOutput::kTerminal);
   ~TerminalRun();
   TerminalRun(const TerminalRun&) = delete;
   TerminalRun& operator=(const TerminalRun&) = delete;
@@ -103,13 +110,22 @@ class TerminalRun {
   /// What the program writes to the terminal, read until it closes (the
   /// program ended) or 10 s pass with nothing new.
   std::string ReadAll();
+  /// What the program writes to the terminal, read until it holds `text`,
+  /// the terminal closes or 10 s pass with nothing new.
+  std::string ReadUntil(const std::string& text);
+  /// Stops the program for `ms` milliseconds, as a slow machine would.
+  void Pause(int ms);
   /// The program's exit status, as RunResult's, once it has ended; nothing
   /// when it still runs after `timeoutMs`.
   std::optional<int> Wait(int timeoutMs);
+  /// With ErrorOutput::kPipe: what the program wrote to its standard error,
+  /// read until it has closed it.
+  std::string Errors();
 
  private:
   pid_t child_ = -1;
   int terminal_ = -1;
+  int errors_ = -1;  // the reading end of the standard error pipe
 };
 
 }  // namespace tolvane::program_runs

@@ -198,6 +198,24 @@ std::string WorkingDirectory() {
   return path;
 }
 
+std::string FullPath(const std::string& path) {
+  // The folder that holds the entry, as the system resolves it; the entry's
+  // own name as given, so that a link is shown as the link it is.
+  const std::size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(folder.c_str(), nullptr),
+                                                       &std::free);
+  if (!resolved) {
+    return path;
+  }
+  const std::string base = resolved.get();
+  if (name.empty()) {
+    return base;
+  }
+  return base == "/" ? "/" + name : base + "/" + name;
+}
+
 RunError NotFoundError(Operation operation, const std::string& path) {
   return RunError(ENOENT, ErrorText(ENOENT), operation, path);
 }
@@ -245,6 +263,11 @@ void InputFile::Rewind() {
   if (::lseek(handle_->fd.get(), 0, SEEK_SET) != 0) {
     throw SystemError(errno, novel_ ? Operation::kRewindInput : Operation::kRewindFile, name_);
   }
+}
+
+std::uint64_t InputFile::Size() const {
+  struct stat info {};
+  return ::fstat(handle_->fd.get(), &info) == 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
 }
 
 void InputFile::Close() { handle_->fd.Close(name_); }
@@ -443,13 +466,50 @@ std::string UserLanguageTag() {
 
 bool ShowsTextInBoxes() { return false; }
 
-void ShowInformation(const std::string&, const std::string& text) {
-  if (const int number = WriteStandardStream(STDOUT_FILENO, text); number != 0) {
-    throw StandardOutputError(number, Operation::kWriteText);
+std::optional<RunError> ShowSummary(const std::string& line) {
+  if (const int number = WriteStandardStream(STDOUT_FILENO, line + "\n"); number != 0) {
+    return StandardOutputError(number, Operation::kWriteSummary);
+  }
+  return std::nullopt;
+}
+
+void ShowWarning(const std::string& caption, const std::string& line, const std::string&) {
+  // The run's chapters are written; a warning that cannot be shown changes
+  // nothing of that.
+  WriteStandardStream(STDERR_FILENO, caption + ": " + line + "\n");
+}
+
+// The progress line: redrawn from the line's start, each time clearing what
+// the last drawing left to its right, and cleared away at the end, so that
+// what follows on the terminal starts on a clean line.
+
+struct ProgressDisplay::View {
+  bool shown = false;
+};
+
+ProgressDisplay::ProgressDisplay(std::string caption)
+    : caption_(std::move(caption)), view_(std::make_unique<View>()) {}
+
+ProgressDisplay::~ProgressDisplay() { Close(); }
+
+bool ProgressDisplay::Available() const { return ::isatty(STDERR_FILENO) == 1; }
+
+void ProgressDisplay::Show(int /*percent*/, const std::string& text) {
+  if (!Available()) {
+    return;
+  }
+  WriteStandardStream(STDERR_FILENO, "\r" + caption_ + ": " + text + "\x1b[K");
+  view_->shown = true;
+}
+
+void ProgressDisplay::Close() {
+  if (view_->shown) {
+    WriteStandardStream(STDERR_FILENO, "\r\x1b[K");
+    view_->shown = false;
   }
 }
 
-void ShowRunOutcome(const std::string& text) {
+void ShowInformation(const std::string&, const std::string& text) {
   if (const int number = WriteStandardStream(STDOUT_FILENO, text); number != 0) {
     throw StandardOutputError(number, Operation::kWriteText);
   }

@@ -61,13 +61,21 @@ std::string UserLanguageTag() {
 
 bool ShowsTextInBoxes() { return true; }
 
+std::optional<RunError> ShowSummary(const std::string&) {
+  // A run here shows its notice and nothing more, unless something looks
+  // wrong: the chapters in their folder are the summary.
+  return std::nullopt;
+}
+
+void ShowWarning(const std::string& caption, const std::string&, const std::string& boxText) {
+  ShowBox(BoxText(caption), boxText, MB_ICONWARNING);
+}
+
 void ShowInformation(const std::string& caption, const std::string& text) {
   ShowBox(BoxText(caption), WithoutFinalLineEnd(text), MB_ICONINFORMATION);
 }
 
 // The notice was the desktop run's one box.
-void ShowRunOutcome(const std::string&) {}
-
 void ShowRefusal(const std::string& caption, const std::string& text) {
   ShowBox(BoxText(caption), WithoutFinalLineEnd(text), MB_ICONWARNING);
 }

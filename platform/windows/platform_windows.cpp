@@ -136,6 +136,13 @@ void InputFile::Rewind() {
   }
 }
 
+std::uint64_t InputFile::Size() const {
+  LARGE_INTEGER size{};
+  return GetFileSizeEx(handle_->file.get(), &size) && size.QuadPart > 0
+             ? static_cast<std::uint64_t>(size.QuadPart)
+             : 0;
+}
+
 void InputFile::Close() { handle_->file.Close(name_); }
 
 // The output folder is reached by its name; a link or junction there leads

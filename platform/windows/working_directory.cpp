@@ -113,4 +113,23 @@ RunError NotFoundError(Operation operation, const std::string& path) {
   return SystemError(ERROR_FILE_NOT_FOUND, operation, path);
 }
 
+std::string FullPath(const std::string& path) {
+  try {
+    const std::wstring wide = ToWide(path);
+    const DWORD needed = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    if (needed == 0) {
+      return path;
+    }
+    std::wstring full(needed, L'\0');
+    const DWORD length = GetFullPathNameW(wide.c_str(), needed, full.data(), nullptr);
+    if (length == 0 || length >= needed) {
+      return path;
+    }
+    full.resize(length);
+    return ToUtf8(full);
+  } catch (const RunError&) {  // not UTF-8: never a name the system gave
+    return path;
+  }
+}
+
 }  // namespace tolvane::platform

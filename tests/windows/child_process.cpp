@@ -1,5 +1,8 @@
 #include "child_process.h"
 
+// After windows.h, which child_process.h includes.
+#include <tlhelp32.h>
+
 #include <stdexcept>
 
 #include "wide_text.h"
@@ -53,6 +56,40 @@ void ChildProcess::Kill() {
     TerminateProcess(info_.hProcess, 255);
     WaitForSingleObject(info_.hProcess, 5000);
   }
+}
+
+namespace {
+
+/// Suspends (or, with `resume`, resumes) every thread of process `id`.
+void SuspendThreads(DWORD id, bool resume) {
+  const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) {
+    return;
+  }
+  THREADENTRY32 entry{};
+  entry.dwSize = sizeof entry;
+  for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
+    if (entry.th32OwnerProcessID != id) {
+      continue;
+    }
+    if (const HANDLE thread = OpenThread(THREAD_SUSPEND_RESUME, FALSE, entry.th32ThreadID)) {
+      if (resume) {
+        ResumeThread(thread);
+      } else {
+        SuspendThread(thread);
+      }
+      CloseHandle(thread);
+    }
+  }
+  CloseHandle(snapshot);
+}
+
+}  // namespace
+
+void ChildProcess::Pause(DWORD ms) {
+  SuspendThreads(info_.dwProcessId, false);
+  Sleep(ms);
+  SuspendThreads(info_.dwProcessId, true);
 }
 
 }  // namespace tolvane::wintest

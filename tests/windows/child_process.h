@@ -32,6 +32,10 @@ class ChildProcess {
   /// Ends the child at once (exit code 255) and waits for it to be gone.
   void Kill();
 
+  /// Stops every thread of the child for `ms` milliseconds, as a slow
+  /// machine would hold it up, then lets them go on.
+  void Pause(DWORD ms);
+
  private:
   PROCESS_INFORMATION info_{};
 };

@@ -11,6 +11,15 @@
 //       A run that fails after the notice: an error box whose text holds
 //       <fragment> ("{work}" stands for the working folder's full path), exit
 //       code 1, and no chapter file written.
+//   driver warn    <tolvane.exe> <work> <input> <fragment>
+//       A run that succeeds with a result that looks wrong: after the
+//       notice, one warning box whose text holds <fragment>, then exit code
+//       0.
+//   driver long    <tolvane.exe> <work> <input> <progress> <fragment>
+//       A long run that ends in a warning: after the notice, the progress
+//       window (caption "Tolvane", a progress bar, a text holding
+//       <progress>, no button, no close box, not in the foreground), gone
+//       when the warning box holding <fragment> comes; then exit code 0.
 //   driver drop    <tolvane.exe> <cwd> <novel> <expected>
 //       A file dropped onto the exe, the way Explorer starts it: <novel>'s
 //       full path as the one argument, the working folder <cwd> elsewhere.
@@ -34,6 +43,7 @@
 #include <windows.h>
 
 #include <exception>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -255,6 +265,65 @@ int RunFail(const std::wstring& exe, const std::wstring& work, const std::wstrin
   return checks.Report();
 }
 
+/// Passes the notice of a run in `work`, prepared as a copy of `inputDir`;
+/// `beforeWarning`, when set, checks what comes before the warning box,
+/// which must then come, hold `fragment` and close on OK; then the run must
+/// end with exit code 0.
+int RunWarned(const std::wstring& exe, const std::wstring& work, const std::wstring& inputDir,
+              const std::wstring& fragment,
+              const std::function<void(ChildProcess&, Checks&)>& beforeWarning) {
+  Checks checks;
+  const FolderTree input = ReadTree(inputDir);
+  checks.ExpectTree(input, ReadTree(work), "before the run");
+  ChildProcess child(exe, {}, work);
+  const std::optional<HWND> notice = PassNotice(child, work, TreeAtNotice(input), checks);
+  if (!notice) {
+    return checks.Report();
+  }
+  if (beforeWarning) {
+    beforeWarning(child, checks);
+  }
+  const std::optional<HWND> warning = WaitForMessageBox(child.Id(), kExitTimeoutMs, *notice);
+  CheckAndDismissBox(warning, fragment, checks, "warning box");
+  ExpectEnd(child, warning.value_or(*notice), 0, checks);
+  return checks.Report();
+}
+
+int RunWarn(const std::wstring& exe, const std::wstring& work, const std::wstring& inputDir,
+            const std::wstring& fragment) {
+  return RunWarned(exe, work, inputDir, fragment, nullptr);
+}
+
+int RunLong(const std::wstring& exe, const std::wstring& work, const std::wstring& inputDir,
+            const std::wstring& progressText, const std::wstring& fragment) {
+  return RunWarned(exe, work, inputDir, fragment, [&](ChildProcess& child, Checks& checks) {
+    // The run has taken more than half a second, as a long one would;
+    // held up, since how fast this machine writes files is not known.
+    child.Pause(700);
+    const std::optional<HWND> window = WaitForProgressWindow(child.Id(), kExitTimeoutMs);
+    if (!window) {
+      checks.Expect(false, "no progress window");
+      return;
+    }
+    const HWND foreground = GetForegroundWindow();
+    const ProgressContents contents = ReadProgressWindow(*window);
+    checks.Expect(contents.caption == kTitle, "progress window caption " + Quote(contents.caption));
+    checks.Expect(contents.text.find(progressText) != std::wstring::npos,
+                  "progress text " + Quote(contents.text) + " lacks " + Quote(progressText));
+    checks.Expect(contents.position >= 0 && contents.position <= 100,
+                  "progress bar at " + std::to_string(contents.position));
+    checks.Expect(contents.buttons == 0,
+                  "progress window has " + std::to_string(contents.buttons) + " buttons");
+    checks.Expect(!contents.closeBox, "progress window has a close box");
+    checks.Expect(foreground != *window, "progress window took the focus");
+    // Gone before anything else is shown: the warning comes after the run.
+    const std::optional<HWND> box = WaitForMessageBox(child.Id(), kExitTimeoutMs);
+    checks.Expect(box.has_value(), "no box after the progress window");
+    checks.Expect(!IsWindow(*window) || !IsWindowVisible(*window),
+                  "the progress window is still there when the run has ended");
+  });
+}
+
 int RunDrop(const std::wstring& exe, const std::wstring& cwd, const std::wstring& novel,
             const std::wstring& expectedDir) {
   Checks checks;
@@ -313,6 +382,8 @@ int Usage() {
   Print(
       "usage: driver split <exe> <work> <input> <expected> [<argument>...]\n"
       "       driver fail <exe> <work> <input> <fragment>\n"
+      "       driver warn <exe> <work> <input> <fragment>\n"
+      "       driver long <exe> <work> <input> <progress> <fragment>\n"
       "       driver drop <exe> <cwd> <novel> <expected>\n"
       "       driver message <exe> <work> <exit code> <fragment> <argument>...\n"
       "       driver hide <file>...\n"
@@ -346,6 +417,12 @@ int Main(const std::vector<std::wstring>& args) {
   }
   if (mode == L"fail" && args.size() == 5) {
     return RunFail(exe, work, FullPath(args[3]), args[4]);
+  }
+  if (mode == L"warn" && args.size() == 5) {
+    return RunWarn(exe, work, FullPath(args[3]), args[4]);
+  }
+  if (mode == L"long" && args.size() == 6) {
+    return RunLong(exe, work, FullPath(args[3]), args[4], args[5]);
   }
   if (mode == L"drop" && args.size() == 5) {
     return RunDrop(exe, work, FullPath(args[3]), FullPath(args[4]));

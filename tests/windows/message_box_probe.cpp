@@ -1,5 +1,8 @@
 #include "message_box_probe.h"
 
+// After windows.h, which message_box_probe.h includes.
+#include <commctrl.h>
+
 #include <utility>
 
 namespace tolvane::wintest {
@@ -49,6 +52,16 @@ std::vector<HWND> ChildWindows(HWND parent) {
       },
       reinterpret_cast<LPARAM>(&children));
   return children;
+}
+
+/// The first visible child of `window` of class `className`, or null.
+HWND VisibleChildOfClass(HWND window, const std::wstring& className) {
+  for (HWND child : ChildWindows(window)) {
+    if (IsVisibleStyle(child) && ClassOf(child) == className) {
+      return child;
+    }
+  }
+  return nullptr;
 }
 
 bool ProcessAlive(DWORD processId) {
@@ -125,6 +138,43 @@ bool PressOk(HWND box, const BoxButton& ok, DWORD timeoutMs) {
     Sleep(kPollMs);
   }
   return true;
+}
+
+std::optional<HWND> WaitForProgressWindow(DWORD processId, DWORD timeoutMs) {
+  const ULONGLONG deadline = GetTickCount64() + timeoutMs;
+  do {
+    for (HWND window : TopLevelWindows(processId)) {
+      if (IsVisibleStyle(window) && VisibleChildOfClass(window, PROGRESS_CLASSW) != nullptr) {
+        return window;
+      }
+    }
+    if (!ProcessAlive(processId)) {
+      return std::nullopt;
+    }
+    Sleep(kPollMs);
+  } while (GetTickCount64() < deadline);
+  return std::nullopt;
+}
+
+ProgressContents ReadProgressWindow(HWND window) {
+  ProgressContents contents;
+  contents.caption = WindowText(window);
+  contents.closeBox = (GetWindowLongPtrW(window, GWL_STYLE) & WS_SYSMENU) != 0;
+  if (const HWND label = VisibleChildOfClass(window, L"Static")) {
+    contents.text = WindowText(label);
+  }
+  if (const HWND bar = VisibleChildOfClass(window, PROGRESS_CLASSW)) {
+    DWORD_PTR position = 0;
+    if (SendMessageTimeoutW(bar, PBM_GETPOS, 0, 0, SMTO_ABORTIFHUNG, 1000, &position) != 0) {
+      contents.position = static_cast<int>(position);
+    }
+  }
+  for (HWND child : ChildWindows(window)) {
+    if (IsVisibleStyle(child) && ClassOf(child) == L"Button") {
+      ++contents.buttons;
+    }
+  }
+  return contents;
 }
 
 std::vector<HWND> WindowsCaptioned(DWORD processId, const std::wstring& caption) {

@@ -38,6 +38,23 @@ BoxContents ReadMessageBox(HWND box);
 /// `timeoutMs` for the box to go. False when it stayed.
 bool PressOk(HWND box, const BoxButton& ok, DWORD timeoutMs);
 
+/// What a progress window shows: a window with a progress bar in it.
+struct ProgressContents {
+  std::wstring caption;
+  std::wstring text;  // from its text control
+  int position = -1;  // the bar's
+  int buttons = 0;    // visible buttons in it
+  bool closeBox = false;
+};
+
+/// Waits at most `timeoutMs` for a visible top-level window of process
+/// `processId` that holds a progress bar; nothing when none came, or the
+/// process ended first.
+std::optional<HWND> WaitForProgressWindow(DWORD processId, DWORD timeoutMs);
+
+/// Reads the caption, text, bar and buttons of a progress window.
+ProgressContents ReadProgressWindow(HWND window);
+
 /// The top-level windows of process `processId` captioned `caption`, hidden
 /// ones included. Asks the system, not the process, so that it answers at
 /// once while the process is busy.

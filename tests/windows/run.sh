@@ -15,7 +15,9 @@
 # holding input/ and either expected/ (a run that succeeds) or error-text (a
 # run that fails after the notice; the text its error box must hold, with
 # {work} for the working folder); a few prepared here with hard links,
-# links to folders and a hidden file; the boxes of --version, --help and refused arguments;
+# links to folders and a hidden file; long novels whose result is warned of,
+# one of them a long run that shows its progress window; the boxes of
+# --version, --help and refused arguments;
 # novels named on the command line and dropped onto the exe; the version
 # resource, the manifest and the icon; the executable's format; the zip
 # made for Windows users.
@@ -88,7 +90,7 @@ grep -Eq '^Subsystem[[:space:]]+0+2[[:space:]]' <<<"$headers" ||
   reasons+=("not a GUI-subsystem program: $(grep '^Subsystem' <<<"$headers")")
 while read -r dll; do
   case ${dll,,} in
-  kernel32.dll | user32.dll | gdi32.dll | advapi32.dll | shell32.dll | msvcrt.dll | \
+  kernel32.dll | user32.dll | gdi32.dll | advapi32.dll | shell32.dll | comctl32.dll | msvcrt.dll | \
     ucrtbase.dll | api-ms-win-*.dll) ;;
   *) reasons+=("needs $dll, which Windows does not have") ;;
   esac
@@ -244,6 +246,40 @@ run_driver "mark a larger .txt hidden" hide "$(windows_path "$work/a.txt")"
 run_driver "split past a larger hidden .txt" split "$exe_w" "$(windows_path "$work")" \
   "$(windows_path "$input")" "$(windows_path "$road/expected")"
 
+# -- Results that look wrong, and a long run ---------------------------------
+# A long novel (more than 100,000 characters) that gives one chapter or none
+# is warned of in a box of its own, after the run; a normal run (every case
+# above) shows only its notice. A long run shows its progress window first,
+# which is gone when the warning comes.
+lines() {  # count, the line's character; lines of 98 of them
+  perl -e 'print $ARGV[1] x 98, "\r\n" for 1 .. $ARGV[0]' "$1" "$2"
+}
+warn_case() {  # name, fragment of the warning box; the input is in $input
+  fresh_work "$input"
+  run_driver "$1" warn "$exe_w" "$(windows_path "$work")" "$(windows_path "$input")" "$2"
+}
+input=$tmp/inputs/long_one_chapter
+mkdir -p "$input"
+lines 1100 x >"$input/novel.txt"
+warn_case "warning: a long novel of one chapter" "gave a single chapter"
+input=$tmp/inputs/long_no_chapter
+mkdir -p "$input"
+lines 1100 ' ' >"$input/novel.txt"
+warn_case "warning: a long novel without chapters" "gave no chapter at all"
+
+# 5000 short chapters, then one that holds most of the novel: a run of some
+# seconds under Wine, which makes each file slower the more the folder holds.
+input=$tmp/inputs/long_run_uneven
+mkdir -p "$input"
+{
+  perl -e 'print "a line\r\n=========U===========\r\n" for 1 .. 5000'
+  lines 2200 x
+} >"$input/novel.txt"
+fresh_work "$input"
+run_driver "progress window on a long run, then the warning" long "$exe_w" \
+  "$(windows_path "$work")" "$(windows_path "$input")" "chapters written" \
+  "chapter 5001 (5001.txt) holds more than half"
+
 # -- What the arguments show -------------------------------------------------
 # In a folder holding a novel, so that a run that ignored its argument and
 # split the novel would show.
@@ -278,6 +314,9 @@ if localedef -i zh_CN -f UTF-8 "$tmp/locales/zh_CN.UTF-8" >"$tmp/localedef.log" 
   chinese message_case "--help box, Chinese user" 0 "分隔行：恰好 21 个字符" --help
   chinese message_case "a missing novel named, Chinese user" 1 \
     '无法打开小说文件“missing.txt”：错误 2，' missing.txt
+  input=$tmp/inputs/long_one_chapter
+  chinese warn_case "warning: a long novel of one chapter, Chinese user" \
+    "“novel.txt”超过 10 万字，却只切出一章"
 else
   fail "Chinese locale for Wine" "$(tail -n 5 "$tmp/localedef.log")"
 fi

@@ -1,0 +1,113 @@
+#include "app/run_report.h"
+
+#include "split/chapter_file_name.h"
+
+namespace tolvane {
+
+namespace {
+
+/// The encoding as the user would look it up: a name, not a text to
+/// translate.
+std::string_view EncodingName(const Encoding& encoding) {
+  switch (encoding.kind()) {
+    case Encoding::Kind::kGb18030:
+      return "GB18030";
+    case Encoding::Kind::kUtf8:
+      return encoding.Mark().empty() ? "UTF-8" : "UTF-8 BOM";
+    case Encoding::Kind::kUtf16Le:
+      return "UTF-16LE";
+    case Encoding::Kind::kUtf16Be:
+      return "UTF-16BE";
+  }
+  return "?";
+}
+
+/// How headings of `family` look, for the user to recognise them: a form,
+/// not a text to translate.
+std::string_view FamilyExample(HeadingFamily family) {
+  switch (family) {
+    case HeadingFamily::kDiUnit:
+      return "第一章";
+    case HeadingFamily::kNumberUnit:
+      return "十二章";
+    case HeadingFamily::kBareNumber:
+      return "001";
+    case HeadingFamily::kNumberMark:
+      return "1.";
+    case HeadingFamily::kChineseComma:
+      return "一、";
+    case HeadingFamily::kParenthesized:
+      return "（一）";
+    case HeadingFamily::kStar:
+      return "☆、";
+    case HeadingFamily::kEnglish:
+      return "Chapter 1";
+  }
+  return "?";
+}
+
+std::string CutText(Language language, const Cut& cut) {
+  switch (cut.kind) {
+    case Cut::Kind::kBreakLines:
+      return Say(language, Message::kCutBreakLines);
+    case Cut::Kind::kHeadings:
+      return cut.family ? Say(language, Message::kCutHeadings, {FamilyExample(*cut.family)})
+                        : Say(language, Message::kCutSections);
+    case Cut::Kind::kWhole:
+      return Say(language, Message::kCutNone);
+    case Cut::Kind::kUserHeadings:
+      return Say(language, Message::kCutUserHeadings,
+                 {cut.pattern != nullptr ? cut.pattern->Text() : ""});
+    case Cut::Kind::kUserBreaks:
+      return Say(language, Message::kCutUserBreaks,
+                 {cut.pattern != nullptr ? cut.pattern->Text() : ""});
+  }
+  return "?";
+}
+
+}  // namespace
+
+std::string SummaryLine(Language language, const RunReport& report) {
+  return Say(
+      language, Message::kSummary,
+      {report.novel, EncodingName(report.scan.encoding), CutText(language, report.scan.cut),
+       report.folder, std::to_string(report.scan.chapters), std::to_string(report.scan.written),
+       std::to_string(report.scan.unchanged), std::to_string(report.removed)});
+}
+
+std::string WarningFound(Language language, const RunReport& report) {
+  switch (report.Warning()) {
+    case CutWarning::kNone:
+      return {};
+    case CutWarning::kNoChapter:
+      return Say(language, Message::kWarningNoChapter, {report.novel});
+    case CutWarning::kOneChapter:
+      return Say(language, Message::kWarningOneChapter,
+                 {report.novel, CutText(language, report.scan.cut)});
+    case CutWarning::kUneven:
+      return Say(language, Message::kWarningUneven,
+                 {report.novel, std::to_string(report.scan.chapters),
+                  std::to_string(report.scan.largestChapter),
+                  ChapterFileName(report.scan.largestChapter)});
+  }
+  return {};
+}
+
+std::string WarningAdvice(Language language, const RunReport& report) {
+  switch (report.Warning()) {
+    case CutWarning::kNone:
+      return {};
+    case CutWarning::kNoChapter:
+    case CutWarning::kOneChapter:
+      return Say(language, Message::kAdviceNoBreaks);
+    case CutWarning::kUneven:
+      return Say(language, Message::kAdviceUneven);
+  }
+  return {};
+}
+
+std::string ProgressText(Language language, int percent, std::int64_t chapters) {
+  return Say(language, Message::kProgress, {std::to_string(percent), std::to_string(chapters)});
+}
+
+}  // namespace tolvane

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "app/messages.h"
+#include "split/cut_warning.h"
+#include "split/scan_result.h"
+
+namespace tolvane {
+
+/// What one run did, as its closing summary and its warning tell it: made
+/// once the last chapter is written, from the scan's own result, so that
+/// what the user reads is what was done.
+struct RunReport {
+  /// The novel as the user knows it: its full path when it was named on
+  /// the command line, else its name in the working folder.
+  std::string novel;
+  /// The output folder's full path.
+  std::string folder;
+  ScanResult scan;
+  /// Chapter files of an earlier, longer run removed.
+  std::int64_t removed = 0;
+
+  CutWarning Warning() const { return WarningAbout(scan); }
+};
+
+/// The summary: one line, without its line end.
+std::string SummaryLine(Language language, const RunReport& report);
+
+/// What the warning of Warning() says was found, and what it advises.
+std::string WarningFound(Language language, const RunReport& report);
+std::string WarningAdvice(Language language, const RunReport& report);
+
+/// The progress text: the percent of the novel read, the chapters written.
+std::string ProgressText(Language language, int percent, std::int64_t chapters);
+
+}  // namespace tolvane
