@@ -208,6 +208,15 @@ TEST(EndToEnd, TheSummarySaysWhatWasDoneAndALongNovelThatLooksWronglyCutIsWarned
       EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << c.what << ": " << run.err;
     }
   }
+  {  // A user's rule is named as the user gave it.
+    WorkingFolder work;
+    WriteFile(work / "novel.txt", "==1==\r\none\r\n==2==\r\ntwo\r\n");
+    const RunResult run = RunTolvane(work.path(), {"--heading=^==\\d+==$"});
+    EXPECT_NE(SummaryAfterNotice(run.out).find(
+                  "(GB18030, cut at the lines that match --heading \"^==\\d+==$\") into "),
+              std::string::npos)
+        << run.out << run.err;
+  }
   // In Chinese for a Chinese user.
   WorkingFolder work;
   WriteFile(work / "novel.txt", cases[4].novel);
