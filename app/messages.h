@@ -92,6 +92,9 @@ enum class Message {
   /// novel's encoding.
   kListSummary,
   kListSummaryOne,  ///< the same for one chapter: {0} the encoding
+  /// After the --list table, when a run would remove the chapter files of an
+  /// earlier, longer run: {0} how many, {1} their names. A line of its own.
+  kListStale,
   kHelpOptionWord,  ///< what stands for the options in the usage
   kHelpOptionList,
   kHelpOptionHeading,   ///< --heading=REGEX

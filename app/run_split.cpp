@@ -24,6 +24,7 @@
 #include "app/stale_chapter_files.h"
 #include "app/version.h"
 #include "platform/platform.h"
+#include "split/chapter_file_name.h"
 #include "split/chapter_writer.h"
 #include "split/scan_chapters.h"
 
@@ -149,6 +150,29 @@ void Conclude(const RunReport& report, Language language,
   }
 }
 
+/// What a run of the novel `novelName` that writes `chapters` chapters
+/// would remove from the chapter folder beside it (see Split); nothing when
+/// there is no such folder.
+std::vector<std::string> StaleFilesOfARun(const std::string& novelName, std::int64_t chapters) {
+  const std::string path = platform::SiblingPath(novelName, std::string(kOutputFolder));
+  if (chapters == 0 || !platform::EntryExists(path)) {
+    return {};
+  }
+  platform::OutputFolder folder(path);
+  folder.Open(ChapterFileName(1));
+  return StaleChapterFiles(folder, chapters);
+}
+
+/// The first few of `names`, for a line of their own.
+std::string Names(const std::vector<std::string>& names) {
+  constexpr std::size_t kShown = 10;
+  std::string shown;
+  for (std::size_t i = 0; i < names.size() && i < kShown; ++i) {
+    shown += (i == 0 ? "" : " ") + names[i];
+  }
+  return names.size() > kShown ? shown + " …" : shown;
+}
+
 /// --list: the same scan, written to a table instead of to files.
 void ListChapters(const std::string& novelName, const ScanSettings& settings, Language language) {
   platform::InputFile input(novelName);
@@ -159,10 +183,13 @@ void ListChapters(const std::string& novelName, const ScanSettings& settings, La
   scan.WriteChapters(listing);
   input.Close();
   const std::string encoding(scan.encoding().Name());
-  const std::string summary =
-      listing.Count() == 1
-          ? Say(language, Message::kListSummaryOne, {encoding})
-          : Say(language, Message::kListSummary, {std::to_string(listing.Count()), encoding});
+  std::string summary = listing.Count() == 1 ? Say(language, Message::kListSummaryOne, {encoding})
+                                             : Say(language, Message::kListSummary,
+                                                   {std::to_string(listing.Count()), encoding});
+  const std::vector<std::string> stale = StaleFilesOfARun(novelName, listing.Count());
+  if (!stale.empty()) {
+    summary += Say(language, Message::kListStale, {std::to_string(stale.size()), Names(stale)});
+  }
   platform::ShowInformation(TOLVANE_PRODUCT_NAME,
                             Say(language, Message::kListHeader) + listing.Table() + summary);
 }

@@ -32,7 +32,8 @@ inline constexpr std::string_view kOutputFolder = "单独章节";
 ///
 /// With `options.list`, nothing is made, removed or shown but the table:
 /// the novel is scanned exactly as a run would scan it, and the table of
-/// the chapters it would write is shown, then their count.
+/// the chapters it would write is shown, then their count and the chapter
+/// files of an earlier, longer run that it would remove.
 void RunSplit(const RunOptions& options, Language language);
 
 }  // namespace tolvane

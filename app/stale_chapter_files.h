@@ -1,15 +1,24 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "platform/platform.h"
 
 namespace tolvane {
 
+/// The names, in the order of their numbers, of what an earlier, longer run
+/// left in the open chapter folder: every plain file or link whose name is a
+/// chapter file's name (as ChapterFileName makes it) numbered above
+/// `chapterCount`. Throws RunError when the folder cannot be listed or an
+/// entry examined.
+std::vector<std::string> StaleChapterFiles(platform::OutputFolder& folder,
+                                           std::int64_t chapterCount);
+
 /// Removes from the open chapter folder what an earlier, longer run left
-/// there: every plain file or link whose name is a chapter file's name (as
-/// ChapterFileName makes it) numbered above `chapterCount`, the chapters
-/// this run wrote. A link is removed itself, never what it leads to; a
+/// there (see StaleChapterFiles), above `chapterCount`, the chapters this
+/// run wrote. A link is removed itself, never what it leads to; a
 /// folder (on Windows a link to one too), anything else, and every other
 /// name stay. Call it only once every
 /// chapter of the run is written. Returns how many entries were removed.

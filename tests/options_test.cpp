@@ -122,6 +122,29 @@ TEST(Options, ListShowsNumberFileCharactersAndTitleThenTheCount) {
             "共 2 章（UTF-8），什么也没有写。\n");
 }
 
+TEST(Options, ListNamesTheFilesOfALongerRunThatARunWouldRemove) {
+  WorkingFolder work;
+  WriteFile(work / "novel.txt", "one\r\n" + kBreak + "two\r\n");
+  fs::create_directory(work / kOutputFolder);
+  for (const char* name : {"0001.txt", "0003.txt", "0010.txt", "0004.txt", "notes.txt"}) {
+    WriteFile(work / kOutputFolder / name, "old\r\n");
+  }
+  fs::create_directory(work / kOutputFolder / "0005.txt");  // a folder stays
+  const auto before = EntriesBelow(work.path());
+  const RunResult list = RunTolvane(work.path(), {"--list"});
+  EXPECT_EQ(list.exitStatus, 0) << list.err;
+  EXPECT_NE(list.out.find("2 chapters (GB18030), nothing written.\n"
+                          "A run would also remove 3 chapter files that an earlier, longer run "
+                          "left: 0003.txt 0004.txt 0010.txt\n"),
+            std::string::npos)
+      << list.out;
+  EXPECT_EQ(EntriesBelow(work.path()), before);
+
+  EXPECT_EQ(RunTolvane(work.path()).exitStatus, 0);
+  std::vector<std::string> left = FileNames(FilesIn(work / kOutputFolder));
+  EXPECT_EQ(left, (std::vector<std::string>{"0001.txt", "0002.txt", "0005.txt", "notes.txt"}));
+}
+
 TEST(Options, UserHeadingSplitsANovelTheBuiltInRuleMissesInEveryEncoding) {
   // Headings that run into their titles read as sentences to the built-in
   // rule (like 第三回合). The pattern is matched against characters, so it
@@ -187,6 +210,13 @@ TEST(Options, ARefusedRunExitsWithTwoAndMakesNothing) {
        {"--heading=第(.+话"},
        "the pattern \"第(.+话\" does not compile: missing closing parenthesis"},
       {"unknown encoding", kEpisodes, {"--encoding=big5"}, "unknown encoding \"big5\""},
+      {"a flag with a value", kEpisodes, {"--list=yes"}, "\"--list\" takes no value"},
+      {"an option without its value", kEpisodes, {"--encoding"}, "\"--encoding\" needs a value"},
+      {"an empty pattern", kEpisodes, {"--list", "--break="}, "an empty one would match every"},
+      {"an option given twice", kEpisodes, {"--list", "--list"}, "\"--list\" is given twice"},
+      {"two rules", kEpisodes, {"--heading=^第", "--break=^\\*"}, "give one of them, once"},
+      {"two footers", kEpisodes, {"--footer=x", "--no-footer"}, "give one of them, once"},
+      {"a footer of two lines", kEpisodes, {"--footer=a\nb"}, "must be one line"},
       // A private-use character that the system's GB18030 table has no
       // bytes for: a standard character took its place.
       {"footer character that GB18030 cannot hold here",

@@ -336,6 +336,9 @@ message_case "--list box with a user break, encoding and footer" 0 \
 message_case "pattern refused with the engine's message" 2 \
   'the pattern "第(.+章" does not compile: missing closing parenthesis' '--heading=第(.+章'
 message_case "unknown encoding refused" 2 'the names are gbk, gb18030' --encoding=big5
+message_case "a flag with a value refused" 2 '"--list" takes no value' --list=yes
+message_case "two rules refused" 2 'give one of them, once' '--heading=^第' '--break=^\*'
+message_case "an option without its value refused" 2 '"--footer" needs a value' --footer
 # Wine lacks code page 54936 (GB18030); its stand-in, 936, has no bytes for
 # a BMP character that GBK lacks, such as 㐀.
 message_case "footer refused in GB18030" 2 '(U+3400) cannot be written in GB18030' '--footer=㐀'
