@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "split/test_fakes.h"
+#include "tests/system_conversions.h"
 
 namespace tolvane {
 namespace {

@@ -4,9 +4,8 @@
 #include "app/disk_output.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -50,11 +49,6 @@ class Folder {
  private:
   program_runs::WorkingFolder work_;
 };
-
-ino_t InodeOf(const fs::path& path) {
-  struct stat info {};
-  return ::lstat(path.c_str(), &info) == 0 ? info.st_ino : 0;
-}
 
 /// Writes chapter "0001.txt" as `pieces` through a DiskOutput on `folder`;
 /// commits it unless `commit` is false. Returns the outcome, or the error.
@@ -123,12 +117,13 @@ TEST(DiskOutput, AChapterReplacesWhatStandsAtItsNameWholeOrLeavesAnEqualFileAlon
   for (const Case& c : cases) {
     Folder folder;
     c.prepare(folder);
-    const ino_t before = InodeOf(folder.Out() / "0001.txt");
+    const std::uint64_t before = program_runs::FileNumber(folder.Out() / "0001.txt");
     const Written written = WriteChapter(folder, pieces);
     ASSERT_EQ(written.outcome, c.outcome) << c.what << ": " << written.error;
     EXPECT_EQ(folder.Entries(), (std::map<std::string, std::string>{{"0001.txt", text}})) << c.what;
     if (c.outcome == ChapterFileOutcome::kUnchanged) {
-      EXPECT_EQ(InodeOf(folder.Out() / "0001.txt"), before) << c.what << ": it was rewritten";
+      EXPECT_EQ(program_runs::FileNumber(folder.Out() / "0001.txt"), before)
+          << c.what << ": it was rewritten";
     }
     if (fs::exists(folder.path() / "elsewhere")) {
       EXPECT_EQ(ReadFile(folder.path() / "elsewhere"), text) << c.what;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "split/test_fakes.h"
+#include "tests/system_conversions.h"
 
 namespace tolvane {
 namespace {

@@ -7,6 +7,7 @@
 
 #include "split/chapter_footer.h"
 #include "split/test_fakes.h"
+#include "tests/system_conversions.h"
 
 namespace tolvane {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "split/test_fakes.h"
+#include "tests/system_conversions.h"
 
 namespace tolvane {
 namespace {

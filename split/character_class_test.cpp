@@ -12,6 +12,7 @@
 #include "split/encoding.h"
 #include "split/scan_chapters.h"
 #include "split/test_fakes.h"
+#include "tests/system_conversions.h"
 
 namespace tolvane {
 namespace {

@@ -9,6 +9,7 @@
 #include "split/chapter_footer.h"
 #include "split/line_pattern.h"
 #include "split/test_fakes.h"
+#include "tests/system_conversions.h"
 
 namespace tolvane {
 namespace {

@@ -3,8 +3,6 @@
 // In-memory stand-ins for the scanner's input and output, and a helper
 // for building test lines.
 
-#include <iconv.h>
-
 #include <algorithm>
 #include <cstring>
 #include <map>
@@ -13,26 +11,13 @@
 #include <string>
 #include <string_view>
 
-#include "platform/platform.h"
 #include "split/byte_source.h"
 #include "split/chapter_file_name.h"
 #include "split/encoding.h"
 #include "split/file_output.h"
-#include "split/gb18030_table.h"
 #include "split/run_error.h"
 
 namespace tolvane::fakes {
-
-/// The system's GB18030 table, made once for all the tests, as a run makes
-/// it for a GB18030 novel.
-inline std::shared_ptr<const Gb18030Table> SystemGb18030Table() {
-  static const std::shared_ptr<const Gb18030Table> table =
-      Gb18030Table::Make(platform::DecodeGb18030);
-  return table;
-}
-
-/// GB18030 with the system's table.
-inline Encoding Gb18030() { return Encoding::Gb18030(SystemGb18030Table()); }
 
 /// `piece`, `times` times over.
 inline std::string Repeat(std::string_view piece, int times) {
@@ -85,31 +70,6 @@ inline std::string Utf8FromUtf16(std::u16string_view units) {
     }
   }
   return out;
-}
-
-/// `bytes` converted from encoding `from` to `to` by the C library's
-/// converter, which knows nothing of this program (the tests run on Linux,
-/// whose iconv knows GB18030); "(unconvertible)" when that fails, so that a
-/// test shows it.
-inline std::string Iconv(const std::string& bytes, const char* from, const char* to) {
-  const iconv_t converter = iconv_open(to, from);
-  if (converter == reinterpret_cast<iconv_t>(-1)) return "(unconvertible)";
-  std::string in = bytes;
-  std::string out(bytes.size() * 4 + 16, '\0');
-  char* inPointer = in.data();
-  char* outPointer = out.data();
-  std::size_t inLeft = in.size();
-  std::size_t outLeft = out.size();
-  const std::size_t result = iconv(converter, &inPointer, &inLeft, &outPointer, &outLeft);
-  iconv_close(converter);
-  if (result == static_cast<std::size_t>(-1)) return "(unconvertible)";
-  out.resize(out.size() - outLeft);
-  return out;
-}
-
-/// UTF-16 text as GB18030 bytes.
-inline std::string Gb18030FromUtf16(std::u16string_view units) {
-  return Iconv(Utf8FromUtf16(units), "UTF-8", "GB18030");
 }
 
 /// UTF-8 text from a u8"..." literal as plain bytes.

@@ -15,6 +15,7 @@
 #include "split/run_error.h"
 #include "split/scan_chapters.h"
 #include "split/test_fakes.h"
+#include "tests/system_conversions.h"
 
 namespace tolvane {
 namespace {

@@ -17,6 +17,7 @@
 #include "app/version.h"
 #include "split/test_fakes.h"
 #include "tests/program_runs.h"
+#include "tests/system_conversions.h"
 
 namespace fs = std::filesystem;
 

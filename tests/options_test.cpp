@@ -14,6 +14,7 @@
 
 #include "split/test_fakes.h"
 #include "tests/program_runs.h"
+#include "tests/system_conversions.h"
 
 namespace fs = std::filesystem;
 

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -47,6 +48,11 @@ std::map<std::string, std::string> FilesBelow(const fs::path& root) {
     }
   }
   return files;
+}
+
+std::uint64_t FileNumber(const fs::path& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0 ? info.st_ino : 0;
 }
 
 WorkingFolder::WorkingFolder() {

@@ -9,6 +9,7 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -32,6 +33,11 @@ std::map<std::string, std::string> FilesIn(const fs::path& folder);
 
 /// Every regular file below `root`, by path relative to it, with its bytes.
 std::map<std::string, std::string> FilesBelow(const fs::path& root);
+
+/// The file number (inode) of the entry at `path`, a link itself rather
+/// than what it leads to; 0 when nothing stands there. The same number
+/// before and after shows that a file was left alone, not written anew.
+std::uint64_t FileNumber(const fs::path& path);
 
 /// A fresh, empty folder in the temporary folder, removed with the object.
 class WorkingFolder {

@@ -1,0 +1,36 @@
+#include "tests/system_conversions.h"
+
+#include <iconv.h>
+
+#include "platform/platform.h"
+#include "split/test_fakes.h"
+
+namespace tolvane::fakes {
+
+std::shared_ptr<const Gb18030Table> SystemGb18030Table() {
+  static const std::shared_ptr<const Gb18030Table> table =
+      Gb18030Table::Make(platform::DecodeGb18030);
+  return table;
+}
+
+std::string Iconv(const std::string& bytes, const char* from, const char* to) {
+  const iconv_t converter = iconv_open(to, from);
+  if (converter == reinterpret_cast<iconv_t>(-1)) return "(unconvertible)";
+  std::string in = bytes;
+  std::string out(bytes.size() * 4 + 16, '\0');
+  char* inPointer = in.data();
+  char* outPointer = out.data();
+  std::size_t inLeft = in.size();
+  std::size_t outLeft = out.size();
+  const std::size_t result = iconv(converter, &inPointer, &inLeft, &outPointer, &outLeft);
+  iconv_close(converter);
+  if (result == static_cast<std::size_t>(-1)) return "(unconvertible)";
+  out.resize(out.size() - outLeft);
+  return out;
+}
+
+std::string Gb18030FromUtf16(std::u16string_view units) {
+  return Iconv(Utf8FromUtf16(units), "UTF-8", "GB18030");
+}
+
+}  // namespace tolvane::fakes

@@ -1,0 +1,33 @@
+#pragma once
+
+// The system's own text conversions, for the tests that need real GB18030:
+// the table a run makes for a GB18030 novel, and the C library's converter
+// as an outside judge. Only this file's .cpp sees the system; the tests
+// beside the scanner get the table from here, never from the system itself.
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "split/encoding.h"
+#include "split/gb18030_table.h"
+
+namespace tolvane::fakes {
+
+/// The system's GB18030 table, made once for all the tests, as a run makes
+/// it for a GB18030 novel.
+std::shared_ptr<const Gb18030Table> SystemGb18030Table();
+
+/// GB18030 with the system's table.
+inline Encoding Gb18030() { return Encoding::Gb18030(SystemGb18030Table()); }
+
+/// `bytes` converted from encoding `from` to `to` by the C library's
+/// converter, which knows nothing of this program (the tests run on Linux,
+/// whose iconv knows GB18030); "(unconvertible)" when that fails, so that a
+/// test shows it.
+std::string Iconv(const std::string& bytes, const char* from, const char* to);
+
+/// UTF-16 text as GB18030 bytes, by that converter.
+std::string Gb18030FromUtf16(std::u16string_view units);
+
+}  // namespace tolvane::fakes
