@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "split/chapter_break.h"
+#include "split/char_steps.h"
 #include "split/character_class.h"
 #include "split/heading_number.h"
 
@@ -228,12 +229,21 @@ HeadingLine ReadShape(Text text) {
   return line.value_or(HeadingLine{});
 }
 
-}  // namespace
-
-HeadingLine ReadHeading(std::string_view line, const Encoding& encoding) {
+/// ReadHeading in the steps of one encoding: most lines of a novel start
+/// with blanks and then a character no heading starts with, and are
+/// settled by it; the blanks are stepped over undecoded, and every
+/// character the common way inline.
+template <typename Steps>
+HeadingLine ReadHeadingIn(std::string_view line, const Encoding& encoding) {
   std::size_t pos = 0;
   TextChar ch{0, 0};
-  while (pos < line.size() && IsBlankOrDecoration((ch = encoding.CharAt(line, pos)).code)) {
+  while (pos < line.size()) {
+    if (const std::size_t blank = Steps::BlankLength(line, pos)) {
+      pos += blank;
+      continue;
+    }
+    ch = Steps::CharAt(encoding, line, pos);
+    if (!IsBlankOrDecoration(ch.code)) break;
     pos += ch.length;
   }
   if (pos == line.size() || !CanStartHeading(ch.code)) {
@@ -246,7 +256,7 @@ HeadingLine ReadHeading(std::string_view line, const Encoding& encoding) {
   std::size_t count = 0;   // characters read
   std::size_t length = 0;  // characters up to the last that is no blank or decoration
   while (pos < line.size()) {
-    ch = encoding.CharAt(line, pos);
+    ch = Steps::CharAt(encoding, line, pos);
     pos += ch.length;
     if (count < kLongestHeading) text[count] = ch.code;
     ++count;
@@ -256,6 +266,13 @@ HeadingLine ReadHeading(std::string_view line, const Encoding& encoding) {
     }
   }
   return ReadShape(Text(text.data(), length));
+}
+
+}  // namespace
+
+HeadingLine ReadHeading(std::string_view line, const Encoding& encoding) {
+  return char_steps::WithSteps(
+      encoding, [&]<typename Steps>(Steps) { return ReadHeadingIn<Steps>(line, encoding); });
 }
 
 }  // namespace tolvane

@@ -38,6 +38,12 @@ inline bool HoldsPair(std::string_view text, char first, char second, char orSec
 }
 
 struct Gb18030 {
+  /// encoding.CharAt(text, pos), with a character of one byte told inline.
+  static TextChar CharAt(const Encoding& encoding, std::string_view text, std::size_t pos) {
+    const unsigned lead = ByteAt(text, pos);
+    if (lead < 0x80) return {1, char32_t{lead}};
+    return encoding.CharAt(text, pos);
+  }
   /// CharAt(text, pos).length.
   static std::size_t Length(std::string_view text, std::size_t pos) {
     const unsigned lead = ByteAt(text, pos);
@@ -84,6 +90,21 @@ struct Gb18030 {
 };
 
 struct Utf8 {
+  /// encoding.CharAt(text, pos), with ASCII and the three bytes of a
+  /// Chinese character (leads E1 to EC, which no overlong form or surrogate
+  /// has) decoded inline.
+  static TextChar CharAt(const Encoding& encoding, std::string_view text, std::size_t pos) {
+    const unsigned lead = ByteAt(text, pos);
+    if (lead < 0x80) return {1, char32_t{lead}};
+    if (lead >= 0xE1 && lead <= 0xEC && pos + 2 < text.size()) {
+      const unsigned second = ByteAt(text, pos + 1);
+      const unsigned third = ByteAt(text, pos + 2);
+      if ((second & 0xC0) == 0x80 && (third & 0xC0) == 0x80) {
+        return {3, char32_t{(lead & 0x0F) << 12 | (second & 0x3F) << 6 | (third & 0x3F)}};
+      }
+    }
+    return encoding.CharAt(text, pos);
+  }
   static std::size_t Length(std::string_view text, std::size_t pos) {
     const unsigned lead = ByteAt(text, pos);
     if (lead < 0x80) return 1;
@@ -131,6 +152,9 @@ struct Utf16 {
   static unsigned Unit(std::string_view text, std::size_t pos) {
     constexpr std::size_t kHigh = kBigEndian ? 0 : 1;
     return ByteAt(text, pos + kHigh) << 8 | ByteAt(text, pos + 1 - kHigh);
+  }
+  static TextChar CharAt(const Encoding& encoding, std::string_view text, std::size_t pos) {
+    return encoding.CharAt(text, pos);
   }
   static bool IsHigh(unsigned unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
   static bool IsLow(unsigned unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
