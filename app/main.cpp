@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
     const std::string report = FormatRunError(language, error);
     platform::ShowRunError(title, layout == TextLayout::kMessageBox
                                       ? report
-                                      : Say(language, Message::kErrorOnTerminal, {title, report}));
+                                      : Say(language, Message::kOnTerminal, {title, report}));
   };
   try {
     const std::vector<std::string> words = platform::CommandLineArguments(argc, argv);

@@ -47,9 +47,9 @@ enum class Message {
   /// The run-time error report of the program's own: {0} what failed, on
   /// what; {1} why.
   kErrorWithReason,
-  /// The error report as a line of a terminal: {0} the program's title,
-  /// {1} the report.
-  kErrorOnTerminal,
+  /// An error report or a warning as a line of a terminal: {0} the
+  /// program's title, {1} the report.
+  kOnTerminal,
   kCauseNotPlainFile,
   kCauseIsTheNovel,  ///< {0} the novel's name
   // The usage and the help (app/help.cpp lays them out).
@@ -89,9 +89,9 @@ enum class Message {
   /// The column names of the --list table, aligned with its rows.
   kListHeader,
   /// The line after the --list table: {0} how many chapters, {1} the
-  /// novel's encoding.
+  /// novel's encoding, {2} how it is cut (kCutBreakLines…).
   kListSummary,
-  kListSummaryOne,  ///< the same for one chapter: {0} the encoding
+  kListSummaryOne,  ///< the same for one chapter: {0} the encoding, {1} the cut
   /// After the --list table, when a run would remove the chapter files of an
   /// earlier, longer run: {0} how many, {1} their names. A line of its own.
   kListStale,

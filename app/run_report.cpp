@@ -4,10 +4,7 @@
 
 namespace tolvane {
 
-namespace {
-
-/// The encoding as the user would look it up: a name, not a text to
-/// translate.
+// A name, not a text to translate.
 std::string_view EncodingName(const Encoding& encoding) {
   switch (encoding.kind()) {
     case Encoding::Kind::kGb18030:
@@ -21,6 +18,8 @@ std::string_view EncodingName(const Encoding& encoding) {
   }
   return "?";
 }
+
+namespace {
 
 /// How headings of `family` look, for the user to recognise them: a form,
 /// not a text to translate.
@@ -46,7 +45,9 @@ std::string_view FamilyExample(HeadingFamily family) {
   return "?";
 }
 
-std::string CutText(Language language, const Cut& cut) {
+}  // namespace
+
+std::string CutDescription(Language language, const Cut& cut) {
   switch (cut.kind) {
     case Cut::Kind::kBreakLines:
       return Say(language, Message::kCutBreakLines);
@@ -65,12 +66,10 @@ std::string CutText(Language language, const Cut& cut) {
   return "?";
 }
 
-}  // namespace
-
 std::string SummaryLine(Language language, const RunReport& report) {
   return Say(
       language, Message::kSummary,
-      {report.novel, EncodingName(report.scan.encoding), CutText(language, report.scan.cut),
+      {report.novel, EncodingName(report.scan.encoding), CutDescription(language, report.scan.cut),
        report.folder, std::to_string(report.scan.chapters), std::to_string(report.scan.written),
        std::to_string(report.scan.unchanged), std::to_string(report.removed)});
 }
@@ -83,7 +82,7 @@ std::string WarningFound(Language language, const RunReport& report) {
       return Say(language, Message::kWarningNoChapter, {report.novel});
     case CutWarning::kOneChapter:
       return Say(language, Message::kWarningOneChapter,
-                 {report.novel, CutText(language, report.scan.cut)});
+                 {report.novel, CutDescription(language, report.scan.cut)});
     case CutWarning::kUneven:
       return Say(language, Message::kWarningUneven,
                  {report.novel, std::to_string(report.scan.chapters),

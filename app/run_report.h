@@ -25,6 +25,12 @@ struct RunReport {
   CutWarning Warning() const { return WarningAbout(scan); }
 };
 
+/// The encoding as the user would look it up ("GB18030", "UTF-8 BOM").
+std::string_view EncodingName(const Encoding& encoding);
+
+/// How the novel was cut, in words ("cut at its headings, like \"第一章\"").
+std::string CutDescription(Language language, const Cut& cut);
+
 /// The summary: one line, without its line end.
 std::string SummaryLine(Language language, const RunReport& report);
 

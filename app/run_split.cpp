@@ -126,6 +126,19 @@ RunReport Split(platform::InputFile& input, ChapterScan& scan, const std::string
   return RunReport{shownNovel, platform::FullPath(folder), result, removed};
 }
 
+/// Warns when the cut of `report` looks wrong: a run and its preview alike.
+void WarnIfLooksWrong(const RunReport& report, Language language) {
+  if (report.Warning() != CutWarning::kNone) {
+    const std::string found = WarningFound(language, report);
+    const std::string advice = WarningAdvice(language, report);
+    platform::ShowWarning(
+        TOLVANE_PRODUCT_NAME,
+        Say(language, Message::kOnTerminal,
+            {TOLVANE_PRODUCT_NAME, Say(language, Message::kWarningLine, {found, advice})}),
+        found + "\n\n" + advice);
+  }
+}
+
 /// Tells what the run did, and warns when the result looks wrong; then
 /// throws the notice's failure, if there was one, or the summary's. Every
 /// chapter is written by now: only now does a lost notice end the run as a
@@ -135,13 +148,7 @@ void Conclude(const RunReport& report, Language language,
   // Where the notice could not go, the summary cannot either.
   const std::optional<RunError> summaryFailure =
       noticeFailure ? std::nullopt : platform::ShowSummary(SummaryLine(language, report));
-  if (report.Warning() != CutWarning::kNone) {
-    const std::string found = WarningFound(language, report);
-    const std::string advice = WarningAdvice(language, report);
-    platform::ShowWarning(TOLVANE_PRODUCT_NAME,
-                          Say(language, Message::kWarningLine, {found, advice}),
-                          found + "\n\n" + advice);
-  }
+  WarnIfLooksWrong(report, language);
   if (noticeFailure) {
     throw *noticeFailure;
   }
@@ -180,18 +187,24 @@ void ListChapters(const std::string& novelName, const ScanSettings& settings, La
   // One writer hands the table its chapters in their order.
   ChapterScan scan = DecideScan(source, settings, 1);
   ChapterListing listing(scan.encoding());
-  scan.WriteChapters(listing);
+  const ScanResult result = scan.WriteChapters(listing);
   input.Close();
-  const std::string encoding(scan.encoding().Name());
-  std::string summary = listing.Count() == 1 ? Say(language, Message::kListSummaryOne, {encoding})
-                                             : Say(language, Message::kListSummary,
-                                                   {std::to_string(listing.Count()), encoding});
+  // Told as a run's summary tells it: the same encoding and cut, in the
+  // same words, so that the preview says how the run will cut.
+  const std::string encoding(EncodingName(result.encoding));
+  const std::string cut = CutDescription(language, result.cut);
+  std::string summary =
+      listing.Count() == 1
+          ? Say(language, Message::kListSummaryOne, {encoding, cut})
+          : Say(language, Message::kListSummary, {std::to_string(listing.Count()), encoding, cut});
   const std::vector<std::string> stale = StaleFilesOfARun(novelName, listing.Count());
   if (!stale.empty()) {
     summary += Say(language, Message::kListStale, {std::to_string(stale.size()), Names(stale)});
   }
   platform::ShowInformation(TOLVANE_PRODUCT_NAME,
                             Say(language, Message::kListHeader) + listing.Table() + summary);
+  WarnIfLooksWrong(RunReport{novelName, {}, result, static_cast<std::int64_t>(stale.size())},
+                   language);
 }
 
 }  // namespace

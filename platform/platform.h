@@ -279,9 +279,9 @@ void ShowInformation(const std::string& caption, const std::string& text);
 std::optional<RunError> ShowSummary(const std::string& line);
 
 /// Warns that the run's result looks wrong: on POSIX systems the one line
-/// `line` on standard error after the caption (the program's title), the
-/// run still a success; on Windows a box with a warning icon, holding
-/// `boxText`.
+/// `line` (the title already before it) on standard error, the run still
+/// a success; on Windows a box captioned `caption` with a warning icon,
+/// holding `boxText`.
 void ShowWarning(const std::string& caption, const std::string& line, const std::string& boxText);
 
 /// Progress on a long run, shown where the user looks: on POSIX systems a

@@ -226,7 +226,7 @@ TEST(EndToEnd, TheSummarySaysWhatWasDoneAndALongNovelThatLooksWronglyCutIsWarned
       SummaryAfterNotice(run.out).starts_with("已切分“novel.txt”（GB18030，按章节分隔行切分）到“"))
       << run.out;
   EXPECT_TRUE(
-      run.err.starts_with("Tolvane: “novel.txt”按章节分隔行切出 4 章，但第 3 章（0003.txt）"
+      run.err.starts_with("Tolvane：“novel.txt”按章节分隔行切出 4 章，但第 3 章（0003.txt）"
                           "占了全书一半以上。这一章里"))
       << run.err;
 }

@@ -113,14 +113,15 @@ TEST(Options, ListShowsNumberFileCharactersAndTitleThenTheCount) {
             "   No.  File       Characters  Title\n"
             "     1  0001.txt           13  第一话\\t出门\n"
             "     2  0002.txt           10  第二话 \\x1b[31m红\n"
-            "2 chapters (UTF-8), nothing written.\n");
+            "2 chapters (UTF-8 BOM, cut at the lines that match --heading \"^第.话\"), nothing "
+            "written.\n");
   const RunResult chinese = RunProgram(work.path(), {.arguments = {"--list", "--heading=^第.话"},
                                                      .environment = {{"LC_ALL", "zh_CN.UTF-8"}}});
   EXPECT_EQ(chinese.out,
             "  序号  文件名           字数  标题\n"
             "     1  0001.txt           13  第一话\\t出门\n"
             "     2  0002.txt           10  第二话 \\x1b[31m红\n"
-            "共 2 章（UTF-8），什么也没有写。\n");
+            "共 2 章（UTF-8 BOM，按 --heading 规则“^第.话”切分），什么也没有写。\n");
 }
 
 TEST(Options, ListNamesTheFilesOfALongerRunThatARunWouldRemove) {
@@ -134,7 +135,7 @@ TEST(Options, ListNamesTheFilesOfALongerRunThatARunWouldRemove) {
   const auto before = EntriesBelow(work.path());
   const RunResult list = RunTolvane(work.path(), {"--list"});
   EXPECT_EQ(list.exitStatus, 0) << list.err;
-  EXPECT_NE(list.out.find("2 chapters (GB18030), nothing written.\n"
+  EXPECT_NE(list.out.find("2 chapters (GB18030, cut at its chapter-break lines), nothing written.\n"
                           "A run would also remove 3 chapter files that an earlier, longer run "
                           "left: 0003.txt 0004.txt 0010.txt\n"),
             std::string::npos)
@@ -252,9 +253,9 @@ TEST(Options, NamedEncodingOverridesTheDetection) {
   WorkingFolder work;
   WriteFile(work / "novel.txt", novel);
   const RunResult detected = RunTolvane(work.path(), {"--list"});
-  EXPECT_NE(detected.out.find("1 chapter (GB18030)"), std::string::npos) << detected.out;
+  EXPECT_NE(detected.out.find("1 chapter (GB18030, "), std::string::npos) << detected.out;
   const RunResult named = RunTolvane(work.path(), {"--list", "--encoding=utf-8"});
-  EXPECT_NE(named.out.find("2 chapters (UTF-8)"), std::string::npos) << named.out;
+  EXPECT_NE(named.out.find("2 chapters (UTF-8, "), std::string::npos) << named.out;
 }
 
 TEST(Options, APatternThatBacktracksWithoutEndGivesUpOnTheLineAndTheRunEnds) {

@@ -473,10 +473,10 @@ std::optional<RunError> ShowSummary(const std::string& line) {
   return std::nullopt;
 }
 
-void ShowWarning(const std::string& caption, const std::string& line, const std::string&) {
+void ShowWarning(const std::string&, const std::string& line, const std::string&) {
   // The run's chapters are written; a warning that cannot be shown changes
   // nothing of that.
-  WriteStandardStream(STDERR_FILENO, caption + ": " + line + "\n");
+  WriteStandardStream(STDERR_FILENO, line + "\n");
 }
 
 // The progress line: redrawn from the line's start, each time clearing what

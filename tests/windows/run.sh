@@ -331,7 +331,7 @@ message_case "--list box with a user heading" 0 \
   '     2  0002.txt           50  第三章　Ｕ　夜雨敲窗灯下读书的人还没有睡着' \
   --list '--heading=^第三章'
 message_case "--list box with a user break, encoding and footer" 0 \
-  '4 chapters (GB18030), nothing written.' \
+  '4 chapters (GB18030, cut at the lines that match --break "^(?=.{21}$).*[UuＵｕ]"), nothing written.' \
   --list '--break=^(?=.{21}$).*[UuＵｕ]' --encoding=GBK '--footer=本书完'
 message_case "pattern refused with the engine's message" 2 \
   'the pattern "第(.+章" does not compile: missing closing parenthesis' '--heading=第(.+章'
