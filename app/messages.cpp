@@ -81,13 +81,14 @@ constexpr Row<Message> kMessages[] = {
     {Message::kHelpHeadings,
      "章节标题：较短的一行，如“第十二章 标题”“【第一章】”“第一卷”“12章”“001 标题”"
      "“一、标题”“（一）”“Chapter 12”，或“序章”“楔子”“尾声”“番外”等。"
-     "程序选出编号依次递增、出现最多的一种标题；这种标题至少有两个、并且多于分隔行的"
-     "两倍时，按标题切分，否则有分隔行就按分隔行切分。标题留作本章的第一行。",
+     "程序选出编号依次递增、出现最多的一种标题；这种章标题（章内的“第一节”等小节不算）"
+     "至少有两个、并且多于分隔行的两倍时，按标题切分，否则有分隔行就按分隔行切分。标题留作本章的第一行。",
      "Headings: a short line such as 第十二章 and a title, 【第一章】, 第一卷, 12章, "
      "001 and a title, 一、 and a title, （一）, Chapter 12, or 序章, 楔子, 尾声, 番外 "
      "and the like. Of these forms, the one whose numbers run in order most often "
-     "is the novel's; it is cut at those headings when they are at least two and "
-     "more than twice its break lines, otherwise at its break lines, if any. A "
+     "is the novel's; it is cut at those headings when its chapter headings (not "
+     "sections such as 第一节 within a chapter) are at least two and more than "
+     "twice its break lines, otherwise at its break lines, if any. A "
      "heading stays the first line of its chapter."},
     {Message::kHelpChapterFiles,
      "章节文件：0001.txt、0002.txt……，放在小说所在文件夹的子文件夹“{0}”中。"
