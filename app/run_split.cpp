@@ -100,7 +100,8 @@ ChapterScan DecideScan(ByteSource& source, const ScanSettings& settings, std::si
 RunReport Split(platform::InputFile& input, ChapterScan& scan, const std::string& novelName,
                 const std::string& shownNovel, const std::string& folder, Language language) {
   DiskOutput output(folder, input, novelName);
-  platform::ProgressDisplay display(TOLVANE_PRODUCT_NAME);
+  platform::ProgressDisplay display(
+      TOLVANE_PRODUCT_NAME, Say(language, Message::kOnTerminal, {TOLVANE_PRODUCT_NAME, ""}));
   ProgressReporter progress(input.Size(), [&display, language](int percent, std::int64_t chapters) {
     display.Show(percent, ProgressText(language, percent, chapters));
   });

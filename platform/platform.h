@@ -292,8 +292,10 @@ void ShowWarning(const std::string& caption, const std::string& line, const std:
 /// given it: the caller keeps redraws rare.
 class ProgressDisplay {
  public:
-  /// `caption` is the program's title, for a window.
-  explicit ProgressDisplay(std::string caption);
+  /// `caption` is the program's title, for a window; `linePrefix` what
+  /// stands before the text on a terminal's line (the title and a colon,
+  /// in the user's language).
+  ProgressDisplay(std::string caption, std::string linePrefix);
   ~ProgressDisplay();
   ProgressDisplay(const ProgressDisplay&) = delete;
   ProgressDisplay& operator=(const ProgressDisplay&) = delete;
@@ -313,6 +315,7 @@ class ProgressDisplay {
  private:
   struct View;
   std::string caption_;
+  std::string linePrefix_;
   std::unique_ptr<View> view_;
 };
 

@@ -487,8 +487,10 @@ struct ProgressDisplay::View {
   bool shown = false;
 };
 
-ProgressDisplay::ProgressDisplay(std::string caption)
-    : caption_(std::move(caption)), view_(std::make_unique<View>()) {}
+ProgressDisplay::ProgressDisplay(std::string caption, std::string linePrefix)
+    : caption_(std::move(caption)),
+      linePrefix_(std::move(linePrefix)),
+      view_(std::make_unique<View>()) {}
 
 ProgressDisplay::~ProgressDisplay() { Close(); }
 
@@ -498,7 +500,7 @@ void ProgressDisplay::Show(int /*percent*/, const std::string& text) {
   if (!Available()) {
     return;
   }
-  WriteStandardStream(STDERR_FILENO, "\r" + caption_ + ": " + text + "\x1b[K");
+  WriteStandardStream(STDERR_FILENO, "\r" + linePrefix_ + text + "\x1b[K");
   view_->shown = true;
 }
 

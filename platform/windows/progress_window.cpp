@@ -275,8 +275,10 @@ struct ProgressDisplay::View {
   bool failed = false;  // not tried again, ten times a second
 };
 
-ProgressDisplay::ProgressDisplay(std::string caption)
-    : caption_(std::move(caption)), view_(std::make_unique<View>()) {}
+ProgressDisplay::ProgressDisplay(std::string caption, std::string linePrefix)
+    : caption_(std::move(caption)),
+      linePrefix_(std::move(linePrefix)),
+      view_(std::make_unique<View>()) {}
 
 ProgressDisplay::~ProgressDisplay() { Close(); }
 
