@@ -10,7 +10,9 @@
 # in place of the break lines), times every run with hyperfine and measures
 # peak memory with /usr/bin/time -v. Beside each first run it times the floor
 # (floor_writer: the same files made with open, write and close, on one
-# thread and on four), a run with one writer, and the scan alone (scan_only). Then it writes the same GB18030 novel
+# thread and on four, and on four as Tolvane makes them), in rounds that
+# alternate with Tolvane's own first run, a run with one writer, and the
+# scan alone (scan_only). Then it writes the same GB18030 novel
 # headed in each other family ("Chapter N", "N、", "【第N章】", "N章", "000N",
 # "一、", "（一）", "☆、"), one at a time, and times Tolvane's first run on
 # each. It removes the folder at the end; it needs about 1.5 GB of disk there
@@ -109,6 +111,44 @@ $(awk -F, 'NR == 2 { print $3 }' "$csv")"
   rows+=("$label")
 }
 
+# The floor: the same files, made by a program that does nothing else, on
+# one thread and on four, and on four as Tolvane makes them (a file without
+# a name, linked when complete). Each round times Tolvane's first run and
+# then each floor, one right after the other, so that the file system's
+# drift (the writing back of the round before, which makes one round up to
+# half again as slow as the next) weighs on all of them alike; the ratio to
+# the floor is the median of the rounds' own ratios.
+paired_rounds() {  # novel
+  local novel=$1 dir=$work/$1 round start end kind
+  local -a ours=() ratios=() ones=()
+  local -A floor_times=()
+  echo "-- paired rounds: Tolvane's first run and the floors ($novel)"
+  for ((round = 0; round < runs; ++round)); do
+    rm -rf "$dir/单独章节"
+    start=$EPOCHREALTIME
+    (cd "$dir" && "$tolvane" </dev/null >/dev/null)
+    end=$EPOCHREALTIME
+    ours+=("$(awk -v a="$start" -v b="$end" 'BEGIN { print b - a }')")
+    for kind in 1 4 unnamed-4; do
+      local args=("${kind#unnamed-}")
+      [ "$kind" = unnamed-4 ] && args=(--unnamed 4)
+      floor_times[$kind]+="$("$work/build/bench/floor_writer" "${args[@]}" "$dir/单独章节" \
+        "$work/floor-out" 1 | awk '/^median/ { print $2 }') "
+    done
+  done
+  median() { tr ' ' '\n' | awk 'NF' | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+  paired_first[$novel]=$(echo "${ours[*]}" | median)
+  for kind in 1 4 unnamed-4; do
+    floors[$novel-$kind]=$(echo "${floor_times[$kind]}" | median)
+  done
+  read -r -a ones <<<"${floor_times[1]}"
+  for ((round = 0; round < runs; ++round)); do
+    ratios+=("$(awk -v a="${ours[$round]}" -v b="${ones[$round]}" 'BEGIN { print a / b }')")
+  done
+  paired_ratio[$novel]=$(echo "${ratios[*]}" | median)
+}
+declare -A paired_first paired_ratio
+
 export pattern_now
 for novel in gb18030 utf8 headings; do
   dir=$work/$novel
@@ -120,12 +160,7 @@ for novel in gb18030 utf8 headings; do
   if [ "$novel" != headings ]; then
     measure "tolvane-$novel-1writer" "rm -rf '$dir/单独章节'" "$dir/单独章节" \
       "cd '$dir' && TOLVANE_WRITERS=1 '$tolvane' </dev/null >/dev/null"
-    # The floor: the same files, made by a program that does nothing else.
-    for threads in 1 4; do
-      echo "-- floor-$novel-$threads"
-      floors[$novel-$threads]=$("$work/build/bench/floor_writer" "$threads" "$dir/单独章节" \
-        "$work/floor-out" "$runs" | awk '/^median/ { print $2 }')
-    done
+    paired_rounds "$novel"
     echo "-- scan-$novel"
     scans[$novel]=$("$work/build/bench/scan_only" "$dir/novel.txt" 3 |
       awk '{ print $3 }' | sort -n | head -n 1)
@@ -199,13 +234,14 @@ for label in "${rows[@]}"; do
     "$user" "$sys" "$(awk -v k="$peak" 'BEGIN { print k / 1024 }')" "$count"
 done
 
-echo "== The floor (the same files made by a program that does nothing else; median" \
-  "of $runs) and the scan alone (CPU, no files written)"
+echo "== The floor (the same files made by a program that does nothing else; medians of the" \
+  "$runs paired rounds) and the scan alone (CPU, no files written)"
 for novel in gb18030 utf8; do
-  printf '%-10s floor 1 thread %7.3fs, 4 threads %7.3fs; Tolvane %7.3fs (1 writer %7.3fs);' \
-    "$novel" "${floors[$novel-1]:-0}" "${floors[$novel-4]:-0}" "$(field "tolvane-$novel-first" 1)" \
-    "$(field "tolvane-$novel-1writer" 1)"
-  printf ' scan %6.3fs CPU\n' "${scans[$novel]:-0}"
+  printf '%-10s floor 1 thread %7.3fs, 4 threads %7.3fs, 4 unnamed %7.3fs; Tolvane %7.3fs' \
+    "$novel" "${floors[$novel-1]:-0}" "${floors[$novel-4]:-0}" "${floors[$novel-unnamed-4]:-0}" \
+    "${paired_first[$novel]:-0}"
+  printf ' (rounds %.2f × the 1-thread floor); 1 writer %7.3fs; scan %6.3fs CPU\n' \
+    "${paired_ratio[$novel]:-0}" "$(field "tolvane-$novel-1writer" 1)" "${scans[$novel]:-0}"
 done
 
 echo
@@ -260,10 +296,8 @@ for label in "${rows[@]}"; do
     'BEGIN { print (b > a) ? b : a }') ;; esac
 done
 target "Tolvane peak memory, largest of its runs" "$(ratio "$peak_kib" 1024)" 16 MiB gb18030 utf8 headings
-target "Tolvane first run / one-thread floor, GB18030" \
-  "$(ratio "$(field tolvane-gb18030-first 1)" "${floors[gb18030-1]:-}")" 0.8 "" gb18030
-target "Tolvane first run / one-thread floor, UTF-8" \
-  "$(ratio "$(field tolvane-utf8-first 1)" "${floors[utf8-1]:-}")" 0.8 "" utf8
+target "Tolvane first run / one-thread floor, GB18030 (paired)" "${paired_ratio[gb18030]:-}" 0.8 "" gb18030
+target "Tolvane first run / one-thread floor, UTF-8 (paired)" "${paired_ratio[utf8]:-}" 0.8 "" utf8
 for shape in one-chapter one-line 100000-chapters; do
   target "Tolvane peak memory, $shape" "$(ratio "${shape_peaks[$shape]:-}" 1024)" 16 MiB gb18030
 done
