@@ -267,6 +267,9 @@ constexpr Row<Message> kMessages[] = {
     {Message::kProgress,
      "已完成 {0}%，已写 {1} 章",
      "{0}% done, {1} chapters written"},
+    {Message::kProgressFinding,
+     "已完成 {0}%，正在查找章节",
+     "{0}% done, finding the chapters"},
 };
 
 constexpr Row<Operation> kOperations[] = {

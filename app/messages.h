@@ -129,8 +129,10 @@ enum class Message {
   /// try, with the space between sentences that the language uses.
   kWarningLine,
   /// A long run's progress: {0} the percent done (of both readings of the
-  /// novel), {1} the chapters written.
+  /// novel), {1} the chapters written; before the first chapter, while the
+  /// novel is read through to find how it is cut, {0} alone.
   kProgress,
+  kProgressFinding,
   kCount  ///< not a message: how many there are
 };
 

@@ -1,5 +1,6 @@
 #include "app/progress_reporter.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace tolvane {
@@ -11,17 +12,27 @@ ProgressReporter::ProgressReporter(std::uint64_t totalBytes, Draw draw,
       now_(std::move(now)),
       nextDraw_(now_() + kQuietStart) {}
 
+void ProgressReporter::Surveyed(std::uint64_t bytesRead) {
+  surveyed_ = true;
+  // A novel that grew while it was read must not show more than all.
+  Report(std::min(bytesRead, totalBytes_), ProgressState{});
+}
+
 void ProgressReporter::Advanced(std::uint64_t bytesRead, std::int64_t chapters) {
+  const std::uint64_t before = surveyed_ ? totalBytes_ : 0;
+  Report(before + std::min(bytesRead, totalBytes_), ProgressState{0, true, chapters});
+}
+
+void ProgressReporter::Report(std::uint64_t done, ProgressState state) {
   const Clock::time_point time = now_();
   if (time < nextDraw_) {
     return;
   }
   nextDraw_ = time + kRedrawPeriod;
-  // A novel that grew while it was read must not show more than all.
-  const std::uint64_t percent = totalBytes_ == 0           ? 0
-                                : bytesRead >= totalBytes_ ? 100
-                                                           : bytesRead * 100 / totalBytes_;
-  draw_(static_cast<int>(percent), chapters);
+  const std::uint64_t all = surveyed_ ? 2 * totalBytes_ : totalBytes_;
+  // Rounded down: 100 only once the last reading is through.
+  state.percent = all == 0 ? 0 : static_cast<int>(done * 100 / all);
+  draw_(state);
 }
 
 }  // namespace tolvane

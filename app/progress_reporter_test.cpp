@@ -9,47 +9,66 @@ namespace {
 
 using std::chrono::milliseconds;
 
-TEST(ProgressReporter, DrawsNothingForHalfASecondThenAtMostTenTimesASecond) {
+/// What the scan tells, when; a survey's report has no chapters.
+struct Report {
+  int atMs;
+  bool writing;
+  std::uint64_t bytesRead;
+  std::int64_t chapters;
+};
+
+/// What a reporter of a novel of `totalBytes` draws of `reports`.
+std::vector<ProgressState> Drawn(std::uint64_t totalBytes, const std::vector<Report>& reports) {
   ProgressReporter::Clock::time_point now{};
-  struct Drawn {
-    int percent;
-    std::int64_t chapters;
-    bool operator==(const Drawn&) const = default;
-  };
-  std::vector<Drawn> drawn;
+  std::vector<ProgressState> drawn;
   ProgressReporter reporter(
-      1000,
-      [&](int percent, std::int64_t chapters) {
-        drawn.push_back({percent, chapters});
-      },
-      [&] { return now; });
-  struct Report {
-    int atMs;
-    std::uint64_t bytesRead;
-    std::int64_t chapters;
-  } reports[] = {
-      {0, 10, 0},     {499, 200, 3},     // a run this short shows nothing
-      {500, 250, 4},                     // half a second: drawn
-      {520, 300, 5},  {599, 350, 6},     // within a tenth of a second: not
-      {600, 400, 7},                     // drawn
-      {900, 999, 8},                     // drawn, rounded down: never 100 % before the end
-      {950, 1000, 9}, {1000, 1200, 10},  // a novel that grew: no more than all
-  };
+      totalBytes, [&](const ProgressState& state) { drawn.push_back(state); }, [&] { return now; });
   for (const Report& report : reports) {
     now = ProgressReporter::Clock::time_point(milliseconds(report.atMs));
-    reporter.Advanced(report.bytesRead, report.chapters);
+    if (report.writing) {
+      reporter.Advanced(report.bytesRead, report.chapters);
+    } else {
+      reporter.Surveyed(report.bytesRead);
+    }
   }
-  EXPECT_EQ(drawn, (std::vector<Drawn>{{25, 4}, {40, 7}, {99, 8}, {100, 10}}));
+  return drawn;
+}
+
+TEST(ProgressReporter, DrawsNothingForHalfASecondThenAtMostTenTimesASecond) {
+  // A scan that follows the user's rule: one reading, the one that writes.
+  const std::vector<ProgressState> drawn =
+      Drawn(1000, {
+                      {0, true, 10, 0},
+                      {499, true, 200, 3},  // this short, nothing
+                      {500, true, 250, 4},  // half a second: drawn
+                      {520, true, 300, 5},
+                      {599, true, 350, 6},  // within a tenth: not
+                      {600, true, 400, 7},  // drawn
+                      {900, true, 999, 8},  // never 100 % before the end
+                      {950, true, 1000, 9},
+                      {1000, true, 1200, 10},  // grown: no more than all
+                  });
+  EXPECT_EQ(drawn, (std::vector<ProgressState>{
+                       {25, true, 4}, {40, true, 7}, {99, true, 8}, {100, true, 10}}));
+}
+
+TEST(ProgressReporter, TheReadingThatChoosesTheCutIsTheFirstHalfOfTheWork) {
+  const std::vector<ProgressState> drawn =
+      Drawn(1000, {
+                      {0, false, 100, 0},     // too soon
+                      {600, false, 400, 0},   // drawn, no chapter yet
+                      {700, false, 1500, 0},  // its end, of a novel that grew: half
+                      {750, true, 100, 1},    // within a tenth of a second: not drawn
+                      {800, true, 200, 2},    // the second half
+                      {1000, true, 1000, 30},
+                  });
+  EXPECT_EQ(drawn, (std::vector<ProgressState>{
+                       {20, false, 0}, {50, false, 0}, {60, true, 2}, {100, true, 30}}));
 }
 
 TEST(ProgressReporter, ANovelOfUnknownSizeShowsChaptersAtZeroPercent) {
-  ProgressReporter::Clock::time_point now{};
-  int percent = -1;
-  ProgressReporter reporter(
-      0, [&](int drawnPercent, std::int64_t) { percent = drawnPercent; }, [&] { return now; });
-  now += milliseconds(600);
-  reporter.Advanced(500, 1);
-  EXPECT_EQ(percent, 0);
+  EXPECT_EQ(Drawn(0, {{600, false, 500, 0}, {700, true, 500, 1}}),
+            (std::vector<ProgressState>{{0, false, 0}, {0, true, 1}}));
 }
 
 }  // namespace

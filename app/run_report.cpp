@@ -105,8 +105,11 @@ std::string WarningAdvice(Language language, const RunReport& report) {
   return {};
 }
 
-std::string ProgressText(Language language, int percent, std::int64_t chapters) {
-  return Say(language, Message::kProgress, {std::to_string(percent), std::to_string(chapters)});
+std::string ProgressText(Language language, const ProgressState& state) {
+  const std::string percent = std::to_string(state.percent);
+  return state.writing
+             ? Say(language, Message::kProgress, {percent, std::to_string(state.chapters)})
+             : Say(language, Message::kProgressFinding, {percent});
 }
 
 }  // namespace tolvane

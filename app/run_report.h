@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/messages.h"
+#include "app/progress_reporter.h"
 #include "split/cut_warning.h"
 #include "split/scan_result.h"
 
@@ -38,7 +39,8 @@ std::string SummaryLine(Language language, const RunReport& report);
 std::string WarningFound(Language language, const RunReport& report);
 std::string WarningAdvice(Language language, const RunReport& report);
 
-/// The progress text: the percent of the novel read, the chapters written.
-std::string ProgressText(Language language, int percent, std::int64_t chapters);
+/// The progress text: the percent of the work done, and the chapters
+/// written or, before the first, that they are being found.
+std::string ProgressText(Language language, const ProgressState& state);
 
 }  // namespace tolvane

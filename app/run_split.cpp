@@ -102,8 +102,8 @@ RunReport Split(platform::InputFile& input, ChapterScan& scan, const std::string
   DiskOutput output(folder, input, novelName);
   platform::ProgressDisplay display(
       TOLVANE_PRODUCT_NAME, Say(language, Message::kOnTerminal, {TOLVANE_PRODUCT_NAME, ""}));
-  ProgressReporter progress(input.Size(), [&display, language](int percent, std::int64_t chapters) {
-    display.Show(percent, ProgressText(language, percent, chapters));
+  ProgressReporter progress(input.Size(), [&display, language](const ProgressState& state) {
+    display.Show(state.percent, ProgressText(language, state));
   });
   ScanResult result;
   try {

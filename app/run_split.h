@@ -26,9 +26,11 @@ inline constexpr std::string_view kOutputFolder = "单独章节";
 /// makes nothing. When empty, the novel is the "*.txt" file of the working
 /// directory that ChooseNovel picks, looked for after the notice, and the
 /// output folder is made there; with options, which may refuse the run once
-/// the novel is read (a footer its encoding cannot hold), it is looked for
-/// first. Throws RefusedRun for those, before anything is made. The texts
-/// shown are in `language`.
+/// the novel's start is read (a footer its encoding cannot hold), it is
+/// looked for first. Throws RefusedRun for those, before anything is made.
+/// Only after the notice is the novel read through (to choose how it is
+/// cut, then to write it), which the progress shows. The texts shown are in
+/// `language`.
 ///
 /// With `options.list`, nothing is made, removed or shown but the table:
 /// the novel is scanned exactly as a run would scan it, and the table of

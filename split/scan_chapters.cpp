@@ -26,8 +26,13 @@ void ProgressTeller::Watch(ScanProgress* progress, const ChapterWriter* chapters
 }
 
 void ProgressTeller::Tell() {
-  if (progress_ != nullptr) {
-    progress_->Advanced(bytesRead_, chapters_ != nullptr ? chapters_->Done() : 0);
+  if (progress_ == nullptr) {
+    return;
+  }
+  if (chapters_ == nullptr) {
+    progress_->Surveyed(bytesRead_);
+  } else {
+    progress_->Advanced(bytesRead_, chapters_->Done());
   }
 }
 
@@ -92,20 +97,20 @@ ChapterScan::ChapterScan(ByteSource& input, const ScanSettings& settings,
       // encoding, and its bytes are then cut into lines like any other.
       encoding_(ChooseEncoding(buffer_.Fill(sizes.detectionBytes).substr(0, sizes.detectionBytes),
                                settings.encoding, gb18030)),
-      footer_(FooterLine(settings.footer, encoding_)) {
-  if (settings.cut) {
-    cut_ = *settings.cut;
-    return;
-  }
-  cut_ = ChooseCut(buffer_, encoding_, sizes_.longestWholeLine);
-  buffer_.Rewind();
-}
+      footer_(FooterLine(settings.footer, encoding_)),
+      cut_(settings.cut) {}
 
 ScanResult ChapterScan::WriteChapters(FileOutput& output, ScanProgress* progress) {
+  if (!cut_) {
+    teller_.Watch(progress, nullptr);
+    cut_ = ChooseCut(buffer_, encoding_, sizes_.longestWholeLine);
+    teller_.Tell();
+    buffer_.Rewind();
+  }
   LineReader reader(buffer_, encoding_, sizes_.longestWholeLine);
   ChapterWriter chapters(output, encoding_, footer_, sizes_.writers, sizes_.chapterBlockSize);
   teller_.Watch(progress, &chapters);
-  const std::unique_ptr<ChapterRule> rule = MakeChapterRule(cut_, encoding_);
+  const std::unique_ptr<ChapterRule> rule = MakeChapterRule(*cut_, encoding_);
   try {
     CutChapters(reader, *rule, encoding_, chapters, teller_);
     // The novel's last chapter usually has no break after it; keep it.
@@ -126,7 +131,7 @@ ScanResult ChapterScan::WriteChapters(FileOutput& output, ScanProgress* progress
   result.chapters = chapters.Count();
   result.written = chapters.Written();
   result.unchanged = chapters.Unchanged();
-  result.cut = cut_;
+  result.cut = *cut_;
   result.encoding = encoding_;
   result.textBytes = chapters.TextBytes();
   result.largestChapterBytes = chapters.LargestChapterBytes();

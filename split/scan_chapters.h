@@ -44,7 +44,8 @@ struct ScanSettings {
 /// one, how the reading and the writing get on: the bytes read since the
 /// input was last rewound, and the chapter files written so far, on each
 /// block read, each chapter ended and, while the writers catch up at the
-/// end, every tenth of a second. All in the scan's own thread.
+/// end, every tenth of a second; without chapters, as the reading that
+/// chooses the cut. All in the scan's own thread.
 class ProgressTeller : public ByteSource {
  public:
   explicit ProgressTeller(ByteSource& input) : input_(input) {}
@@ -53,7 +54,8 @@ class ProgressTeller : public ByteSource {
   void Rewind() override;
 
   /// From now on `progress` is told, the chapter files being those
-  /// `chapters` has written.
+  /// `chapters` has written; when null, of the reading that chooses the
+  /// cut (ScanProgress::Surveyed).
   void Watch(ScanProgress* progress, const ChapterWriter* chapters);
   void Tell();
 
@@ -67,10 +69,12 @@ class ProgressTeller : public ByteSource {
 /// One scan of a novel, decided before anything is written: constructing it
 /// reads the start of the input to tell its encoding (unless the settings
 /// name one; a GB18030 novel's characters are those of the table `gb18030`
-/// hands out), encodes the footer, and settles how the novel is cut. Unless
-/// the user gave a rule, that reads the novel through once (see CutCensus).
-/// A real run and a preview write the same scan to different outputs, so
-/// that both cut alike.
+/// hands out) and encodes the footer, so that settings the novel cannot
+/// carry out are refused at once. How the novel is cut is settled as its
+/// chapters are about to be written: unless the user gave a rule, by
+/// reading the novel through once first (see CutCensus), which may take a
+/// while. A real run and a preview write the same scan to different
+/// outputs, so that both cut alike.
 class ChapterScan {
  public:
   /// Throws UnencodableCharacter when the user's footer holds a character
@@ -79,9 +83,9 @@ class ChapterScan {
               const ScanSizes& sizes = {});
 
   const Encoding& encoding() const { return encoding_; }
-  const Cut& cut() const { return cut_; }
 
-  /// Reads the input from its start to its end and writes the chapters
+  /// Settles the cut (see above), then reads the input from its start to
+  /// its end and writes the chapters
   /// through `output`, numbered 1, 2, 3 ..., as the cut's rule sorts the
   /// lines (see MakeChapterRule): each break line ends the chapter before it
   /// and is written nowhere; each heading starts a chapter and is its first
@@ -94,7 +98,7 @@ class ChapterScan {
   /// however many writers there are (ScanSizes::writers); the chapters
   /// before it are written.
   /// Returns what was found and written. Tells `progress`, when given, how
-  /// this reading and the writing get on.
+  /// both readings and the writing get on.
   ScanResult WriteChapters(FileOutput& output, ScanProgress* progress = nullptr);
 
  private:
@@ -103,7 +107,7 @@ class ChapterScan {
   ScanSizes sizes_;
   Encoding encoding_;
   std::optional<std::string> footer_;
-  Cut cut_;
+  std::optional<Cut> cut_;  // the user's, or none until chosen
 };
 
 /// A whole scan: ChapterScan(input, settings, gb18030, sizes) written

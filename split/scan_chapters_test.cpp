@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -405,34 +406,6 @@ TEST(ScanChapters, ReportsHowTheNovelWasCutAndHowMuchTextItsChaptersHold) {
   }
 }
 
-/// Records what the scan tells of its progress.
-struct ProgressRecord : ScanProgress {
-  std::vector<std::pair<std::uint64_t, std::int64_t>> calls;
-  void Advanced(std::uint64_t bytesRead, std::int64_t chapters) override {
-    calls.emplace_back(bytesRead, chapters);
-  }
-};
-
-TEST(ChapterScan, TellsItsProgressAsItReadsAndWrites) {
-  std::string input;
-  for (int i = 0; i < 3; ++i) input += fakes::Repeat("t\r\n", 100) + kBreak + "\r\n";
-  fakes::StringSource source(input, /*chunk=*/200);
-  fakes::MemoryOutput output;
-  ProgressRecord progress;
-  ChapterScan(source, ScanSettings(), fakes::SystemGb18030Table, ScanSizes{200, 200, 200})
-      .WriteChapters(output, &progress);
-  ASSERT_FALSE(progress.calls.empty());
-  // Block by block through the reading that writes the chapters, never
-  // backwards, and after each chapter.
-  EXPECT_LE(progress.calls.front().first, 200u);
-  for (std::size_t i = 1; i < progress.calls.size(); ++i) {
-    EXPECT_GE(progress.calls[i].first, progress.calls[i - 1].first) << i;
-    EXPECT_LE(progress.calls[i].first, progress.calls[i - 1].first + 200) << i;
-    EXPECT_GE(progress.calls[i].second, progress.calls[i - 1].second) << i;
-  }
-  EXPECT_EQ(progress.calls.back(), std::make_pair(std::uint64_t{input.size()}, std::int64_t{3}));
-}
-
 TEST(ScanChapters, NumbersChaptersPast32767) {
   std::string input;
   for (int i = 0; i < 40000; ++i) input += "t\r\n" + kBreak + "\r\n";
@@ -485,6 +458,55 @@ ScanSettings UserRule(Cut::Kind kind, const std::string& pattern) {
   settings.cut = Cut{kind, std::nullopt, std::make_shared<const LinePattern>(pattern)};
   settings.footer.kind = FooterChoice::Kind::kNone;
   return settings;
+}
+
+/// Records what the scan tells of its progress: bytes read and chapters
+/// written, or -1 for the reading that chooses the cut.
+struct ProgressRecord : ScanProgress {
+  std::vector<std::pair<std::uint64_t, std::int64_t>> calls;
+  void Surveyed(std::uint64_t bytesRead) override { calls.emplace_back(bytesRead, -1); }
+  void Advanced(std::uint64_t bytesRead, std::int64_t chapters) override {
+    calls.emplace_back(bytesRead, chapters);
+  }
+};
+
+TEST(ChapterScan, TellsItsProgressThroughBothReadings) {
+  std::string input;
+  for (int i = 0; i < 3; ++i) input += fakes::Repeat("t\r\n", 100) + kBreak + "\r\n";
+  const ScanSettings userRule = UserRule(Cut::Kind::kUserBreaks, "U");
+  const struct Case {
+    const char* what;
+    ScanSettings settings;
+    bool chooses;  // reads the novel once before writing it
+  } cases[] = {{"the program's own rules", ScanSettings(), true},
+               {"the user's rule", userRule, false}};
+  for (const Case& c : cases) {
+    fakes::StringSource source(input, /*chunk=*/200);
+    fakes::MemoryOutput output;
+    ProgressRecord progress;
+    ChapterScan scan(source, c.settings, fakes::SystemGb18030Table, ScanSizes{200, 200, 200});
+    scan.WriteChapters(output, &progress);
+    const auto writing = std::find_if(progress.calls.begin(), progress.calls.end(),
+                                      [](const auto& call) { return call.second >= 0; });
+    // Block by block through each reading (the first told after the start,
+    // read when the scan was made, and a block), never backwards, each to
+    // its end, and the chapters after each one ends.
+    const std::vector<std::pair<std::uint64_t, std::int64_t>> readings[] = {
+        {progress.calls.begin(), writing}, {writing, progress.calls.end()}};
+    ASSERT_EQ(readings[0].empty(), !c.chooses) << c.what;
+    for (const auto& reading : readings) {
+      if (reading.empty()) continue;
+      EXPECT_LE(reading.front().first, 400u) << c.what;
+      for (std::size_t i = 1; i < reading.size(); ++i) {
+        EXPECT_GE(reading[i].first, reading[i - 1].first) << c.what << i;
+        EXPECT_LE(reading[i].first, reading[i - 1].first + 200) << c.what << i;
+        EXPECT_GE(reading[i].second, reading[i - 1].second) << c.what << i;
+      }
+      EXPECT_EQ(reading.back().first, input.size()) << c.what;
+    }
+    ASSERT_FALSE(readings[1].empty()) << c.what;
+    EXPECT_EQ(readings[1].back().second, 3) << c.what;
+  }
 }
 
 TEST(ScanChapters, AUserRuleReplacesTheBuiltInOneAndSeesOnlyShortWholeLines) {

@@ -4,15 +4,20 @@
 
 namespace tolvane {
 
-/// Told how a scan's writing of the chapters is getting on, so that a long
-/// run can show it. The scan calls it after each block it reads and each
-/// chapter it ends, and every tenth of a second while its writers finish:
-/// rarely
-/// enough that a receiver may look at a clock on every call, but a receiver
-/// that draws anything should still draw only now and then.
+/// Told how a scan is getting on, so that a long run can show it. The scan
+/// calls it after each block it reads and each chapter it ends, and every
+/// tenth of a second while its writers finish: rarely enough that a
+/// receiver may look at a clock on every call, but a receiver that draws
+/// anything should still draw only now and then.
 class ScanProgress {
  public:
   virtual ~ScanProgress() = default;
+
+  /// The scan has read `bytesRead` bytes of the novel on the way through it
+  /// that chooses how it is cut, before any chapter is written; all of it
+  /// at that reading's end. A scan that follows the user's own rule skips
+  /// that reading, and never calls this.
+  virtual void Surveyed(std::uint64_t bytesRead) = 0;
 
   /// The scan has read `bytesRead` bytes of the novel so far, on its way
   /// through it that writes the chapters, and written `chapters` chapter

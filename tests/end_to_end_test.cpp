@@ -268,6 +268,49 @@ TEST(EndToEnd, OnATerminalTheNoticeComesFirstAndTheRunNeverWaits) {
   EXPECT_EQ(ReadFile(work / "单独章节/0002.txt"), "two\r\n\r\n" + kFooter);
 }
 
+/// A progress line as drawn on the terminal.
+struct DrawnProgress {
+  int percent;
+  bool writing;  // else the novel is still read through to find its chapters
+  std::string text;
+};
+
+/// Every progress line drawn in `seen`; fails the test for a line of
+/// neither form.
+std::vector<DrawnProgress> ProgressDrawn(const std::string& seen) {
+  const std::string start = "\rTolvane: ";
+  const std::string end = "\x1b[K";
+  std::vector<DrawnProgress> drawn;
+  for (std::size_t at = seen.find(start); at != std::string::npos; at = seen.find(start, at)) {
+    at += start.size();
+    const std::string text = seen.substr(at, seen.find(end, at) - at);
+    const std::size_t percentEnd = text.find("% done, ");
+    const bool writing = text.ends_with(" chapters written");
+    if (percentEnd == std::string::npos || (!writing && !text.ends_with(" finding the chapters"))) {
+      ADD_FAILURE() << "not a progress line: " << text;
+      continue;
+    }
+    drawn.push_back({std::stoi(text.substr(0, percentEnd)), writing, text});
+  }
+  return drawn;
+}
+
+/// Checks that `drawn` tells the run as it goes: first the reading that
+/// finds the chapters, the first half of the work, then the one that
+/// writes them, the second; never backwards.
+void ExpectProgressInOrder(const std::vector<DrawnProgress>& drawn) {
+  for (std::size_t i = 0; i < drawn.size(); ++i) {
+    const DrawnProgress& line = drawn[i];
+    EXPECT_TRUE(line.writing ? line.percent >= 50 && line.percent <= 100
+                             : line.percent >= 0 && line.percent <= 50)
+        << line.text;
+    if (i > 0) {
+      EXPECT_GE(line.percent, drawn[i - 1].percent) << line.text;
+      EXPECT_TRUE(line.writing || !drawn[i - 1].writing) << line.text;
+    }
+  }
+}
+
 TEST(EndToEnd, ALongRunShowsItsProgressOnATerminalAndErasesItButNeverIntoAPipe) {
   WorkingFolder work;
   WriteFile(work / "novel.txt", tolvane::fakes::Repeat("a line of text\r\n" + kBreak, 20000));
@@ -297,9 +340,43 @@ TEST(EndToEnd, ALongRunShowsItsProgressOnATerminalAndErasesItButNeverIntoAPipe) 
       // Erased before the summary, which then starts on a clean line.
       EXPECT_NE(seen.find("\r\x1b[KSplit \"novel.txt\"", drawn), std::string::npos)
           << seen.substr(drawn);
+      ExpectProgressInOrder(ProgressDrawn(seen));
     }
     EXPECT_NE(summary, std::string::npos) << seen;
   }
+}
+
+TEST(EndToEnd, ANamedNovelIsReadThroughAfterTheNoticeAndItsProgressCoversThat) {
+  WorkingFolder work;
+  // Six blocks of reading, each way through.
+  WriteFile(work / "novel.txt",
+            tolvane::fakes::Repeat(std::string(300, 'a') + "\r\n" + kBreak, 20000));
+  // The third read, within the reading that finds the chapters, is made
+  // late, so that the run has taken more than half a second by then.
+  Environment environment = kEnglishUser;
+  environment.insert({{"LD_PRELOAD", TOLVANE_FAULT_LIBRARY},
+                      {"TOLVANE_FAULT", "read:3:slow"},
+                      {"ASAN_OPTIONS", "verify_asan_link_order=0"}});
+  TerminalRun run(work.path(), {"novel.txt"}, ErrorOutput::kTerminal, environment);
+  const std::string seen = run.ReadAll();
+  const std::optional<int> status = run.Wait(60000);
+  ASSERT_TRUE(status.has_value()) << seen;
+  EXPECT_EQ(*status, 0) << seen;
+  EXPECT_TRUE(fs::exists(work / "单独章节/20000.txt"));
+
+  const std::size_t notice = seen.find("单独章节创建完成");
+  const std::size_t drawn = seen.find("\rTolvane: ");
+  ASSERT_NE(notice, std::string::npos) << seen;
+  ASSERT_NE(drawn, std::string::npos) << seen;
+  EXPECT_LT(notice, drawn) << seen;
+  const std::vector<DrawnProgress> lines = ProgressDrawn(seen);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_FALSE(lines.front().writing) << lines.front().text;
+  EXPECT_GT(lines.front().percent, 0) << lines.front().text;
+  ExpectProgressInOrder(lines);
+  EXPECT_NE(seen.find("\r\x1b[KSplit \"" + fs::canonical(work / "novel.txt").string() + "\""),
+            std::string::npos)
+      << seen.substr(drawn);
 }
 
 TEST(EndToEnd, AnEmptyInputWritesNoChapter) {

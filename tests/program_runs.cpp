@@ -179,8 +179,8 @@ RunResult RunProgram(const fs::path& dir, const Program& program) {
 }
 
 TerminalRun::TerminalRun(const fs::path& dir, std::vector<std::string> arguments,
-                         ErrorOutput errorOutput) {
-  Exec exec(TOLVANE_PROGRAM, arguments, kEnglishUser);
+                         ErrorOutput errorOutput, const Environment& environment) {
+  Exec exec(TOLVANE_PROGRAM, arguments, environment);
   const std::string dirName = dir.string();
   int ends[2] = {-1, -1};
   if (errorOutput == ErrorOutput::kPipe && pipe2(ends, O_CLOEXEC) != 0) {

@@ -103,12 +103,13 @@ enum class ErrorOutput {
 };
 
 /// The built program started in `dir` on a terminal of its own (a
-/// pseudo-terminal), as an English user, for the tests of what it does
-/// there. Killed, if it still runs, with the object.
+/// pseudo-terminal), by default as an English user, for the tests of what it
+/// does there. Killed, if it still runs, with the object.
 class TerminalRun {
  public:
   explicit TerminalRun(const fs::path& dir, std::vector<std::string> arguments = {},
-                       ErrorOutput errorOutput = ErrorOutput::kTerminal);
+                       ErrorOutput errorOutput = ErrorOutput::kTerminal,
+                       const Environment& environment = kEnglishUser);
   ~TerminalRun();
   TerminalRun(const TerminalRun&) = delete;
   TerminalRun& operator=(const TerminalRun&) = delete;

@@ -6,8 +6,9 @@
 //       <call> fails. <call>: open, read, write, close, rename, link,
 //       unlink, stat, mkdir, opendir, readdir. <kind>: EIO, ENOSPC, EINTR,
 //       short (read or write only: half the bytes asked for, at least one),
-//       or kill (the process is killed, as by a power cut or `kill -9`,
-//       before the call is made).
+//       kill (the process is killed, as by a power cut or `kill -9`,
+//       before the call is made), or slow (the call is made 0.7 s late, as
+//       by a disk that spins up, and succeeds).
 //   TOLVANE_FAULT_REPORT=<file>       created when the fault has struck, so
 //       that a test knows when n has passed the number of such calls.
 //   TOLVANE_FAULT_NO_TMPFILE=1        every open of a file without a name
@@ -31,7 +32,7 @@
 
 namespace {
 
-enum class Kind { kNone, kError, kShort, kKill };
+enum class Kind { kNone, kError, kShort, kKill, kSlow };
 
 struct Fault {
   char call[16] = {};
@@ -54,6 +55,8 @@ Fault& TheFault() {
       parsed.kind = Kind::kShort;
     } else if (std::strcmp(kind, "kill") == 0) {
       parsed.kind = Kind::kKill;
+    } else if (std::strcmp(kind, "slow") == 0) {
+      parsed.kind = Kind::kSlow;
     } else {
       parsed.kind = Kind::kError;
       parsed.error = std::strcmp(kind, "ENOSPC") == 0  ? ENOSPC
@@ -92,6 +95,10 @@ Kind Strike(const char* call) {
   if (fault.kind == Kind::kKill) {
     std::raise(SIGKILL);
   }
+  if (fault.kind == Kind::kSlow) {
+    usleep(700000);
+    return Kind::kNone;
+  }
   return fault.kind;
 }
 
@@ -118,6 +125,7 @@ ssize_t Transfer(const char* call, ssize_t (*real)(int, Buffer, size_t), int fd,
     case Kind::kShort:
       return real(fd, buffer, count > 1 ? count / 2 : count);
     case Kind::kKill:  // never returns
+    case Kind::kSlow:  // made late by now
     case Kind::kNone:
       break;
   }
