@@ -306,7 +306,15 @@ int RunLong(const std::wstring& exe, const std::wstring& work, const std::wstrin
       return;
     }
     const HWND foreground = GetForegroundWindow();
-    const ProgressContents contents = ReadProgressWindow(*window);
+    // It may first show the reading that finds the chapters: watched until
+    // it shows their writing.
+    ProgressContents contents = ReadProgressWindow(*window);
+    const ULONGLONG deadline = GetTickCount64() + kExitTimeoutMs;
+    while (contents.text.find(progressText) == std::wstring::npos && IsWindowVisible(*window) &&
+           GetTickCount64() < deadline) {
+      Sleep(50);
+      contents = ReadProgressWindow(*window);
+    }
     checks.Expect(contents.caption == kTitle, "progress window caption " + Quote(contents.caption));
     checks.Expect(contents.text.find(progressText) != std::wstring::npos,
                   "progress text " + Quote(contents.text) + " lacks " + Quote(progressText));
