@@ -30,19 +30,24 @@ struct Entry {
 /// The options, in the order the help lists them. A new option needs its
 /// line here and its text in the catalogue.
 std::vector<Entry> Options(Language language, TextLayout layout) {
-  std::string novel = Say(language, Message::kHelpOptionNovel);
-  if (layout == TextLayout::kMessageBox) {  // where files are dropped onto programs
+  const bool box = layout == TextLayout::kMessageBox;
+  // A box tells the longer options in short.
+  const auto text = [&](Message terminal, Message inBox) {
+    return Say(language, box ? inBox : terminal);
+  };
+  std::string novel = text(Message::kHelpOptionNovel, Message::kHelpBoxOptionNovel);
+  if (box) {  // where files are dropped onto programs
     if (language == Language::kEnglish) novel += ' ';
     novel += Say(language, Message::kHelpOptionNovelDropped);
   }
   const std::string pattern = Say(language, Message::kHelpPatternWord);
   return {
       {Say(language, Message::kHelpNovelWord), novel},
-      {"--list", Say(language, Message::kHelpOptionList)},
-      {"--heading=" + pattern, Say(language, Message::kHelpOptionHeading)},
-      {"--break=" + pattern, Say(language, Message::kHelpOptionBreak)},
+      {"--list", text(Message::kHelpOptionList, Message::kHelpBoxOptionList)},
+      {"--heading=" + pattern, text(Message::kHelpOptionHeading, Message::kHelpBoxOptionHeading)},
+      {"--break=" + pattern, text(Message::kHelpOptionBreak, Message::kHelpBoxOptionBreak)},
       {"--encoding=" + Say(language, Message::kHelpNameWord),
-       Say(language, Message::kHelpOptionEncoding)},
+       text(Message::kHelpOptionEncoding, Message::kHelpBoxOptionEncoding)},
       {"--footer=" + Say(language, Message::kHelpTextWord),
        Say(language, Message::kHelpOptionFooter)},
       {"--no-footer", Say(language, Message::kHelpOptionNoFooter)},
@@ -164,30 +169,44 @@ std::string UsageText(Language language, TextLayout layout) {
 }
 
 std::string HelpText(Language language, TextLayout layout) {
-  const std::size_t width = layout == TextLayout::kTerminal ? kTerminalWidth : kBoxWidth;
+  const bool terminal = layout == TextLayout::kTerminal;
+  const std::size_t width = terminal ? kTerminalWidth : kBoxWidth;
   std::string text = Forms(language, layout) + '\n';
   const std::string folder(kOutputFolder);
-  const std::string paragraphs[] = {
-      Say(language, Message::kHelpIntro, {TOLVANE_PRODUCT_NAME}),
-      Say(language, Message::kHelpBreakLines),
-      Say(language, Message::kHelpHeadings),
-      Say(language, Message::kHelpChapterFiles, {folder}),
-  };
+  // A box must fit a screen 768 pixels high: it tells the rules in short,
+  // the footer with the chapter files.
+  std::vector<std::string> paragraphs = {
+      Say(language, Message::kHelpIntro, {TOLVANE_PRODUCT_NAME})};
+  if (terminal) {
+    paragraphs.push_back(Say(language, Message::kHelpBreakLines));
+    paragraphs.push_back(Say(language, Message::kHelpHeadings));
+    paragraphs.push_back(Say(language, Message::kHelpChapterFiles, {folder}));
+  } else {
+    paragraphs.push_back(Say(language, Message::kHelpBoxBreakLines));
+    paragraphs.push_back(Say(language, Message::kHelpBoxHeadings));
+  }
   for (const std::string& paragraph : paragraphs) {
     AddParagraph(text, paragraph, width, language);
     text += '\n';
   }
   // The footer, as it stands in the files: on a line of its own, whole.
-  AddParagraph(text, Say(language, Message::kHelpFooter), width, language);
-  text += (layout == TextLayout::kTerminal ? "  " : "") + FooterLine() + "\n\n";
+  AddParagraph(text,
+               terminal ? Say(language, Message::kHelpFooter)
+                        : Say(language, Message::kHelpBoxChapterFiles, {folder}),
+               width, language);
+  text += (terminal ? "  " : "") + FooterLine() + "\n\n";
   text += Say(language, Message::kHelpOptionsTitle) + '\n';
-  if (layout == TextLayout::kTerminal) {
+  if (terminal) {
     AddColumns(text, Options(language, layout), language);
   } else {
     AddRuns(text, Options(language, layout), language);
   }
   text += '\n' + Say(language, Message::kHelpExamplesTitle) + '\n';
   AddExamples(text, Examples(language, layout), language, layout);
+  if (!terminal) {
+    text += '\n';
+    AddParagraph(text, Say(language, Message::kHelpBoxGuide), width, language);
+  }
   return text;
 }
 

@@ -97,7 +97,9 @@ TEST(HelpText, AnOptionsTextHasNoColonOfItsOwnToFollowTheOnesColon) {
        {Message::kHelpOptionNovel, Message::kHelpOptionNovelDropped, Message::kHelpOptionList,
         Message::kHelpOptionHeading, Message::kHelpOptionBreak, Message::kHelpOptionEncoding,
         Message::kHelpOptionFooter, Message::kHelpOptionNoFooter, Message::kHelpOptionHelp,
-        Message::kHelpOptionVersion}) {
+        Message::kHelpOptionVersion, Message::kHelpBoxOptionNovel, Message::kHelpBoxOptionList,
+        Message::kHelpBoxOptionHeading, Message::kHelpBoxOptionBreak,
+        Message::kHelpBoxOptionEncoding}) {
     for (const Language language : {Language::kChinese, Language::kEnglish}) {
       const std::string_view text = RawText(language, option);
       EXPECT_EQ(text.find("："), std::string_view::npos) << text;

@@ -69,9 +69,20 @@ enum class Message {
   kHelpOptionVersion,
   kHelpExamplesTitle,
   kHelpExampleHere,
-  kHelpExampleNamed,        ///< {0} the folder the chapters go to
-  kHelpTermAndText,         ///< {0} an option, {1} what it does, on one line
-  kHelpTwoNames,            ///< {0} an option's short name, {1} its long one
+  kHelpExampleNamed,  ///< {0} the folder the chapters go to
+  kHelpTermAndText,   ///< {0} an option, {1} what it does, on one line
+  kHelpTwoNames,      ///< {0} an option's short name, {1} its long one
+  // The help as a box shows it, shorter than a terminal's, since a box must
+  // fit a small screen: the rest is in the guide beside the program.
+  kHelpBoxBreakLines,
+  kHelpBoxHeadings,
+  kHelpBoxChapterFiles,  ///< {0} the output folder's name; the footer line follows
+  kHelpBoxOptionNovel,   ///< with kHelpOptionNovelDropped after it
+  kHelpBoxOptionList,
+  kHelpBoxOptionHeading,
+  kHelpBoxOptionBreak,
+  kHelpBoxOptionEncoding,
+  kHelpBoxGuide,            ///< where the rest is told
   kRefusalTakesNoValue,     ///< {0} the option
   kRefusalNeedsValue,       ///< {0} the option
   kRefusalGivenTwice,       ///< {0} the option

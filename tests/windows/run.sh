@@ -289,7 +289,7 @@ message_case() {  # name, exit code, text the box holds, arguments...
 }
 message_case "--version box" 0 "Tolvane $version" --version
 message_case "--help box" 0 "Break lines: a line of exactly 21 characters" --help
-message_case "--help box names the options" 0 "--heading=REGEX: your own heading rule" --help
+message_case "--help box names the options" 0 "--heading=REGEX: a line that matches starts a chapter" --help
 message_case "refused option box" 2 'unknown option "--split"' --split
 message_case "two novels refused" 2 "names 2 files" 青石镇的春天.txt 青石镇的春天.txt
 
