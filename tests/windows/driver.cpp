@@ -8,13 +8,14 @@
 //       must hold <input>'s files unchanged and, as "单独章节", exactly the
 //       files of <expected>\单独章节.
 //   driver fail    <tolvane.exe> <work> <input> <fragment>
-//       A run that fails after the notice: an error box whose text holds
+//       A run that fails after the notice: an error box (the error icon)
+//       whose text holds
 //       <fragment> ("{work}" stands for the working folder's full path), exit
 //       code 1, and no chapter file written.
 //   driver warn    <tolvane.exe> <work> <input> <fragment>
 //       A run that succeeds with a result that looks wrong: after the
-//       notice, one warning box whose text holds <fragment>, then exit code
-//       0.
+//       notice, one warning box (the warning icon) whose text holds
+//       <fragment>, then exit code 0.
 //   driver long    <tolvane.exe> <work> <input> <progress> <fragment>
 //       A long run that ends in a warning: after the notice, the progress
 //       window (caption "Tolvane", a progress bar, a text holding
@@ -28,7 +29,11 @@
 //       must stay as it was.
 //   driver message <tolvane.exe> <work> <exit code> <fragment> <argument>...
 //       A run with these arguments: one box holding <fragment>, then that
-//       exit code, and nothing changed in <work>.
+//       exit code, and nothing changed in <work>. The box's icon is told by
+//       the code: information for 0, warning for a refusal (2), error for 1.
+//
+// Every box after the notice must show OK alone and fit a screen 768
+// pixels high.
 //   driver hide    <file>...
 //       Marks each file hidden, as Windows tools and users do, and checks
 //       that the system now reports it so.
@@ -70,6 +75,10 @@ constexpr const wchar_t* kNoticeText = L"单独章节创建完成,请查看<单�
 constexpr DWORD kBoxTimeoutMs = 30000;
 constexpr DWORD kExitTimeoutMs = 60000;
 constexpr DWORD kCloseTimeoutMs = 10000;
+
+// The tallest a box may be at 96 DPI: a screen 768 pixels high, less a
+// taskbar.
+constexpr int kTallestBox = 700;
 
 /// The failed checks of one run.
 class Checks {
@@ -132,10 +141,26 @@ void Dismiss(HWND box, const std::optional<BoxButton>& ok, Checks& checks,
                 which + ": did not close on OK");
 }
 
-/// Checks that `box` came, with caption "Tolvane", an icon, `fragment` in
-/// its text and OK as its only button, then presses OK.
+int ScreenDpi() {
+  int dpi = 96;
+  if (const HDC screen = GetDC(nullptr)) {
+    dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+  }
+  return dpi > 0 ? dpi : 96;
+}
+
+/// The icon of the box that a run ending with `exitCode` shows: a refusal
+/// warns, a failure is an error, and what was asked for informs.
+std::string IconOfExit(DWORD exitCode) {
+  return exitCode == 0 ? "information" : exitCode == 2 ? "warning" : "error";
+}
+
+/// Checks that `box` came, with caption "Tolvane", the system's `icon`,
+/// `fragment` in its text and OK as its only button, whole on the screen,
+/// then presses OK.
 void CheckAndDismissBox(const std::optional<HWND>& box, const std::wstring& fragment,
-                        Checks& checks, const std::string& what) {
+                        const std::string& icon, Checks& checks, const std::string& what) {
   if (!box) {
     checks.Expect(false, "no " + what);
     return;
@@ -144,7 +169,16 @@ void CheckAndDismissBox(const std::optional<HWND>& box, const std::wstring& frag
   checks.Expect(contents.caption == kTitle, what + " caption " + Quote(contents.caption));
   checks.Expect(contents.text.find(fragment) != std::wstring::npos,
                 what + " text " + Quote(contents.text) + " lacks " + Quote(fragment));
-  checks.Expect(contents.hasIcon, what + " shows no icon");
+  checks.Expect(contents.icon == icon, what + " shows " +
+                                           (contents.hasIcon ? contents.icon : "no icon") +
+                                           ", expected the " + icon + " icon");
+  // A box taller than the screen hides its OK button; the smallest screen
+  // that is still common is 768 pixels high at 96 DPI.
+  const RECT& frame = contents.frame;
+  const int height = MulDiv(frame.bottom - frame.top, 96, ScreenDpi());
+  checks.Expect(height <= kTallestBox, what + " is " + std::to_string(height) +
+                                           " pixels high at 96 DPI, more than " +
+                                           std::to_string(kTallestBox));
   Dismiss(*box, OnlyOkButton(contents, checks, what), checks, what);
 }
 
@@ -258,7 +292,7 @@ int RunFail(const std::wstring& exe, const std::wstring& work, const std::wstrin
     return checks.Report();
   }
   const std::optional<HWND> error = WaitForMessageBox(child.Id(), kBoxTimeoutMs, *notice);
-  CheckAndDismissBox(error, fragment, checks, "error box");
+  CheckAndDismissBox(error, fragment, "error", checks, "error box");
   ExpectEnd(child, error.value_or(*notice), 1, checks);
   CheckMainWindowNeverShown(mainWindow, checks);
   checks.ExpectTree(atNotice, ReadTree(work), "after the run");
@@ -284,7 +318,7 @@ int RunWarned(const std::wstring& exe, const std::wstring& work, const std::wstr
     beforeWarning(child, checks);
   }
   const std::optional<HWND> warning = WaitForMessageBox(child.Id(), kExitTimeoutMs, *notice);
-  CheckAndDismissBox(warning, fragment, checks, "warning box");
+  CheckAndDismissBox(warning, fragment, "warning", checks, "warning box");
   ExpectEnd(child, warning.value_or(*notice), 0, checks);
   return checks.Report();
 }
@@ -348,7 +382,7 @@ int RunMessage(const std::wstring& exe, const std::wstring& work, DWORD expected
   const FolderTree before = ReadTree(work);
   ChildProcess child(exe, arguments, work);
   const std::optional<HWND> box = WaitForMessageBox(child.Id(), kBoxTimeoutMs);
-  CheckAndDismissBox(box, fragment, checks, "message box");
+  CheckAndDismissBox(box, fragment, IconOfExit(expectedCode), checks, "message box");
   ExpectEnd(child, box.value_or(nullptr), expectedCode, checks);
   checks.ExpectTree(before, ReadTree(work), "after the run");
   return checks.Report();

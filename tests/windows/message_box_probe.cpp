@@ -74,6 +74,117 @@ bool ProcessAlive(DWORD processId) {
   return alive;
 }
 
+/// 32-bit pixels (0x00RRGGBB) of a `width` x `height` bitmap selected
+/// into `dc`.
+std::vector<DWORD> PixelsOf(HDC dc, HBITMAP bitmap, int width, int height) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;  // top row first
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  std::vector<DWORD> pixels(static_cast<std::size_t>(width) * height);
+  if (GetDIBits(dc, bitmap, 0, height, pixels.data(), &info, DIB_RGB_COLORS) != height) {
+    pixels.clear();
+  }
+  for (DWORD& pixel : pixels) {
+    pixel &= 0xFFFFFF;
+  }
+  return pixels;
+}
+
+/// The pixels of the screen in `area`, or nothing.
+std::vector<DWORD> ScreenPixels(const RECT& area) {
+  const int width = area.right - area.left;
+  const int height = area.bottom - area.top;
+  std::vector<DWORD> pixels;
+  const HDC screen = GetDC(nullptr);
+  const HDC memory = CreateCompatibleDC(screen);
+  const HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+  const HGDIOBJ old = SelectObject(memory, bitmap);
+  if (BitBlt(memory, 0, 0, width, height, screen, area.left, area.top, SRCCOPY)) {
+    SelectObject(memory, old);
+    pixels = PixelsOf(memory, bitmap, width, height);
+  } else {
+    SelectObject(memory, old);
+  }
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  return pixels;
+}
+
+/// The pixels of `icon`, drawn at its own size on a ground of `ground`
+/// (0x00RRGGBB) in a `width` x `height` bitmap, as an icon control draws it.
+std::vector<DWORD> IconPixels(HICON icon, int width, int height, DWORD ground) {
+  const HDC screen = GetDC(nullptr);
+  const HDC memory = CreateCompatibleDC(screen);
+  const HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+  const HGDIOBJ old = SelectObject(memory, bitmap);
+  const HBRUSH brush = CreateSolidBrush(RGB(ground >> 16, (ground >> 8) & 0xFF, ground & 0xFF));
+  const RECT all{0, 0, width, height};
+  FillRect(memory, &all, brush);
+  DeleteObject(brush);
+  DrawIconEx(memory, 0, 0, icon, 0, 0, 0, nullptr, DI_NORMAL | DI_DEFAULTSIZE);
+  SelectObject(memory, old);
+  std::vector<DWORD> pixels = PixelsOf(memory, bitmap, width, height);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  return pixels;
+}
+
+bool Near(DWORD a, DWORD b) {
+  for (int shift = 0; shift < 24; shift += 8) {
+    const int difference =
+        static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
+    if (difference > 8 || difference < -8) {
+      return false;
+    }
+  }
+  return true;
+}
+
+/// Which of the system's icons the icon control `control` shows, told by
+/// its pixels on the screen: the icon handle is the other process's own,
+/// not one this process could compare (under Wine it is not).
+std::string IconShown(HWND control) {
+  const struct {
+    LPCSTR id;  // the number the IDI_ names stand for, in either character set
+    const char* name;
+  } icons[] = {{IDI_WARNING, "warning"},
+               {IDI_ERROR, "error"},
+               {IDI_INFORMATION, "information"},
+               {IDI_QUESTION, "question"}};
+  RECT area{};
+  GetWindowRect(control, &area);
+  const int width = area.right - area.left;
+  const int height = area.bottom - area.top;
+  if (width <= 0 || height <= 0) {
+    return "an icon of no size";
+  }
+  // The box may not be drawn yet when it is first seen.
+  for (int attempt = 0; attempt < 20; ++attempt, Sleep(kPollMs)) {
+    const std::vector<DWORD> shown = ScreenPixels(area);
+    if (shown.empty()) {
+      continue;
+    }
+    for (const auto& known : icons) {
+      const std::vector<DWORD> drawn =
+          IconPixels(LoadIconA(nullptr, known.id), width, height, shown.front());
+      std::size_t alike = 0;
+      for (std::size_t i = 0; i < drawn.size() && i < shown.size(); ++i) {
+        alike += Near(drawn[i], shown[i]) ? 1 : 0;
+      }
+      if (!drawn.empty() && alike * 100 >= drawn.size() * 98) {
+        return known.name;
+      }
+    }
+  }
+  return "another icon";
+}
+
 }  // namespace
 
 std::wstring WindowText(HWND window) {
@@ -105,6 +216,7 @@ std::optional<HWND> WaitForMessageBox(DWORD processId, DWORD timeoutMs, HWND oth
 BoxContents ReadMessageBox(HWND box) {
   BoxContents contents;
   contents.caption = WindowText(box);
+  GetWindowRect(box, &contents.frame);
   for (HWND child : ChildWindows(box)) {
     const std::wstring className = ClassOf(child);
     const LONG_PTR style = GetWindowLongPtrW(child, GWL_STYLE);
@@ -117,7 +229,10 @@ BoxContents ReadMessageBox(HWND box) {
       if ((style & SS_TYPEMASK) == SS_ICON) {
         DWORD_PTR icon = 0;
         SendMessageTimeoutW(child, STM_GETICON, 0, 0, SMTO_ABORTIFHUNG, 1000, &icon);
-        contents.hasIcon = contents.hasIcon || icon != 0;
+        if (icon != 0) {
+          contents.hasIcon = true;
+          contents.icon = IconShown(child);
+        }
       } else if (std::wstring text = WindowText(child); !text.empty()) {
         contents.text += text;
       }

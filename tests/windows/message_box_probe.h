@@ -24,6 +24,10 @@ struct BoxContents {
   std::wstring text;               // the message, from its text control
   std::vector<BoxButton> buttons;  // only the visible ones
   bool hasIcon = false;
+  /// The icon, as the system's icons are known: "warning", "error",
+  /// "information", "question", "another icon" or "" for none.
+  std::string icon;
+  RECT frame{};  // the box's outer rectangle on the screen
 };
 
 /// Waits at most `timeoutMs` for a visible dialog-class ("#32770") window of

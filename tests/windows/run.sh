@@ -17,7 +17,8 @@
 # {work} for the working folder); a few prepared here with hard links,
 # links to folders and a hidden file; long novels whose result is warned of,
 # one of them a long run that shows its progress window; the boxes of
-# --version, --help and refused arguments;
+# --version, --help and refused arguments, each with its icon and no taller
+# than a small screen;
 # novels named on the command line and dropped onto the exe; the version
 # resource, the manifest and the icon; the executable's format; the zip
 # made for Windows users.
@@ -317,6 +318,11 @@ if localedef -i zh_CN -f UTF-8 "$tmp/locales/zh_CN.UTF-8" >"$tmp/localedef.log" 
   input=$tmp/inputs/long_one_chapter
   chinese warn_case "warning: a long novel of one chapter, Chinese user" \
     "“novel.txt”超过 10 万字，却只切出一章"
+  input=$tmp/inputs/long_run_uneven
+  fresh_work "$input"
+  chinese run_driver "progress window on a long run, then the warning, Chinese user" long \
+    "$exe_w" "$(windows_path "$work")" "$(windows_path "$input")" "，已写 " \
+    "但第 5001 章（5001.txt）占了全书一半以上"
 else
   fail "Chinese locale for Wine" "$(tail -n 5 "$tmp/localedef.log")"
 fi
