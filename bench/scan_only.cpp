@@ -13,26 +13,11 @@
 #include <sstream>
 #include <string>
 
+#include "bench/memory_source.h"
 #include "platform/platform.h"
 #include "split/scan_chapters.h"
 
 namespace {
-
-class MemorySource : public tolvane::ByteSource {
- public:
-  explicit MemorySource(const std::string& bytes) : bytes_(bytes) {}
-  std::size_t Read(char* buffer, std::size_t capacity) override {
-    const std::size_t count = std::min(capacity, bytes_.size() - at_);
-    bytes_.copy(buffer, count, at_);
-    at_ += count;
-    return count;
-  }
-  void Rewind() override { at_ = 0; }
-
- private:
-  const std::string& bytes_;
-  std::size_t at_ = 0;
-};
 
 class NoOutput : public tolvane::FileOutput {
  public:

@@ -60,11 +60,22 @@ constexpr std::array<Text, 23> kSectionWords = {
     U"后记", U"後記",     U"终章",     U"終章",     U"最终章",   U"最終章",   U"大结局",  U"大結局",
     U"番外", U"上架感言", U"完本感言", U"完结感言", U"完結感言", U"新书感言", U"新書感言"};
 
+constexpr Text kStartWords = U"第正VvCc☆（(序楔引前尾后後终終最大番上完新";
+constexpr Text kDigits = U"0123456789０１２３４５６７８９";
+
 /// True for a character a heading can start with, once its blanks and
-/// decoration are dropped: most lines of a novel are settled by it.
+/// decoration are dropped.
 bool CanStartHeading(char32_t code) {
-  static constexpr CharSet kStarts{U"第正VvCc☆（(序楔引前尾后後终終最大番上完新", kNumerals};
+  static constexpr CharSet kStarts{kStartWords, kNumerals};
   return kStarts.Has(code) || IsDigit(code);
+}
+
+/// True for the first character after a line's blanks when the line may be
+/// a heading: one it can start with, or decoration. Most lines of a novel
+/// are settled by this one lookup.
+bool MayLeadHeading(char32_t code) {
+  static constexpr CharSet kLeads{kStartWords, kNumerals, kDigits, kDecoration, U" \t\u3000"};
+  return kLeads.Has(code);
 }
 
 /// True when `rest` is empty or starts with a character that is no Chinese
@@ -229,6 +240,53 @@ HeadingLine ReadShape(Text text) {
   return line.value_or(HeadingLine{});
 }
 
+/// The rest of ReadHeadingIn, for a line whose first character after its
+/// blanks, `ch` at `pos`, may lead a heading: out of line, so that the
+/// test every line takes stays small.
+template <typename Steps>
+[[gnu::noinline]] HeadingLine ReadHeadingFrom(std::string_view line, std::size_t pos, TextChar ch,
+                                              const Encoding& encoding) {
+  // Decoration, and blanks among it.
+  while (IsBlankOrDecoration(ch.code)) {
+    pos += ch.length;
+    if (pos == line.size()) {
+      return {};
+    }
+    ch = Steps::CharAt(encoding, line, pos);
+  }
+  if (!CanStartHeading(ch.code)) {
+    return {};
+  }
+  // The heading from its first character to its last that is no blank or
+  // decoration: at most kLongestHeading of them, however many blanks and
+  // decoration follow. Most lines that start like a heading are prose, far
+  // longer: the characters past the longest heading are looked at first,
+  // with only the lengths of those before them counted.
+  std::size_t limit = pos;  // where the character after the longest heading starts
+  for (std::size_t count = 0; limit < line.size() && count < kLongestHeading; ++count) {
+    limit += Steps::Length(line, limit);
+  }
+  for (std::size_t after = limit; after < line.size();) {
+    if (const std::size_t blank = Steps::BlankLength(line, after)) {
+      after += blank;
+      continue;
+    }
+    ch = Steps::CharAt(encoding, line, after);
+    if (!IsBlankOrDecoration(ch.code)) return {};
+    after += ch.length;
+  }
+  std::array<char32_t, kLongestHeading> text;
+  std::size_t count = 0;   // characters read
+  std::size_t length = 0;  // characters up to the last that is no blank or decoration
+  while (pos < limit) {
+    ch = Steps::CharAt(encoding, line, pos);
+    pos += ch.length;
+    text[count++] = ch.code;
+    if (!IsBlankOrDecoration(ch.code)) length = count;
+  }
+  return ReadShape(Text(text.data(), length));
+}
+
 /// ReadHeading in the steps of one encoding: most lines of a novel start
 /// with blanks and then a character no heading starts with, and are
 /// settled by it; the blanks are stepped over undecoded, and every
@@ -236,36 +294,19 @@ HeadingLine ReadShape(Text text) {
 template <typename Steps>
 HeadingLine ReadHeadingIn(std::string_view line, const Encoding& encoding) {
   std::size_t pos = 0;
-  TextChar ch{0, 0};
   while (pos < line.size()) {
-    if (const std::size_t blank = Steps::BlankLength(line, pos)) {
-      pos += blank;
-      continue;
-    }
-    ch = Steps::CharAt(encoding, line, pos);
-    if (!IsBlankOrDecoration(ch.code)) break;
-    pos += ch.length;
+    const std::size_t blank = Steps::BlankLength(line, pos);
+    if (blank == 0) break;
+    pos += blank;
   }
-  if (pos == line.size() || !CanStartHeading(ch.code)) {
+  if (pos == line.size()) {
     return {};
   }
-  // The heading from its first character to its last that is no blank or
-  // decoration: at most kLongestHeading of them, however many blanks and
-  // decoration follow.
-  std::array<char32_t, kLongestHeading> text;
-  std::size_t count = 0;   // characters read
-  std::size_t length = 0;  // characters up to the last that is no blank or decoration
-  while (pos < line.size()) {
-    ch = Steps::CharAt(encoding, line, pos);
-    pos += ch.length;
-    if (count < kLongestHeading) text[count] = ch.code;
-    ++count;
-    if (!IsBlankOrDecoration(ch.code)) {
-      length = count;
-      if (length > kLongestHeading) return {};
-    }
+  const TextChar ch = Steps::CharAt(encoding, line, pos);
+  if (!MayLeadHeading(ch.code)) {
+    return {};
   }
-  return ReadShape(Text(text.data(), length));
+  return ReadHeadingFrom<Steps>(line, pos, ch, encoding);
 }
 
 }  // namespace

@@ -12,7 +12,9 @@
 #include <cstring>
 #include <string_view>
 
+#include "split/byte_search.h"
 #include "split/encoding.h"
+#include "split/gb18030_table.h"
 
 namespace tolvane::char_steps {
 
@@ -20,28 +22,18 @@ inline unsigned ByteAt(std::string_view text, std::size_t pos) {
   return static_cast<unsigned char>(text[pos]);
 }
 
-/// True when `text` holds `byte`, searched for with the C library's
-/// memchr, which looks at many bytes at a time.
-inline bool Holds(std::string_view text, char byte) {
-  return !text.empty() && std::memchr(text.data(), byte, text.size()) != nullptr;
-}
-
-/// True when `text` holds `first` followed by `second` or `orSecond`.
-inline bool HoldsPair(std::string_view text, char first, char second, char orSecond) {
-  for (std::size_t pos = text.find(first); pos != std::string_view::npos;
-       pos = text.find(first, pos + 1)) {
-    if (pos + 1 < text.size() && (text[pos + 1] == second || text[pos + 1] == orSecond)) {
-      return true;
-    }
-  }
-  return false;
-}
-
 struct Gb18030 {
-  /// encoding.CharAt(text, pos), with a character of one byte told inline.
+  /// encoding.CharAt(text, pos), with a character of one or two bytes told
+  /// inline.
   static TextChar CharAt(const Encoding& encoding, std::string_view text, std::size_t pos) {
     const unsigned lead = ByteAt(text, pos);
     if (lead < 0x80) return {1, char32_t{lead}};
+    if (lead != 0xFF && lead != 0x80 && pos + 1 < text.size()) {
+      const unsigned trail = ByteAt(text, pos + 1);
+      if ((trail >= 0x40 && trail <= 0x7E) || (trail >= 0x80 && trail <= 0xFE)) {
+        return {2, encoding.Gb18030Characters()->PairCode(lead, trail)};
+      }
+    }
     return encoding.CharAt(text, pos);
   }
   /// CharAt(text, pos).length.
@@ -81,7 +73,7 @@ struct Gb18030 {
   }
   /// True when `text` may hold a marker: its bytes are in it at all.
   static bool MayHoldMarker(std::string_view text) {
-    return Holds(text, 'U') || Holds(text, 'u') || HoldsPair(text, '\xA3', '\xD5', '\xF5');
+    return byte_search::FindByteOrSequence(text, 'U', 'u', "\xA3\xD5", "\xA3\xF5") < text.size();
   }
   /// True when a character surely starts at `pos`, whatever came before.
   static bool SurelyStartsAt(std::string_view text, std::size_t pos) {
@@ -125,7 +117,10 @@ struct Utf8 {
   static std::size_t BlankLength(std::string_view text, std::size_t pos) {
     const unsigned byte = ByteAt(text, pos);
     if (byte == ' ' || byte == '\t') return 1;
-    return text.substr(pos, 3) == "\xE3\x80\x80" ? 3 : 0;
+    return byte == 0xE3 && pos + 2 < text.size() && ByteAt(text, pos + 1) == 0x80 &&
+                   ByteAt(text, pos + 2) == 0x80
+               ? 3
+               : 0;
   }
   static bool IsMarker(std::string_view text, std::size_t pos, std::size_t length) {
     if (length == 1) return text[pos] == 'U' || text[pos] == 'u';
@@ -133,13 +128,8 @@ struct Utf8 {
            (text.substr(pos, 3) == "\xEF\xBC\xB5" || text.substr(pos, 3) == "\xEF\xBD\x95");
   }
   static bool MayHoldMarker(std::string_view text) {
-    if (Holds(text, 'U') || Holds(text, 'u')) return true;
-    for (std::size_t pos = text.find('\xEF'); pos != std::string_view::npos;
-         pos = text.find('\xEF', pos + 1)) {
-      const std::string_view bytes = text.substr(pos, 3);
-      if (bytes == "\xEF\xBC\xB5" || bytes == "\xEF\xBD\x95") return true;
-    }
-    return false;
+    return byte_search::FindByteOrSequence(text, 'U', 'u', "\xEF\xBC\xB5", "\xEF\xBD\x95") <
+           text.size();
   }
   static bool SurelyStartsAt(std::string_view text, std::size_t pos) {
     return pos == 0 || AlwaysStarts(text, pos);
@@ -153,7 +143,13 @@ struct Utf16 {
     constexpr std::size_t kHigh = kBigEndian ? 0 : 1;
     return ByteAt(text, pos + kHigh) << 8 | ByteAt(text, pos + 1 - kHigh);
   }
+  /// encoding.CharAt(text, pos), with a unit that is no surrogate told
+  /// inline.
   static TextChar CharAt(const Encoding& encoding, std::string_view text, std::size_t pos) {
+    if (pos + 2 <= text.size()) {
+      const unsigned unit = Unit(text, pos);
+      if (unit < 0xD800 || unit > 0xDFFF) return {2, char32_t{unit}};
+    }
     return encoding.CharAt(text, pos);
   }
   static bool IsHigh(unsigned unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
@@ -175,7 +171,7 @@ struct Utf16 {
     return unit == 'U' || unit == 'u' || unit == 0xFF35 || unit == 0xFF55;
   }
   static bool MayHoldMarker(std::string_view text) {
-    return Holds(text, 'U') || Holds(text, 'u') || Holds(text, '5');
+    return byte_search::FindAnyOf(text, 0, 'U', 'u', '5') < text.size();
   }
   /// Characters start on even bytes only; one starts wherever the unit
   /// before is no high surrogate, since none can reach over it.

@@ -1,5 +1,7 @@
 #include "split/cut_choice.h"
 
+#include <algorithm>
+
 #include "split/chapter_break.h"
 
 namespace tolvane {
@@ -11,12 +13,16 @@ void CutCensus::Count(std::string_view line) {
     ++sections_;
     return;
   }
-  const bool numbered = heading.kind == HeadingLine::Kind::kNumbered;
-  const bool text = numbered || !IsBlank(line, encoding_);
+  if (heading.kind != HeadingLine::Kind::kNumbered) {
+    // Most lines: they only bring the next heading further apart from the
+    // last, and once that is far enough in every family they change nothing.
+    if (!allApart_ && !IsBlank(line, encoding_)) CountText();
+    return;
+  }
   for (std::size_t index = 0; index < tallies_.size(); ++index) {
     Tally& tally = tallies_[index];
     const auto family = static_cast<HeadingFamily>(index);
-    if (numbered && BelongsTo(heading, family) && tally.sequence.Fits(heading)) {
+    if (BelongsTo(heading, family) && tally.sequence.Fits(heading)) {
       const auto level = static_cast<std::size_t>(heading.level);
       ++tally.inLevel[level];
       // Numbers start afresh below a volume or chapter heading.
@@ -38,16 +44,27 @@ void CutCensus::Count(std::string_view line) {
         }
         tally.textSince = 0;
       }
-    } else if (text && tally.textSince < kApart) {
+    } else if (tally.textSince < kApart) {
       ++tally.textSince;
     }
   }
+  NoteApart();
 }
 
 void CutCensus::CountLongLine() {
+  if (!allApart_) CountText();
+}
+
+void CutCensus::CountText() {
   for (Tally& tally : tallies_) {
     if (tally.textSince < kApart) ++tally.textSince;
   }
+  NoteApart();
+}
+
+void CutCensus::NoteApart() {
+  allApart_ = std::all_of(tallies_.begin(), tallies_.end(),
+                          [](const Tally& tally) { return tally.textSince >= kApart; });
 }
 
 Cut CutCensus::Choose() const {

@@ -58,10 +58,17 @@ class CutCensus {
     std::int64_t textSince = kApart;  // lines of text since the last in order
   };
 
+  /// Counts a line of text that is no heading.
+  void CountText();
+  /// Sets allApart_ from the tallies.
+  void NoteApart();
+
   Encoding encoding_;
   std::array<Tally, kHeadingFamilies> tallies_;
   std::int64_t breaks_ = 0;
   std::int64_t sections_ = 0;
+  /// Every tally's textSince is kApart: a line of text changes none.
+  bool allApart_ = true;
 };
 
 }  // namespace tolvane

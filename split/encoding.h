@@ -73,6 +73,10 @@ class Encoding {
   /// A character is never read past the end of `text`.
   TextChar CharAt(std::string_view text, std::size_t pos) const;
 
+  /// The table of a GB18030 encoding's characters, for the scan's own
+  /// inline steps (see char_steps::Gb18030); null in other encodings.
+  const Gb18030Table* Gb18030Characters() const { return gb18030_.get(); }
+
   /// The code unit at `pos` (pos + UnitSize() <= text.size()).
   char32_t UnitAt(std::string_view text, std::size_t pos) const;
 

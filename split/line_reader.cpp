@@ -1,13 +1,8 @@
 #include "split/line_reader.h"
 
-#include <algorithm>
-#include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
+#include "split/byte_search.h"
 #include "split/char_steps.h"
 
 namespace tolvane {
@@ -57,58 +52,21 @@ LineReader::LineReader(InputBuffer& input, const Encoding& encoding, std::size_t
 
 namespace {
 
-/// True when one of the eight bytes of `word` is CR or LF.
-bool HoldsCrOrLf(std::uint64_t word) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101;
-  constexpr std::uint64_t kHighs = 0x8080808080808080;
-  const std::uint64_t lf = word ^ (kOnes * '\n');
-  const std::uint64_t cr = word ^ (kOnes * '\r');
-  return (((lf - kOnes) & ~lf) | ((cr - kOnes) & ~cr)) & kHighs;
-}
-
-/// The first position from `pos` on, in steps of eight bytes, whose eight
-/// bytes hold a CR or LF byte; or the last such step that fits in `data`.
-std::size_t SkipToCrOrLf(std::string_view data, std::size_t pos) {
-#if defined(__SSE2__)
-  const __m128i lf = _mm_set1_epi8('\n');
-  const __m128i cr = _mm_set1_epi8('\r');
-  for (; pos + 16 <= data.size(); pos += 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data.data() + pos));
-    const __m128i hits = _mm_or_si128(_mm_cmpeq_epi8(bytes, lf), _mm_cmpeq_epi8(bytes, cr));
-    const int mask = _mm_movemask_epi8(hits);
-    if (mask != 0) {
-      return (mask & 0xFF) != 0 ? pos : pos + 8;
-    }
-  }
-#endif
-  for (std::uint64_t word; pos + sizeof word <= data.size(); pos += sizeof word) {
-    std::memcpy(&word, data.data() + pos, sizeof word);
-    if (HoldsCrOrLf(word)) {
-      break;
-    }
-  }
-  return pos;
-}
-
-/// The first CR or LF code unit of UTF-16 `data` at or after `from`, many
-/// bytes at a time: a CR or LF byte is often half of another unit (U+4E0A
-/// 上 ends in 0A), so each hit is checked unit by unit.
+/// The first CR or LF code unit of UTF-16 `data` at or after `from`: a CR
+/// or LF byte is often half of another unit (U+4E0A 上 ends in 0A), so the
+/// unit of each such byte is checked.
 template <typename Steps>
 std::size_t FindUtf16CrOrLf(std::string_view data, std::size_t from) {
-  std::size_t pos = from;
-  for (;;) {
-    pos = SkipToCrOrLf(data, pos);
-    // The units of the eight bytes that hold such a byte, or of the last.
-    const std::size_t end = std::min(pos + 8, data.size());
-    for (; pos + 2 <= end; pos += 2) {
-      const unsigned unit = Steps::Unit(data, pos);
-      if (unit == '\n' || unit == '\r') {
-        return pos;
-      }
-    }
-    if (pos + 2 > data.size()) {
+  for (std::size_t pos = from;;) {
+    const std::size_t unit = byte_search::FindCrOrLf(data, pos) / 2 * 2;
+    if (unit + 2 > data.size()) {
       return data.size();
     }
+    const unsigned code = Steps::Unit(data, unit);
+    if (code == '\n' || code == '\r') {
+      return unit;
+    }
+    pos = unit + 2;
   }
 }
 
@@ -116,25 +74,7 @@ std::size_t FindUtf16CrOrLf(std::string_view data, std::size_t from) {
 
 std::size_t LineReader::FindCrOrLf(std::string_view data, std::size_t from) const {
   if (unit_ == 1) {
-    // The search for line ends is most of the work of reading a novel, so
-    // it is left to memchr, which looks at many bytes at a time: in windows,
-    // so that a novel whose lines end in CR alone is not searched to the
-    // end of the buffer for an LF at every line.
-    constexpr std::size_t kWindow = 512;
-    for (std::size_t pos = from; pos < data.size(); pos += kWindow) {
-      const char* window = data.data() + pos;
-      const std::size_t size = std::min(kWindow, data.size() - pos);
-      const void* lf = std::memchr(window, '\n', size);
-      const std::size_t beforeLf =
-          lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - window) : size;
-      if (const void* cr = std::memchr(window, '\r', beforeLf)) {
-        return pos + static_cast<std::size_t>(static_cast<const char*>(cr) - window);
-      }
-      if (lf) {
-        return pos + beforeLf;
-      }
-    }
-    return data.size();
+    return byte_search::FindCrOrLf(data, from);
   }
   if (encoding_.kind() == Encoding::Kind::kUtf16Le) {
     return FindUtf16CrOrLf<char_steps::Utf16<false>>(data, from);
@@ -162,7 +102,7 @@ std::optional<LineReader::LineEnd> LineReader::FindLineEnd() {
       return std::nullopt;
     }
     scanned_ = at;
-    if (encoding_.UnitAt(data, at) == '\n') {
+    if (IsLf(data, at)) {
       return LineEnd{at, unit_};
     }
     const bool nextUnitRead = at + 2 * unit_ <= data.size();
@@ -170,7 +110,7 @@ std::optional<LineReader::LineEnd> LineReader::FindLineEnd() {
       input_.ReadMore();
       continue;
     }
-    const bool crLf = nextUnitRead && encoding_.UnitAt(data, at + unit_) == '\n';
+    const bool crLf = nextUnitRead && IsLf(data, at + unit_);
     return LineEnd{at, (crLf ? 2 : 1) * unit_};
   }
 }
@@ -196,6 +136,22 @@ void LineReader::TakeLine(std::size_t length, std::size_t endLength, LinePiece& 
 }
 
 bool LineReader::NextLine(LinePiece& piece) {
+  if (!inLongLine_) {
+    // Most lines: one search finds the end of a whole line already read.
+    const std::string_view data = input_.Unread();
+    const std::size_t at = FindCrOrLf(data, scanned_);
+    if (at < data.size() && at <= longestWholeLine_) {
+      if (IsLf(data, at)) {
+        TakeLine(at, unit_, piece);
+        return true;
+      }
+      if (at + 2 * unit_ <= data.size()) {
+        TakeLine(at, (IsLf(data, at + unit_) ? 2 : 1) * unit_, piece);
+        return true;
+      }
+    }
+    scanned_ = at < data.size() ? at : data.size() / unit_ * unit_;
+  }
   for (;;) {
     const std::optional<LineEnd> end = FindLineEnd();
     // `known` bytes of the line are read; all of it when `complete`.

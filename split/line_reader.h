@@ -89,6 +89,11 @@ class LineReader {
   /// that no byte is searched twice.
   std::optional<LineEnd> FindLineEnd();
 
+  /// True when the code unit at `pos` of `data` is LF.
+  bool IsLf(std::string_view data, std::size_t pos) const {
+    return unit_ == 1 ? data[pos] == '\n' : encoding_.UnitAt(data, pos) == '\n';
+  }
+
   /// The position of the first CR or LF unit in `data` at or after `from`,
   /// or data.size() when there is none.
   std::size_t FindCrOrLf(std::string_view data, std::size_t from) const;

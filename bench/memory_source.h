@@ -1,0 +1,26 @@
+#pragma once
+
+// A novel held in memory, read as a run reads its file: the benchmarks
+// that time the scan alone use it, so that no read of the disk is timed.
+
+#include <algorithm>
+#include <cstddef>
+#include <string>
+
+#include "split/byte_source.h"
+
+class MemorySource : public tolvane::ByteSource {
+ public:
+  explicit MemorySource(const std::string& bytes) : bytes_(bytes) {}
+  std::size_t Read(char* buffer, std::size_t capacity) override {
+    const std::size_t count = std::min(capacity, bytes_.size() - at_);
+    bytes_.copy(buffer, count, at_);
+    at_ += count;
+    return count;
+  }
+  void Rewind() override { at_ = 0; }
+
+ private:
+  const std::string& bytes_;
+  std::size_t at_ = 0;
+};

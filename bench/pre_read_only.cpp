@@ -1,0 +1,59 @@
+// Times what a run does before its first chapter is written: the novel is
+// read from memory once to choose how it is cut, as a run without the
+// user's own rule does (the scan's own steps: its encoding told from its
+// start, then every line counted by CutCensus), and nothing is written.
+//   pre_read_only NOVEL [ROUNDS]
+// Prints the cut's kind and the CPU and wall time per round.
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "bench/memory_source.h"
+#include "platform/platform.h"
+#include "split/cut_choice.h"
+#include "split/encoding_detection.h"
+#include "split/gb18030_table.h"
+#include "split/line_reader.h"
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: pre_read_only NOVEL [ROUNDS]\n");
+    return 2;
+  }
+  std::ifstream in(argv[1], std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  const std::string novel = bytes.str();
+  const int rounds = argc > 2 ? std::atoi(argv[2]) : 3;
+  for (int round = 0; round < rounds; ++round) {
+    MemorySource source(novel);
+    const std::clock_t start = std::clock();
+    const auto wallStart = std::chrono::steady_clock::now();
+    tolvane::InputBuffer buffer(source);
+    const tolvane::Encoding encoding = tolvane::DetectEncoding(
+        buffer.Fill(tolvane::kDetectionBytes).substr(0, tolvane::kDetectionBytes),
+        [] { return tolvane::Gb18030Table::Make(tolvane::platform::DecodeGb18030); });
+    tolvane::CutCensus census(encoding);
+    tolvane::LineReader reader(buffer, encoding);
+    tolvane::LinePiece piece;
+    while (reader.NextLine(piece)) {
+      if (piece.WholeLine()) {
+        census.Count(piece.bytes);
+      } else if (piece.startsLine) {
+        census.CountLongLine();
+      }
+    }
+    const tolvane::Cut cut = census.Choose();
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    const double seconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+    std::printf("cut kind %d, %.3f s CPU, %.3f s wall\n", static_cast<int>(cut.kind), seconds,
+                wall);
+  }
+  return 0;
+}
