@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <optional>
 #include <string_view>
 
 #include "split/byte_search.h"
@@ -78,6 +79,21 @@ struct Gb18030 {
   /// True when a character surely starts at `pos`, whatever came before.
   static bool SurelyStartsAt(std::string_view text, std::size_t pos) {
     return pos == 0 || AlwaysStartsOne(text, pos) || AlwaysStartsOne(text, pos - 1);
+  }
+  /// A character boundary at or before `pos` from which the characters up
+  /// to `pos` are few to step over, or none. Chinese text is runs of bytes
+  /// 81 to FE that hold no boundary a byte tells by itself: such a run
+  /// starts on a boundary unless a digit comes before it (a digit may be
+  /// the second byte of four), and from there its characters are pairs.
+  static std::optional<std::size_t> BoundaryNear(std::string_view text, std::size_t pos) {
+    const unsigned byte = ByteAt(text, pos);
+    if (byte < 0x81 || byte == 0xFF) return std::nullopt;
+    const std::size_t run = byte_search::StartOfHighRun(text, pos);
+    if (run > 0) {
+      const unsigned before = ByteAt(text, run - 1);
+      if (before >= 0x30 && before <= 0x39) return std::nullopt;
+    }
+    return run + (pos - run) / 2 * 2;
   }
 };
 
@@ -193,7 +209,12 @@ std::size_t BoundaryAfter(std::string_view text, std::size_t after) {
       pos = back;
       break;
     }
-    if (back == 0 || after - back == kLookBack) break;
+    if (back == 0 || after - back == kLookBack) {
+      if constexpr (requires { Steps::BoundaryNear(text, after); }) {
+        pos = Steps::BoundaryNear(text, after).value_or(0);
+      }
+      break;
+    }
   }
   while (pos <= after && pos < text.size()) pos += Steps::Length(text, pos);
   return std::min(pos, text.size());

@@ -92,6 +92,15 @@ TEST(CharSteps, AgreeWithCharAtOnLengthsBlanksMarkersAndBoundaries) {
   }
 }
 
+/// Chinese GB18030 bytes in runs longer than a look-back, of both parities.
+std::string RunsBetweenLetters() {
+  std::string text = "a";
+  text.append(80, '\xB5');
+  text += 'b';
+  text.append(81, '\xC4');
+  return text;
+}
+
 TEST(CharSteps, FindTheBoundaryNearTheEndOfALongTextWithoutWalkingIt) {
   // A long text whose end lies where no step from its start could reach
   // it cheaply: the boundary is still right, found from near the end.
@@ -101,6 +110,14 @@ TEST(CharSteps, FindTheBoundaryNearTheEndOfALongTextWithoutWalkingIt) {
     std::string unit;  // repeated; its characters
   } cases[] = {
       {"GB18030 prose with ASCII", fakes::Gb18030(), "\xB5\xC4 a"},
+      // No byte of Chinese text alone tells where its characters start.
+      {"GB18030 Chinese alone", fakes::Gb18030(), "\xB5\xC4\xA1\xA3"},
+      {"GB18030 long runs of Chinese between letters", fakes::Gb18030(), RunsBetweenLetters()},
+      {"GB18030 Chinese after four-byte characters", fakes::Gb18030(),
+       "\x81\x30\x81\x30\xB5\xC4\xB5"},
+      {"GB18030 Chinese after a lone lead byte and a digit", fakes::Gb18030(),
+       "\xB5"
+       "1\xC4\xA1\xA3"},
       {"UTF-8 prose", Encoding::Utf8(false), "\xE7\x9A\x84"},
       {"UTF-16LE with a surrogate pair", Encoding::Utf16Le(), std::string("\x3D\xD8\x00\xDE", 4)},
   };
