@@ -45,15 +45,17 @@ std::string NewRunMark() {
 class DiskOutput::Chapter : public ChapterFile {
  public:
   Chapter(DiskOutput& output, std::string name) : output_(output), name_(std::move(name)) {
+    if (!output_.StoodThere(name_)) {
+      // Nothing had the name when the folder was listed, as on a first
+      // run: nothing to compare or to look at. The commit then replaces
+      // nothing, and looks only should something have come meanwhile.
+      fresh_ = true;
+      BeginNewFile();
+      return;
+    }
     platform::OutputFolder& folder = output_.folder_;
     const platform::EntryFacts facts = folder.Examine(name_);
-    if (facts.kind == platform::EntryKind::kPlainFile &&
-        facts.identity == output_.novel_.Identity()) {
-      // Replacing it would take the novel's name away, or, through a hard
-      // link, lose a name the user gave it.
-      throw RunError(Cause::kIsTheNovel, Operation::kReplaceChapterFile, folder.PathOf(name_),
-                     output_.novelName_);
-    }
+    RefuseTheNovel(facts);
     if (facts.kind == platform::EntryKind::kPlainFile) {
       earlier_ = folder.OpenForReading(name_, facts.identity);
       earlierSize_ = facts.size;
@@ -84,11 +86,32 @@ class DiskOutput::Chapter : public ChapterFile {
     if (earlier_) {
       BeginNewFile();
     }
+    if (fresh_ && file_->CommitIfNew()) {
+      return ChapterFileOutcome::kWritten;
+    }
+    if (fresh_) {
+      // Something has come to the name since the folder was listed: it is
+      // replaced as an earlier entry would be, but never when it is the
+      // novel. (Had it held this very text, it is replaced all the same:
+      // the new file is already written.)
+      RefuseTheNovel(output_.folder_.Examine(name_));
+    }
     file_->Commit();
     return ChapterFileOutcome::kWritten;
   }
 
  private:
+  /// Throws when `facts` show the novel itself at the chapter's name:
+  /// replacing it would take the novel's name away, or, through a hard
+  /// link, lose a name the user gave it.
+  void RefuseTheNovel(const platform::EntryFacts& facts) const {
+    if (facts.kind == platform::EntryKind::kPlainFile &&
+        facts.identity == output_.novel_.Identity()) {
+      throw RunError(Cause::kIsTheNovel, Operation::kReplaceChapterFile,
+                     output_.folder_.PathOf(name_), output_.novelName_);
+    }
+  }
+
   /// True when the earlier file's next bytes are `bytes`; it is read on.
   bool HoldsNext(std::string_view bytes) {
     if (bytes.size() > earlierSize_ - same_) {
@@ -133,6 +156,7 @@ class DiskOutput::Chapter : public ChapterFile {
 
   DiskOutput& output_;
   std::string name_;
+  bool fresh_ = false;                            // nothing had its name when the folder was listed
   std::unique_ptr<platform::InputFile> earlier_;  // while it holds the same text
   std::uint64_t earlierSize_ = 0;
   std::uint64_t same_ = 0;  // bytes of the text found the same in it
@@ -156,12 +180,32 @@ void DiskOutput::OpenFolder(const std::string& firstFile) {
   if (!opened_) {
     folder_.Open(firstFile);
     opened_ = true;
-    RemoveLeftoverTemporaryFiles();
+    const std::vector<std::string> entries = folder_.EntryNames();
+    present_.reserve(entries.size());
+    for (const std::string& entry : entries) {
+      present_.insert(FoldedName(entry));
+    }
+    RemoveLeftoverTemporaryFiles(entries);
   }
 }
 
-void DiskOutput::RemoveLeftoverTemporaryFiles() {
-  for (const std::string& entry : folder_.EntryNames()) {
+std::string DiskOutput::FoldedName(std::string name) {
+  // Folded as a file system that ignores case may fold it: two names that
+  // differ in case count as one, which errs on the side of looking.
+  for (char& c : name) {
+    if (c >= 'A' && c <= 'Z') {
+      c = static_cast<char>(c - 'A' + 'a');
+    }
+  }
+  return name;
+}
+
+bool DiskOutput::StoodThere(const std::string& name) const {
+  return present_.contains(FoldedName(name));
+}
+
+void DiskOutput::RemoveLeftoverTemporaryFiles(const std::vector<std::string>& entries) {
+  for (const std::string& entry : entries) {
     if (!ChapterOfTemporaryFileName(entry)) {
       continue;
     }

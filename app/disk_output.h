@@ -5,6 +5,8 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_set>
+#include <vector>
 
 #include "platform/platform.h"
 #include "split/file_output.h"
@@ -16,9 +18,10 @@ namespace tolvane {
 /// novel, and it appears under its name only complete, in place of the
 /// earlier file; one that already holds exactly the new text is left as it
 /// is, found by comparing as the text arrives. The folder, which the run
-/// has made before its notice, is opened at the first chapter, and what
-/// killed runs left at temporary names is removed then. Chapters may be
-/// written from several threads at once.
+/// has made before its notice, is opened and listed at the first chapter,
+/// and what killed runs left at temporary names is removed then; a chapter
+/// whose name was not in that list is written without a look at its name.
+/// Chapters may be written from several threads at once.
 class DiskOutput : public FileOutput {
  public:
   /// Chapters go into `folder`; `novel` is the open input, which no chapter
@@ -34,7 +37,10 @@ class DiskOutput : public FileOutput {
   class Chapter;
 
   void OpenFolder(const std::string& firstFile);
-  void RemoveLeftoverTemporaryFiles();
+  void RemoveLeftoverTemporaryFiles(const std::vector<std::string>& entries);
+  /// True when something had `name` (in any case) as the folder was opened.
+  bool StoodThere(const std::string& name) const;
+  static std::string FoldedName(std::string name);
 
   platform::OutputFolder folder_;
   const platform::InputFile& novel_;
@@ -42,6 +48,9 @@ class DiskOutput : public FileOutput {
   std::string run_;  ///< this run's mark in temporary names
   std::mutex openMutex_;
   bool opened_ = false;
+  /// The folder's entries when it was opened, folded (FoldedName): made
+  /// once under openMutex_, which every Start takes, and only read after.
+  std::unordered_set<std::string> present_;
 };
 
 }  // namespace tolvane

@@ -173,6 +173,65 @@ TEST(DiskOutput, AChapterNotCommittedOrThatCannotTakeItsNameLeavesTheNameAsItWas
   }
 }
 
+TEST(DiskOutput,
+     SomethingThatComesToAFreeNameWhileItsChapterIsWrittenIsReplacedUnlessItIsTheNovel) {
+  // The folder is listed once, at the first chapter; "0002.txt" is not in
+  // that list, so its chapter is written without a look at its name, and
+  // what comes there before it is committed must be found all the same.
+  struct Case {
+    const char* what;
+    void (*arrive)(const Folder&);
+    std::optional<ChapterFileOutcome> outcome;
+    std::string at0002;
+    const char* error;
+  } cases[] = {
+      {"nothing", [](const Folder&) {}, ChapterFileOutcome::kWritten, "new text", ""},
+      {"a hard link to the novel",
+       [](const Folder& f) { fs::create_hard_link(f.Novel(), f.Out() / "0002.txt"); }, std::nullopt,
+       "the novel\r\n", "it is the novel \"novel.txt\" itself"},
+      {"a link to a file elsewhere",
+       [](const Folder& f) {
+         WriteFile(f.path() / "elsewhere", "not a chapter");
+         fs::create_symlink(f.path() / "elsewhere", f.Out() / "0002.txt");
+       },
+       ChapterFileOutcome::kWritten, "new text", ""},
+      {"a file holding the same text",
+       [](const Folder& f) { WriteFile(f.Out() / "0002.txt", "new text"); },
+       ChapterFileOutcome::kWritten, "new text", ""},
+      {"a file holding another text",
+       [](const Folder& f) { WriteFile(f.Out() / "0002.txt", "another"); },
+       ChapterFileOutcome::kWritten, "new text", ""},
+      {"a folder", [](const Folder& f) { fs::create_directory(f.Out() / "0002.txt"); },
+       std::nullopt, "<folder>", "/0002.txt\": error 21, Is a directory"},
+  };
+  for (const Case& c : cases) {
+    Folder folder;
+    platform::InputFile novel(folder.Novel().string());
+    DiskOutput output(folder.Out().string(), novel, "novel.txt");
+    std::optional<ChapterFileOutcome> outcome;
+    std::string error;
+    try {
+      output.Start("0001.txt")->Commit();
+      const std::unique_ptr<ChapterFile> file = output.Start("0002.txt");
+      file->Write("new ");
+      c.arrive(folder);
+      file->Write("text");
+      outcome = file->Commit();
+    } catch (const RunError& failure) {
+      error = FormatRunError(Language::kEnglish, failure);
+    }
+    EXPECT_EQ(outcome, c.outcome) << c.what << ": " << error;
+    EXPECT_NE(error.find(c.error), std::string::npos) << c.what << ": " << error;
+    EXPECT_EQ(folder.Entries(),
+              (std::map<std::string, std::string>{{"0001.txt", ""}, {"0002.txt", c.at0002}}))
+        << c.what;
+    EXPECT_EQ(ReadFile(folder.Novel()), "the novel\r\n") << c.what;
+    if (fs::exists(folder.path() / "elsewhere")) {
+      EXPECT_EQ(ReadFile(folder.path() / "elsewhere"), "not a chapter") << c.what;
+    }
+  }
+}
+
 TEST(DiskOutput, WhatEarlierRunsLeftAtTemporaryNamesIsRemovedAndNothingThereBlocksARun) {
   Folder folder;
   const fs::path out = folder.Out();

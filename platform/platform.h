@@ -169,6 +169,13 @@ class NewFile {
   /// when any of that fails; the name then keeps what it had.
   void Commit();
 
+  /// Gives the file its name only where nothing stands there, in one step
+  /// that never replaces anything. Returns false, the name untouched, when
+  /// something does, or where the system cannot promise that without a
+  /// look of its own: the file then waits for Commit. Throws RunError when
+  /// it fails otherwise.
+  bool CommitIfNew();
+
   /// The system's own handle of an open file.
   struct Handle;
 

@@ -443,11 +443,40 @@ void NewFile::Commit() {
     }
     named_ = true;
   }
-  handle_->fd.Close(folder_.PathOf(temporaryName_));
+  if (handle_->fd) {
+    handle_->fd.Close(folder_.PathOf(temporaryName_));
+  }
   if (::renameat(folder, temporaryName_.c_str(), folder, name_.c_str()) != 0) {
     throw SystemError(errno, Operation::kReplaceFile, folder_.PathOf(name_));
   }
   named_ = false;  // nothing left to remove
+}
+
+bool NewFile::CommitIfNew() {
+  const int folder = folder_.handle_->fd.get();
+  if (!named_) {
+    // A link never replaces what stands at its name.
+    const std::string self = "/proc/self/fd/" + std::to_string(handle_->fd.get());
+    if (::linkat(AT_FDCWD, self.c_str(), folder, name_.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+      handle_->fd.Close(folder_.PathOf(name_));
+      return true;
+    }
+    if (errno != EEXIST) {
+      throw SystemError(errno, Operation::kCreateFile, folder_.PathOf(name_));
+    }
+    return false;
+  }
+  handle_->fd.Close(folder_.PathOf(temporaryName_));
+  if (::renameat2(folder, temporaryName_.c_str(), folder, name_.c_str(), RENAME_NOREPLACE) == 0) {
+    named_ = false;  // nothing left to remove
+    return true;
+  }
+  // Something stands there, or the file system cannot rename without
+  // replacing: either way the caller looks first.
+  if (errno == EEXIST || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP) {
+    return false;
+  }
+  throw SystemError(errno, Operation::kCreateFile, folder_.PathOf(name_));
 }
 
 std::string UserLanguageTag() {

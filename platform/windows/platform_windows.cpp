@@ -321,13 +321,31 @@ void NewFile::Write(std::string_view bytes) {
 
 void NewFile::Commit() {
   const std::string temporary = folder_.PathOf(temporaryName_);
-  handle_->file.Close(temporary);
+  if (handle_->file) {
+    handle_->file.Close(temporary);
+  }
   // Replaces a reparse point itself rather than following it.
   if (!MoveFileExW(ToWide(temporary).c_str(), ToWide(folder_.PathOf(name_)).c_str(),
                    MOVEFILE_REPLACE_EXISTING)) {
     throw LastError(Operation::kReplaceFile, folder_.PathOf(name_));
   }
   named_ = false;  // nothing left to remove
+}
+
+bool NewFile::CommitIfNew() {
+  const std::string temporary = folder_.PathOf(temporaryName_);
+  handle_->file.Close(temporary);
+  // Without MOVEFILE_REPLACE_EXISTING nothing standing at the name is
+  // replaced.
+  if (MoveFileExW(ToWide(temporary).c_str(), ToWide(folder_.PathOf(name_)).c_str(), 0)) {
+    named_ = false;  // nothing left to remove
+    return true;
+  }
+  const DWORD number = GetLastError();
+  if (number == ERROR_ALREADY_EXISTS || number == ERROR_FILE_EXISTS) {
+    return false;
+  }
+  throw SystemError(number, Operation::kCreateFile, folder_.PathOf(name_));
 }
 
 }  // namespace tolvane::platform

@@ -184,6 +184,11 @@ int renameat(int fromFolder, const char* from, int toFolder, const char* to) {
   return Strike("rename") == Kind::kError ? Fail() : real(fromFolder, from, toFolder, to);
 }
 
+int renameat2(int fromFolder, const char* from, int toFolder, const char* to, unsigned flags) {
+  static const auto real = Next<int (*)(int, const char*, int, const char*, unsigned)>("renameat2");
+  return Strike("rename") == Kind::kError ? Fail() : real(fromFolder, from, toFolder, to, flags);
+}
+
 int linkat(int fromFolder, const char* from, int toFolder, const char* to, int flags) {
   static const auto real = Next<int (*)(int, const char*, int, const char*, int)>("linkat");
   return Strike("link") == Kind::kError ? Fail() : real(fromFolder, from, toFolder, to, flags);
