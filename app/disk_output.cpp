@@ -176,16 +176,21 @@ std::unique_ptr<ChapterFile> DiskOutput::Start(const std::string& name) {
 }
 
 void DiskOutput::OpenFolder(const std::string& firstFile) {
+  // Every chapter comes here; only the first needs the lock, and the
+  // writers would otherwise queue for it.
+  if (opened_.load(std::memory_order_acquire)) {
+    return;
+  }
   const std::lock_guard lock(openMutex_);
-  if (!opened_) {
+  if (!opened_.load(std::memory_order_relaxed)) {
     folder_.Open(firstFile);
-    opened_ = true;
     const std::vector<std::string> entries = folder_.EntryNames();
     present_.reserve(entries.size());
     for (const std::string& entry : entries) {
       present_.insert(FoldedName(entry));
     }
     RemoveLeftoverTemporaryFiles(entries);
+    opened_.store(true, std::memory_order_release);
   }
 }
 

@@ -2,6 +2,7 @@
 
 // The scanner's output, served by the platform layer.
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -47,9 +48,9 @@ class DiskOutput : public FileOutput {
   std::string novelName_;
   std::string run_;  ///< this run's mark in temporary names
   std::mutex openMutex_;
-  bool opened_ = false;
+  std::atomic<bool> opened_ = false;  ///< set once the folder is open and listed
   /// The folder's entries when it was opened, folded (FoldedName): made
-  /// once under openMutex_, which every Start takes, and only read after.
+  /// once, before opened_ is set, and only read after.
   std::unordered_set<std::string> present_;
 };
 

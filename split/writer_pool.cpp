@@ -1,24 +1,40 @@
 #include "split/writer_pool.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace tolvane {
 
 namespace {
 
-/// What a block is counted as in the queue: its memory, and something for
-/// the chapter itself, so that countless empty chapters are bounded too.
-std::size_t Cost(const std::string& block) { return block.capacity() + 256; }
+/// What a block is counted as in the queue: the memory it holds, with its
+/// place in its chapter's list.
+std::size_t Cost(const std::string& block) { return block.capacity() + sizeof(std::string); }
 
-/// How many written blocks are kept for reuse, and the largest kept.
+/// What a chapter itself holds until it is written, whatever its text: its
+/// name, its list of blocks and what tells its writer of more, so that
+/// countless small or empty chapters are bounded too.
+constexpr std::size_t kChapterCost = 1024;
+
+/// How many written blocks are kept for reuse, and the smallest and
+/// largest kept: a small chapter's text, made to its size, is not worth
+/// keeping for the blocks of a large one.
 constexpr std::size_t kSpareBlocks = 8;
+constexpr std::size_t kSmallestSpare = std::size_t{64} << 10;
 constexpr std::size_t kLargestSpare = std::size_t{512} << 10;
+
+/// An idle writer is woken only once this many chapters wait, or this much
+/// of the queue is taken: woken for each small chapter, writers cost the
+/// scan a wake-up each, and do little more than go back to sleep.
+constexpr std::size_t kWakeChapters = 8;
+constexpr std::size_t kWakeBytes = std::size_t{256} << 10;
 
 }  // namespace
 
 WriterPool::WriterPool(FileOutput& output, std::size_t writers, std::size_t queueBytes)
     : output_(output), queueBytes_(queueBytes) {
+  spare_.reserve(kSpareBlocks);  // so that keeping a block never fails
   const std::size_t count = std::max<std::size_t>(writers, 1);
   threads_.reserve(count);
   try {
@@ -41,15 +57,19 @@ WriterPool::~WriterPool() {
 std::string WriterPool::Add(std::int64_t number, const std::string& name, std::string bytes,
                             bool last) {
   std::unique_lock lock(mutex_);
-  const std::size_t cost = Cost(bytes);
-  space_.wait(lock, [&] { return failure_ || queued_ == 0 || queued_ + cost <= queueBytes_; });
+  const bool begun = !current_ || current_->number != number;
+  const std::size_t cost = Cost(bytes) + (begun ? kChapterCost : 0);
+  const auto room = [&] { return failure_ || queued_ == 0 || queued_ + cost <= queueBytes_; };
+  if (!room()) {
+    work_.notify_all();  // the queue is full: every writer to work
+    scanWaits_ = true;
+    space_.wait(lock, room);
+    scanWaits_ = false;
+  }
   if (failure_) {
     lock.unlock();
     Finish();
   }
-  // Each wakes only the one writer that has something new to do: a new
-  // chapter an idle writer, a block the writer of its chapter.
-  const bool begun = !current_ || current_->number != number;
   if (begun) {
     current_ = std::make_shared<Chapter>();
     current_->number = number;
@@ -57,9 +77,13 @@ std::string WriterPool::Add(std::int64_t number, const std::string& name, std::s
     waiting_.push_back(current_);
   }
   const std::shared_ptr<Chapter> chapter = current_;
-  queued_ += cost;
   chapter->blocks.push_back(std::move(bytes));
+  queued_ += cost;
   chapter->complete = last;
+  // Woken once the lock is let go, so that the writer does not wake only
+  // to wait for it.
+  const bool wakeItsWriter = chapter->writerWaits;
+  const bool wakeAWriter = !wakeItsWriter && (begun || last) && WriterDue();
   if (last) {
     current_.reset();
   }
@@ -69,12 +93,18 @@ std::string WriterPool::Add(std::int64_t number, const std::string& name, std::s
     spare_.pop_back();
   }
   lock.unlock();
-  if (begun) {
-    work_.notify_one();
-  } else {
+  if (wakeItsWriter) {
     chapter->more.notify_one();
+  } else if (wakeAWriter) {
+    work_.notify_one();
   }
   return spare;
+}
+
+bool WriterPool::WriterDue() const {
+  // A chapter not yet complete is a large one: worth a writer at once.
+  return idle_ > 0 && !waiting_.empty() &&
+         (waiting_.size() >= kWakeChapters || queued_ >= kWakeBytes || !waiting_.back()->complete);
 }
 
 void WriterPool::DropUnfinished() {
@@ -136,90 +166,111 @@ bool WriterPool::Cancelled(const Chapter& chapter) const {
 
 void WriterPool::Release(std::size_t bytes) {
   queued_ -= bytes;
-  space_.notify_all();
+  if (scanWaits_) {
+    space_.notify_one();
+  }
 }
 
-void WriterPool::Recycle(std::string& block) {
-  if (spare_.size() < kSpareBlocks && block.capacity() <= kLargestSpare) {
-    block.clear();
-    spare_.push_back(std::move(block));
+void WriterPool::ReleaseBlocks(std::deque<std::string>& blocks, bool recycle) {
+  for (std::string& block : blocks) {
+    Release(Cost(block));
+    if (recycle && spare_.size() < kSpareBlocks && block.capacity() >= kSmallestSpare &&
+        block.capacity() <= kLargestSpare) {
+      block.clear();
+      spare_.push_back(std::move(block));
+    }
   }
+  blocks.clear();
 }
 
 void WriterPool::Work() {
+  std::unique_lock lock(mutex_);
   for (;;) {
-    std::shared_ptr<Chapter> chapter;
-    {
-      std::unique_lock lock(mutex_);
-      work_.wait(lock, [&] { return !waiting_.empty() || closing_; });
-      if (waiting_.empty()) {
-        --running_;
-        ended_.notify_all();
-        return;
-      }
-      chapter = std::move(waiting_.front());
-      waiting_.pop_front();
+    while (waiting_.empty() && !closing_) {
+      ++idle_;
+      work_.wait(lock);
+      --idle_;
     }
-    WriteChapter(*chapter);
+    if (waiting_.empty()) {
+      --running_;
+      ended_.notify_all();
+      return;
+    }
+    const std::shared_ptr<Chapter> chapter = std::move(waiting_.front());
+    waiting_.pop_front();
+    if (WriterDue()) {
+      work_.notify_one();  // plenty left: another idle writer shares it
+    }
+    WriteChapter(*chapter, lock);
   }
 }
 
-void WriterPool::WriteChapter(Chapter& chapter) {
+void WriterPool::WriteChapter(Chapter& chapter, std::unique_lock<std::mutex>& lock) {
   std::unique_ptr<ChapterFile> file;
+  std::deque<std::string> taken;  // blocks being written, still counted in the queue
   try {
     for (;;) {
-      std::string block;
-      {
-        std::unique_lock lock(mutex_);
-        chapter.more.wait(lock, [&] {
-          return !chapter.blocks.empty() || chapter.complete || chapter.dropped ||
-                 Cancelled(chapter);
-        });
-        if (chapter.blocks.empty() || chapter.dropped || Cancelled(chapter)) {
-          // Complete, or to be written nowhere: what is left goes unwritten.
-          const bool commit = chapter.complete && chapter.blocks.empty() && !Cancelled(chapter);
-          for (const std::string& left : chapter.blocks) Release(Cost(left));
-          chapter.blocks.clear();
-          if (!commit) {
-            return;  // the file, if begun, is thrown away with `file`
-          }
-          lock.unlock();
-          if (!file) {
-            file = output_.Start(chapter.name);
-          }
-          const ChapterFileOutcome outcome = file->Commit();
-          lock.lock();
-          ++(outcome == ChapterFileOutcome::kWritten ? written_ : unchanged_);
-          return;
+      while (chapter.blocks.empty() && !chapter.complete && !chapter.dropped &&
+             !Cancelled(chapter)) {
+        chapter.writerWaits = true;
+        chapter.more.wait(lock);
+        chapter.writerWaits = false;
+      }
+      if (chapter.dropped || Cancelled(chapter)) {
+        // To be written nowhere: what is left goes unwritten, and the
+        // file, if begun, is thrown away.
+        ReleaseBlocks(chapter.blocks, false);
+        Release(kChapterCost);
+        lock.unlock();
+        file.reset();
+        lock.lock();
+        return;
+      }
+      // Every block there is, at once: one turn of the lock for all.
+      taken.swap(chapter.blocks);
+      const bool complete = chapter.complete;
+      lock.unlock();
+      for (const std::string& block : taken) {
+        if (!file) {
+          file = output_.Start(chapter.name);
         }
-        block = std::move(chapter.blocks.front());
-        chapter.blocks.pop_front();
+        file->Write(block);
       }
-      if (!file) {
-        file = output_.Start(chapter.name);
+      std::optional<ChapterFileOutcome> outcome;
+      if (complete) {
+        if (!file) {
+          file = output_.Start(chapter.name);
+        }
+        outcome = file->Commit();
+        file.reset();
       }
-      file->Write(block);
-      const std::lock_guard lock(mutex_);
-      Release(Cost(block));
-      Recycle(block);
+      lock.lock();
+      ReleaseBlocks(taken, true);
+      if (outcome) {
+        Release(kChapterCost);
+        ++(*outcome == ChapterFileOutcome::kWritten ? written_ : unchanged_);
+        return;
+      }
     }
   } catch (...) {
-    file.reset();                         // nothing of the failed chapter under its name
-    std::shared_ptr<Chapter> handedOver;  // its writer may wait for blocks that now never come
-    {
-      const std::lock_guard lock(mutex_);
-      handedOver = current_;
-      for (const std::string& left : chapter.blocks) Release(Cost(left));
-      chapter.blocks.clear();
-      chapter.dropped = true;
-      if (!failure_ || chapter.number < failedChapter_) {
-        failure_ = std::current_exception();
-        failedChapter_ = chapter.number;
-      }
-      space_.notify_all();
+    if (lock.owns_lock()) {
+      lock.unlock();
     }
-    if (handedOver) {
-      handedOver->more.notify_all();
+    file.reset();  // nothing of the failed chapter under its name
+    lock.lock();
+    ReleaseBlocks(taken, false);
+    ReleaseBlocks(chapter.blocks, false);
+    Release(kChapterCost);
+    chapter.dropped = true;
+    if (!failure_ || chapter.number < failedChapter_) {
+      failure_ = std::current_exception();
+      failedChapter_ = chapter.number;
+    }
+    space_.notify_all();
+    // The chapter being handed over may be cancelled now: its writer may
+    // wait for blocks that never come.
+    if (current_) {
+      current_->more.notify_all();
     }
   }
 }

@@ -80,14 +80,17 @@ class WriterPool {
     std::deque<std::string> blocks;
     bool complete = false;
     bool dropped = false;
+    bool writerWaits = false;      // its writer waits in `more`
     std::condition_variable more;  // its writer waits here for its next block
   };
 
   void Work();
-  void WriteChapter(Chapter& chapter);
-  bool Cancelled(const Chapter& chapter) const;  // with mutex_ held
-  void Release(std::size_t bytes);               // with mutex_ held
-  void Recycle(std::string& block);              // with mutex_ held
+  /// Called and returns with `lock` (of mutex_) held.
+  void WriteChapter(Chapter& chapter, std::unique_lock<std::mutex>& lock);
+  bool Cancelled(const Chapter& chapter) const;                       // with mutex_ held
+  void Release(std::size_t bytes);                                    // with mutex_ held
+  void ReleaseBlocks(std::deque<std::string>& blocks, bool recycle);  // with mutex_ held
+  bool WriterDue() const;  // an idle writer is to be woken; with mutex_ held
   void JoinAll();
   void ThrowFailure();
 
@@ -101,6 +104,8 @@ class WriterPool {
   std::shared_ptr<Chapter> current_;              // the one being handed over
   std::size_t queued_ = 0;                        // bytes handed over, not yet written
   bool closing_ = false;
+  bool scanWaits_ = false;          // the scan waits in space_
+  std::size_t idle_ = 0;            // writers waiting in work_
   std::vector<std::string> spare_;  // written blocks, for reuse
   std::exception_ptr failure_;
   std::int64_t failedChapter_ = 0;  // the number of the failure's chapter

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "split/chapter_file_name.h"
+#include "split/chapter_writer.h"
 #include "split/run_error.h"
 #include "split/scan_chapters.h"
 #include "split/test_fakes.h"
@@ -226,6 +227,35 @@ TEST(WriterPool, FinishCallsBackWhileItWaitsAndTheCountGrowsAsFilesAreDone) {
   EXPECT_EQ(doneAtFirstCall, 0);  // called while every commit was still held
   EXPECT_EQ(pool.Done(), 5);
   EXPECT_EQ(pool.Written(), 5);
+}
+
+TEST(WriterPool, SmallChaptersTakeTheirOwnSizeInTheQueueNotAWholeBlock) {
+  // With every commit held, the writers keep two chapters and the rest
+  // wait in the queue: 300 chapters of 2 KB fit in it, though 300 of the
+  // writer's full-size blocks would be many times its bound.
+  HeldOutput output;
+  ChapterWriter writer(output, fakes::Gb18030(), 2);
+  std::mutex mutex;
+  std::condition_variable handed;
+  bool allHanded = false;
+  std::thread scan([&] {
+    for (int chapter = 0; chapter < 300; ++chapter) {
+      writer.AddLine({std::string(2000, 'x'), true, true});
+      writer.WriteChapter();
+    }
+    const std::lock_guard lock(mutex);
+    allHanded = true;
+    handed.notify_all();
+  });
+  {
+    std::unique_lock lock(mutex);
+    handed.wait_for(lock, std::chrono::seconds(10), [&] { return allHanded; });
+    EXPECT_TRUE(allHanded) << "the scan waited for room while the writers held 2 chapters";
+  }
+  output.LetGo();
+  scan.join();
+  writer.Finish();
+  EXPECT_EQ(writer.Written(), 300);
 }
 
 }  // namespace
