@@ -91,7 +91,11 @@ void ChapterWriter::HandOver(bool last) {
     // A small chapter, or a large one's small end: handed over in memory
     // of its own size, so that the queue holds many such chapters, and the
     // block stays here for the next.
-    writers_.Add(number, ChapterFileName(number), std::string(block_), last);
+    if (block_.size() == chapterBytes_) {
+      writers_.AddComplete(number, ChapterFileName(number), block_);
+    } else {
+      writers_.Add(number, ChapterFileName(number), std::string(block_), last);
+    }
     block_.clear();
     return;
   }

@@ -30,10 +30,30 @@ constexpr std::size_t kLargestSpare = std::size_t{512} << 10;
 constexpr std::size_t kWakeChapters = 8;
 constexpr std::size_t kWakeBytes = std::size_t{256} << 10;
 
+/// Small complete chapters are handed over together, up to this many or
+/// an eighth of the queue's bytes at the most: each turn of the lock the
+/// scan takes is one a writer may be waiting for, and waking it costs the
+/// scan more than the chapter's own handing over.
+constexpr std::size_t kBatchChapters = 16;
+constexpr std::size_t kBatchBytes = std::size_t{128} << 10;
+
+/// What the writers hand back to the scan, for the next small chapters:
+/// memory freed in one thread and taken in another would have the two
+/// wait for each other's allocator. At most this many chapter records,
+/// and texts of this many bytes in all.
+constexpr std::size_t kSpareChapters = 64;
+constexpr std::size_t kSpareTextBytes = std::size_t{512} << 10;
+
 }  // namespace
 
 WriterPool::WriterPool(FileOutput& output, std::size_t writers, std::size_t queueBytes)
-    : output_(output), queueBytes_(queueBytes) {
+    : output_(output),
+      batchBytes_(std::min(kBatchBytes, queueBytes / 8)),
+      queueBytes_(queueBytes - batchBytes_) {
+  pending_.reserve(kBatchChapters);
+  writtenTexts_.reserve(kSpareChapters);
+  takenTexts_.reserve(kSpareChapters);
+  spareTexts_.reserve(kSpareChapters);
   spare_.reserve(kSpareBlocks);  // so that keeping a block never fails
   const std::size_t count = std::max<std::size_t>(writers, 1);
   threads_.reserve(count);
@@ -50,15 +70,27 @@ WriterPool::WriterPool(FileOutput& output, std::size_t writers, std::size_t queu
 }
 
 WriterPool::~WriterPool() {
+  try {
+    HandOverPending();  // complete chapters, written as every other
+  } catch (...) {
+    // The writers failed: the failure is lost here, as documented.
+  }
   DropUnfinished();
   JoinAll();
 }
 
 std::string WriterPool::Add(std::int64_t number, const std::string& name, std::string bytes,
                             bool last) {
-  std::unique_lock lock(mutex_);
+  // current_ is changed by this thread alone: it may be read without the
+  // lock here.
   const bool begun = !current_ || current_->number != number;
   const std::size_t cost = Cost(bytes) + (begun ? kChapterCost : 0);
+  if (!current_ && last && cost < batchBytes_) {
+    AddPending(number, name, std::move(bytes));
+    return {};
+  }
+  HandOverPending();
+  std::unique_lock lock(mutex_);
   const auto room = [&] { return failure_ || queued_ == 0 || queued_ + cost <= queueBytes_; };
   if (!room()) {
     work_.notify_all();  // the queue is full: every writer to work
@@ -71,7 +103,7 @@ std::string WriterPool::Add(std::int64_t number, const std::string& name, std::s
     Finish();
   }
   if (begun) {
-    current_ = std::make_shared<Chapter>();
+    current_ = NewChapter();
     current_->number = number;
     current_->name = name;
     waiting_.push_back(current_);
@@ -101,6 +133,91 @@ std::string WriterPool::Add(std::int64_t number, const std::string& name, std::s
   return spare;
 }
 
+void WriterPool::AddComplete(std::int64_t number, const std::string& name, std::string_view bytes) {
+  std::string text;
+  if (!spareTexts_.empty()) {
+    text = std::move(spareTexts_.back());
+    spareTexts_.pop_back();
+    spareTextBytes_ -= text.capacity();
+  }
+  text.assign(bytes);
+  if (current_ || Cost(text) + kChapterCost >= batchBytes_) {
+    Add(number, name, std::move(text), true);
+    return;
+  }
+  AddPending(number, name, std::move(text));
+}
+
+void WriterPool::AddPending(std::int64_t number, const std::string& name, std::string bytes) {
+  const std::size_t cost = Cost(bytes) + kChapterCost;
+  if (pending_.size() == kBatchChapters || pendingCost_ + cost > batchBytes_) {
+    HandOverPending();
+  }
+  pending_.push_back(Pending{number, name, std::move(bytes)});
+  pendingCost_ += cost;
+}
+
+void WriterPool::HandOverPending() {
+  if (pending_.empty()) {
+    return;
+  }
+  std::unique_lock lock(mutex_);
+  const auto room = [&] {
+    return failure_ || queued_ == 0 || queued_ + pendingCost_ <= queueBytes_;
+  };
+  if (!room()) {
+    work_.notify_all();
+    scanWaits_ = true;
+    space_.wait(lock, room);
+    scanWaits_ = false;
+  }
+  if (failure_) {
+    // Numbered after every chapter in the queue, the failed one too: they
+    // are written nowhere.
+    pending_.clear();
+    pendingCost_ = 0;
+    lock.unlock();
+    Finish();
+  }
+  for (Pending& handed : pending_) {
+    std::shared_ptr<Chapter> chapter = NewChapter();
+    chapter->number = handed.number;
+    chapter->name.swap(handed.name);
+    chapter->blocks.push_back(std::move(handed.bytes));
+    chapter->complete = true;
+    waiting_.push_back(std::move(chapter));
+  }
+  queued_ += pendingCost_;
+  pending_.clear();
+  pendingCost_ = 0;
+  // The texts written meanwhile, for the next chapters, as many as the
+  // writers might keep; the rest are let go here, where they were made.
+  takenTexts_.swap(writtenTexts_);  // each keeps the other's room
+  writtenTextBytes_ = 0;
+  const bool wake = WriterDue();
+  lock.unlock();
+  if (wake) {
+    work_.notify_one();
+  }
+  for (std::string& text : takenTexts_) {
+    if (spareTexts_.size() < kSpareChapters &&
+        spareTextBytes_ + text.capacity() <= kSpareTextBytes) {
+      spareTextBytes_ += text.capacity();
+      spareTexts_.push_back(std::move(text));
+    }
+  }
+  takenTexts_.clear();
+}
+
+std::shared_ptr<WriterPool::Chapter> WriterPool::NewChapter() {
+  if (spareChapters_.empty()) {
+    return std::make_shared<Chapter>();
+  }
+  std::shared_ptr<Chapter> chapter = std::move(spareChapters_.back());
+  spareChapters_.pop_back();
+  return chapter;
+}
+
 bool WriterPool::WriterDue() const {
   // A chapter not yet complete is a large one: worth a writer at once.
   return idle_ > 0 && !waiting_.empty() &&
@@ -121,6 +238,7 @@ void WriterPool::DropUnfinished() {
 }
 
 void WriterPool::Finish(const std::function<void()>& whileWaiting) {
+  HandOverPending();
   DropUnfinished();
   {
     std::unique_lock lock(mutex_);
@@ -171,16 +289,35 @@ void WriterPool::Release(std::size_t bytes) {
   }
 }
 
-void WriterPool::ReleaseBlocks(std::deque<std::string>& blocks, bool recycle) {
+void WriterPool::ReleaseBlocks(std::vector<std::string>& blocks, bool recycle) {
   for (std::string& block : blocks) {
     Release(Cost(block));
-    if (recycle && spare_.size() < kSpareBlocks && block.capacity() >= kSmallestSpare &&
-        block.capacity() <= kLargestSpare) {
+    if (!recycle) {
+      continue;
+    }
+    if (block.capacity() >= kSmallestSpare) {
+      if (spare_.size() < kSpareBlocks && block.capacity() <= kLargestSpare) {
+        block.clear();
+        spare_.push_back(std::move(block));
+      }
+    } else if (writtenTexts_.size() < kSpareChapters &&
+               writtenTextBytes_ + block.capacity() <= kSpareTextBytes) {
+      writtenTextBytes_ += block.capacity();
       block.clear();
-      spare_.push_back(std::move(block));
+      writtenTexts_.push_back(std::move(block));
     }
   }
   blocks.clear();
+}
+
+void WriterPool::Recycle(std::shared_ptr<Chapter> chapter) {
+  if (spareChapters_.size() < kSpareChapters) {
+    chapter->blocks.clear();
+    chapter->complete = false;
+    chapter->dropped = false;
+    chapter->writerWaits = false;
+    spareChapters_.push_back(std::move(chapter));
+  }
 }
 
 void WriterPool::Work() {
@@ -196,18 +333,20 @@ void WriterPool::Work() {
       ended_.notify_all();
       return;
     }
-    const std::shared_ptr<Chapter> chapter = std::move(waiting_.front());
+    std::shared_ptr<Chapter> chapter = std::move(waiting_.front());
     waiting_.pop_front();
     if (WriterDue()) {
       work_.notify_one();  // plenty left: another idle writer shares it
     }
-    WriteChapter(*chapter, lock);
+    if (WriteChapter(*chapter, lock)) {
+      Recycle(std::move(chapter));
+    }
   }
 }
 
-void WriterPool::WriteChapter(Chapter& chapter, std::unique_lock<std::mutex>& lock) {
+bool WriterPool::WriteChapter(Chapter& chapter, std::unique_lock<std::mutex>& lock) {
   std::unique_ptr<ChapterFile> file;
-  std::deque<std::string> taken;  // blocks being written, still counted in the queue
+  std::vector<std::string> taken;  // blocks being written, still counted in the queue
   try {
     for (;;) {
       while (chapter.blocks.empty() && !chapter.complete && !chapter.dropped &&
@@ -224,7 +363,7 @@ void WriterPool::WriteChapter(Chapter& chapter, std::unique_lock<std::mutex>& lo
         lock.unlock();
         file.reset();
         lock.lock();
-        return;
+        return false;
       }
       // Every block there is, at once: one turn of the lock for all.
       taken.swap(chapter.blocks);
@@ -249,7 +388,7 @@ void WriterPool::WriteChapter(Chapter& chapter, std::unique_lock<std::mutex>& lo
       if (outcome) {
         Release(kChapterCost);
         ++(*outcome == ChapterFileOutcome::kWritten ? written_ : unchanged_);
-        return;
+        return true;
       }
     }
   } catch (...) {
@@ -273,6 +412,7 @@ void WriterPool::WriteChapter(Chapter& chapter, std::unique_lock<std::mutex>& lo
       current_->more.notify_all();
     }
   }
+  return false;
 }
 
 }  // namespace tolvane

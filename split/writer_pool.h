@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -25,6 +26,9 @@ namespace tolvane {
 /// creates files faster in parallel than one thread can ask for them. What
 /// is handed over and not yet written is bounded by `queueBytes`, so that
 /// memory stays small however large a chapter or however slow the disk.
+/// Small complete chapters are handed over a few at a time, and their
+/// memory goes back to the scan to be used again: the scan, which sets the
+/// pace, takes the lock and wakes a writer only now and then.
 ///
 /// When a chapter cannot be written, no further chapter is taken, every
 /// chapter numbered before it is still written, and the failure of the
@@ -52,6 +56,11 @@ class WriterPool {
   /// caller's next block: blocks are reused, not allocated afresh.
   std::string Add(std::int64_t number, const std::string& name, std::string bytes, bool last);
 
+  /// Adds chapter `number`, whose whole text is `bytes`, copied: in memory
+  /// of its own size (where a written chapter's is reused), so that the
+  /// queue holds many small chapters.
+  void AddComplete(std::int64_t number, const std::string& name, std::string_view bytes);
+
   /// Drops the chapter being handed over, if its text is not complete: it
   /// is written nowhere.
   void DropUnfinished();
@@ -77,25 +86,41 @@ class WriterPool {
   struct Chapter {
     std::int64_t number = 0;
     std::string name;
-    std::deque<std::string> blocks;
+    std::vector<std::string> blocks;  // taken all at once by its writer
     bool complete = false;
     bool dropped = false;
     bool writerWaits = false;      // its writer waits in `more`
     std::condition_variable more;  // its writer waits here for its next block
   };
 
+  /// A small complete chapter that waits with a few others to be handed
+  /// over (by the scan's thread alone).
+  struct Pending {
+    std::int64_t number = 0;
+    std::string name;
+    std::string bytes;
+  };
+
+  void AddPending(std::int64_t number, const std::string& name, std::string bytes);
+  void HandOverPending();                          // without mutex_ held
+  std::shared_ptr<Chapter> NewChapter();           // with mutex_ held
+  void Recycle(std::shared_ptr<Chapter> chapter);  // with mutex_ held
   void Work();
   /// Called and returns with `lock` (of mutex_) held.
-  void WriteChapter(Chapter& chapter, std::unique_lock<std::mutex>& lock);
-  bool Cancelled(const Chapter& chapter) const;                       // with mutex_ held
-  void Release(std::size_t bytes);                                    // with mutex_ held
-  void ReleaseBlocks(std::deque<std::string>& blocks, bool recycle);  // with mutex_ held
+  /// True when it was written, and the chapter may be reused.
+  bool WriteChapter(Chapter& chapter, std::unique_lock<std::mutex>& lock);
+  bool Cancelled(const Chapter& chapter) const;                        // with mutex_ held
+  void Release(std::size_t bytes);                                     // with mutex_ held
+  void ReleaseBlocks(std::vector<std::string>& blocks, bool recycle);  // with mutex_ held
   bool WriterDue() const;  // an idle writer is to be woken; with mutex_ held
   void JoinAll();
   void ThrowFailure();
 
   FileOutput& output_;
-  const std::size_t queueBytes_;
+  const std::size_t batchBytes_;  // the most that pending_ may hold
+  const std::size_t queueBytes_;  // the queue's own bound: the rest of it
+  std::vector<Pending> pending_;
+  std::size_t pendingCost_ = 0;
   std::mutex mutex_;
   std::condition_variable work_;                  // idle writers wait here for a chapter
   std::condition_variable space_;                 // the scan waits here for room in the queue
@@ -104,9 +129,15 @@ class WriterPool {
   std::shared_ptr<Chapter> current_;              // the one being handed over
   std::size_t queued_ = 0;                        // bytes handed over, not yet written
   bool closing_ = false;
-  bool scanWaits_ = false;          // the scan waits in space_
-  std::size_t idle_ = 0;            // writers waiting in work_
-  std::vector<std::string> spare_;  // written blocks, for reuse
+  bool scanWaits_ = false;                               // the scan waits in space_
+  std::size_t idle_ = 0;                                 // writers waiting in work_
+  std::vector<std::string> spare_;                       // written blocks, for reuse
+  std::vector<std::shared_ptr<Chapter>> spareChapters_;  // written, for reuse
+  std::vector<std::string> writtenTexts_;                // small texts written, for the scan
+  std::size_t writtenTextBytes_ = 0;
+  std::vector<std::string> takenTexts_;  // the scan's, just taken from writtenTexts_
+  std::vector<std::string> spareTexts_;  // the scan's, for its next small chapters
+  std::size_t spareTextBytes_ = 0;
   std::exception_ptr failure_;
   std::int64_t failedChapter_ = 0;  // the number of the failure's chapter
   std::atomic<std::int64_t> written_ = 0;
