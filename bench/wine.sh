@@ -4,7 +4,12 @@
 # their ratio: on Windows each file creation costs far more than on Linux,
 # so that is where parallel writers should gain most.
 #
-#   bash bench/wine.sh [--runs N] [--chapters N]
+#   bash bench/wine.sh [--runs N] [--chapters N] [--progress]
+#
+# With --progress it weighs the progress window instead: the default build
+# against one built without it (-DTOLVANE_PROGRESS_WINDOW=OFF, which also
+# leaves out the progress reports), run in turns with the default writers,
+# and prints each median and their ratio.
 #
 # Each run is the Windows suite's driver acting as the user (it presses OK
 # at the notice, and checks the chapter files against a Linux run's), so a
@@ -16,11 +21,13 @@ set -euo pipefail
 
 runs=5
 chapters=4000
+progress=false
 while [ $# -gt 0 ]; do
   case $1 in
     --runs) runs=$2; shift 2 ;;
     --chapters) chapters=$2; shift 2 ;;
-    -h | --help) sed -n '2,14s/^# \{0,1\}//p' "$0"; exit 0 ;;
+    --progress) progress=true; shift ;;
+    -h | --help) sed -n '2,19s/^# \{0,1\}//p' "$0"; exit 0 ;;
     *) echo "wine.sh: unknown argument: $1 (try --help)" >&2; exit 2 ;;
   esac
 done
@@ -45,6 +52,11 @@ cmake --build "$work/linux" -j "$(nproc)" --target tolvane make_novel >/dev/null
 cmake -S "$repo" -B "$work/windows" -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/mingw-w64-x86_64.cmake" \
   -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$work/windows" -j "$(nproc)" --target tolvane windows_test_driver >/dev/null
+if $progress; then
+  cmake -S "$repo" -B "$work/windows-quiet" -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/mingw-w64-x86_64.cmake" \
+    -DCMAKE_BUILD_TYPE=Release -DTOLVANE_PROGRESS_WINDOW=OFF >/dev/null
+  cmake --build "$work/windows-quiet" -j "$(nproc)" --target tolvane >/dev/null
+fi
 
 echo "== Writing the novel ($chapters chapters) and its chapters on Linux"
 mkdir -p "$work/input" "$work/expected" "$work/unused"
@@ -69,6 +81,10 @@ export DISPLAY=:$(cat "$work/display")
 mkdir -p "$WINEPREFIX"
 wineserver -p </dev/null >/dev/null 2>&1
 timeout 300 wineboot -i </dev/null >/dev/null 2>&1
+# Xvfb has no window manager, for which Wine waits 2 s each time a window
+# closes (the notice, the progress window): windows it leaves unmanaged, as
+# a desktop's window manager would answer at once.
+wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f </dev/null >/dev/null 2>&1
 
 windows_path() { winepath -w "$1" 2>/dev/null </dev/null; }
 exe_w=$(windows_path "$work/windows/tolvane.exe")
@@ -77,13 +93,13 @@ expected_w=$(windows_path "$work/expected")
 
 # One timed run of the driver's split case in a fresh working folder, a
 # copy of the input, as the driver expects it.
-timed_run() {  # writers ("" for the default)
+timed_run() {  # writers ("" for the default), the exe (Windows path; default: the default build)
   rm -rf "$work/run"
   cp -a "$work/input" "$work/run"
   local start end
   start=$(date +%s.%N)
   if ! TOLVANE_WRITERS=$1 timeout 600 wine "$work/windows/tests/windows/driver.exe" split \
-    "$exe_w" "$(windows_path "$work/run")" "$input_w" "$expected_w" </dev/null >"$work/driver.log" 2>&1; then
+    "${2:-$exe_w}" "$(windows_path "$work/run")" "$input_w" "$expected_w" </dev/null >"$work/driver.log" 2>&1; then
     echo "warning: a run failed:" >&2
     grep -v "^after the run: missing" "$work/driver.log" | head -n 8 >&2
   fi
@@ -93,6 +109,29 @@ timed_run() {  # writers ("" for the default)
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 timed_run 1 >/dev/null  # a first run, not counted: Wine loads and caches what it needs
+if $progress; then
+  # In turns, so that a machine busier at one time than another weighs on
+  # both alike.
+  quiet_w=$(windows_path "$work/windows-quiet/tolvane.exe")
+  shown=()
+  quiet=()
+  for _ in $(seq "$runs"); do
+    shown+=("$(timed_run "" "$exe_w")")
+    quiet+=("$(timed_run "" "$quiet_w")")
+  done
+  shown_median=$(printf '%s\n' "${shown[@]}" | median)
+  quiet_median=$(printf '%s\n' "${quiet[@]}" | median)
+  pair_median=$(for i in "${!shown[@]}"; do
+    awk -v a="${shown[$i]}" -v b="${quiet[$i]}" 'BEGIN { printf "%.4f\n", a / b }'
+  done | median)
+  echo "   with the window:    ${shown[*]} -> median $shown_median s"
+  echo "   without the window: ${quiet[*]} -> median $quiet_median s"
+  echo "== Under Wine, $chapters chapters ($(stat -c %s "$work/input/novel.txt") bytes), median of $runs:" \
+    "with the progress window $shown_median s, without $quiet_median s," \
+    "ratio $(awk -v a="$shown_median" -v b="$quiet_median" 'BEGIN { printf "%.3f", a / b }')," \
+    "median of the pairs' ratios $pair_median"
+  exit 0
+fi
 declare -A medians
 for writers in 1 default; do
   echo "-- $writers writer(s)"

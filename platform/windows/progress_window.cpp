@@ -282,7 +282,13 @@ ProgressDisplay::ProgressDisplay(std::string caption, std::string linePrefix)
 
 ProgressDisplay::~ProgressDisplay() { Close(); }
 
+// Built without the window (see TOLVANE_PROGRESS_WINDOW), a run has no
+// progress to report at all, so that the two builds differ by all it costs.
+#ifdef TOLVANE_NO_PROGRESS_WINDOW
+bool ProgressDisplay::Available() const { return false; }
+#else
 bool ProgressDisplay::Available() const { return true; }
+#endif
 
 void ProgressDisplay::Show(int percent, const std::string& text) {
   ProgressWindow& progress = view_->progress;
