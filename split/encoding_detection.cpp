@@ -15,15 +15,27 @@ bool ReadsAsUtf8(std::string_view head) {
   std::uint64_t multiByte = 0;
   std::uint64_t invalid = 0;
   for (std::size_t pos = 0; pos < head.size();) {
-    // Plain ASCII is by far the most common run in either encoding.
-    if (static_cast<unsigned char>(head[pos]) < 0x80) {
+    // Plain ASCII is by far the most common run in either encoding, and
+    // a Chinese character (lead E1 to EC, which no overlong form or
+    // surrogate has, and two continuation bytes) in UTF-8.
+    const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(head[at]); };
+    if (byte(pos) < 0x80) {
       ++pos;
+      continue;
+    }
+    if (byte(pos) >= 0xE1 && byte(pos) <= 0xEC && pos + 2 < head.size() &&
+        (byte(pos + 1) & 0xC0) == 0x80 && (byte(pos + 2) & 0xC0) == 0x80) {
+      ++multiByte;
+      pos += 3;
       continue;
     }
     const std::size_t length = Utf8SequenceLength(head, pos, /*partialAtEnd=*/true);
     if (length == 0) {
       ++invalid;
       ++pos;
+      // Settled once even the rest of `head` as two-byte sequences could
+      // not make up for the invalid bytes: GBK text is after a few pages.
+      if (invalid * 100 >= multiByte + (head.size() - pos) / 2) return false;
       continue;
     }
     // A sequence cut off by the end of `head` (a truncated download, or

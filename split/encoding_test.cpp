@@ -228,6 +228,11 @@ TEST(DetectEncoding, AMarkDecidesThenUtf8WithFewInvalidBytesThenGb18030) {
        kUtf8},
       {"one stray byte per 100 characters is too many",
        std::string("\xFF") + Repeat(Utf8Bytes(u8"章"), 100), kGb},
+      // Invalid bytes first: only the end of the text can make up for them.
+      {"30 stray bytes before 3001 two-byte characters",
+       Repeat("\xFF", 30) + Repeat("\xC3\xA9", 3001), kUtf8},
+      {"30 stray bytes before 3000 two-byte characters are too many",
+       Repeat("\xFF", 30) + Repeat("\xC3\xA9", 3000), kGb},
       {"stray bytes among a novel's text",
        Repeat(std::string("\xBF") + Repeat(Utf8Bytes(u8"他出门了。\r\n"), 100) + "\xC0\xAF", 5),
        kUtf8},
