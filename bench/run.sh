@@ -53,7 +53,7 @@ build_release() {  # source-dir, build-dir, targets...
 }
 
 echo "== Building Tolvane (Release) and the novel generator"
-build_release "$repo" "$work/build" tolvane make_novel floor_writer scan_only
+build_release "$repo" "$work/build" tolvane make_novel floor_writer scan_only pre_read_only
 tolvane=$work/build/tolvane
 if [ -n "$baseline" ]; then
   echo "== Building Tolvane as of $baseline"
@@ -83,8 +83,9 @@ declare -A pattern=(
 # One row per measured command: label -> "wall user system peak-KiB chapters".
 declare -A figures
 # The floor program's median wall time by novel and threads ("gb18030-4"),
-# and the scan's own CPU time by novel (the least of three).
-declare -A floors scans
+# and the scan's own CPU time by novel, whole and its reading that chooses
+# the cut alone (the least of three).
+declare -A floors scans prereads
 rows=()
 
 # Times one command with hyperfine (median wall, mean user and system time)
@@ -164,6 +165,8 @@ for novel in gb18030 utf8 headings; do
     echo "-- scan-$novel"
     scans[$novel]=$("$work/build/bench/scan_only" "$dir/novel.txt" 3 |
       awk '{ print $3 }' | sort -n | head -n 1)
+    prereads[$novel]=$("$work/build/bench/pre_read_only" "$dir/novel.txt" 3 |
+      awk '{ print $4 }' | sort -n | head -n 1)
   fi
   pattern_now=${pattern[$novel]}
   measure "csplit-$novel" "rm -rf '$out' && mkdir '$out'" "$out" \
@@ -240,8 +243,9 @@ for novel in gb18030 utf8; do
   printf '%-10s floor 1 thread %7.3fs, 4 threads %7.3fs, 4 unnamed %7.3fs; Tolvane %7.3fs' \
     "$novel" "${floors[$novel-1]:-0}" "${floors[$novel-4]:-0}" "${floors[$novel-unnamed-4]:-0}" \
     "${paired_first[$novel]:-0}"
-  printf ' (rounds %.2f × the 1-thread floor); 1 writer %7.3fs; scan %6.3fs CPU\n' \
+  printf ' (rounds %.2f × the 1-thread floor); 1 writer %7.3fs; scan %6.3fs CPU, of it' \
     "${paired_ratio[$novel]:-0}" "$(field "tolvane-$novel-1writer" 1)" "${scans[$novel]:-0}"
+  printf ' choosing the cut %6.3fs\n' "${prereads[$novel]:-0}"
 done
 
 echo
