@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "split/byte_source.h"
@@ -24,3 +26,11 @@ class MemorySource : public tolvane::ByteSource {
   const std::string& bytes_;
   std::size_t at_ = 0;
 };
+
+/// The whole file `path`, read into memory before anything is timed.
+inline std::string ReadWholeFile(const char* path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}

@@ -9,8 +9,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "bench/memory_source.h"
@@ -25,10 +23,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: pre_read_only NOVEL [ROUNDS]\n");
     return 2;
   }
-  std::ifstream in(argv[1], std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  const std::string novel = bytes.str();
+  const std::string novel = ReadWholeFile(argv[1]);
   const int rounds = argc > 2 ? std::atoi(argv[2]) : 3;
   for (int round = 0; round < rounds; ++round) {
     MemorySource source(novel);

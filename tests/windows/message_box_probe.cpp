@@ -185,6 +185,25 @@ std::string IconShown(HWND control) {
   return "another icon";
 }
 
+/// The first top-level window of the process that `wanted` accepts, looked
+/// for until `timeoutMs` have passed or the process has ended.
+template <typename Accept>
+std::optional<HWND> WaitForWindow(DWORD processId, DWORD timeoutMs, Accept wanted) {
+  const ULONGLONG deadline = GetTickCount64() + timeoutMs;
+  do {
+    for (HWND window : TopLevelWindows(processId)) {
+      if (wanted(window)) {
+        return window;
+      }
+    }
+    if (!ProcessAlive(processId)) {
+      return std::nullopt;
+    }
+    Sleep(kPollMs);
+  } while (GetTickCount64() < deadline);
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::wstring WindowText(HWND window) {
@@ -198,19 +217,9 @@ std::wstring WindowText(HWND window) {
 }
 
 std::optional<HWND> WaitForMessageBox(DWORD processId, DWORD timeoutMs, HWND other) {
-  const ULONGLONG deadline = GetTickCount64() + timeoutMs;
-  do {
-    for (HWND window : TopLevelWindows(processId)) {
-      if (window != other && ClassOf(window) == L"#32770" && IsVisibleStyle(window)) {
-        return window;
-      }
-    }
-    if (!ProcessAlive(processId)) {
-      return std::nullopt;
-    }
-    Sleep(kPollMs);
-  } while (GetTickCount64() < deadline);
-  return std::nullopt;
+  return WaitForWindow(processId, timeoutMs, [other](HWND window) {
+    return window != other && ClassOf(window) == L"#32770" && IsVisibleStyle(window);
+  });
 }
 
 BoxContents ReadMessageBox(HWND box) {
@@ -256,19 +265,9 @@ bool PressOk(HWND box, const BoxButton& ok, DWORD timeoutMs) {
 }
 
 std::optional<HWND> WaitForProgressWindow(DWORD processId, DWORD timeoutMs) {
-  const ULONGLONG deadline = GetTickCount64() + timeoutMs;
-  do {
-    for (HWND window : TopLevelWindows(processId)) {
-      if (IsVisibleStyle(window) && VisibleChildOfClass(window, PROGRESS_CLASSW) != nullptr) {
-        return window;
-      }
-    }
-    if (!ProcessAlive(processId)) {
-      return std::nullopt;
-    }
-    Sleep(kPollMs);
-  } while (GetTickCount64() < deadline);
-  return std::nullopt;
+  return WaitForWindow(processId, timeoutMs, [](HWND window) {
+    return IsVisibleStyle(window) && VisibleChildOfClass(window, PROGRESS_CLASSW) != nullptr;
+  });
 }
 
 ProgressContents ReadProgressWindow(HWND window) {
