@@ -72,6 +72,13 @@ std::size_t WriterCount() {
   return std::clamp(std::thread::hardware_concurrency(), 1u, kMostWriters);
 }
 
+/// How many threads count the lines that choose the cut: one per core, up
+/// to 4, beyond which the reading itself is what they wait for.
+std::size_t CounterCount() {
+  constexpr unsigned kMostCounters = 4;
+  return std::clamp(std::thread::hardware_concurrency(), 1u, kMostCounters);
+}
+
 /// The GB18030 table of the system's converter, made when a novel needs it.
 std::shared_ptr<const Gb18030Table> SystemGb18030Table() {
   return Gb18030Table::Make(platform::DecodeGb18030);
@@ -83,6 +90,7 @@ std::shared_ptr<const Gb18030Table> SystemGb18030Table() {
 ChapterScan DecideScan(ByteSource& source, const ScanSettings& settings, std::size_t writers) {
   ScanSizes sizes;
   sizes.writers = writers;
+  sizes.counters = CounterCount();
   try {
     return ChapterScan(source, settings, SystemGb18030Table, sizes);
   } catch (const UnencodableCharacter& error) {

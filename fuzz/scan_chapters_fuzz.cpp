@@ -6,7 +6,9 @@
 //
 //   byte 0  the block size: 1 to 48 bytes, or from F0 on the program's own
 //   byte 1  the reads: at most 1 to 32 bytes each; from 80 on their sizes
-//           vary at random below that
+//           vary at random below that; bits 20 and 40 choose 1 to 4 threads
+//           to count the lines that choose the cut (the novel read whole is
+//           counted by one)
 //   byte 2  the longest line that comes whole: 160 to 287 bytes, or from 80
 //           on the program's own
 //   byte 3  the bytes that tell the encoding: 1 to 64 from C0 on, else the
@@ -273,12 +275,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (choice[3] >= 0xC0) small.detectionBytes = 1 + (choice[3] & 0x3F);
   small.chapterBlockSize = 1 + (choice[3] & 0x3F);
   small.writers = 1 + choice[3] % 3;
+  small.counters = 1 + ((choice[1] >> 5) & 3);
 
   // The same novel read whole: one block, one read.
   tolvane::ScanSizes whole = small;
   whole.blockSize = std::max<std::size_t>(novel.size(), 1);
   whole.chapterBlockSize = tolvane::ScanSizes{}.chapterBlockSize;
   whole.writers = 1;
+  whole.counters = 1;
   const Scanned wholeFiles = Scan(novel, whole, whole.blockSize, false, 0);
 
   const std::uint32_t seed = static_cast<std::uint32_t>(size) * 2654435761u ^ choice[1];

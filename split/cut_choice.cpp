@@ -19,6 +19,10 @@ void CutCensus::Count(std::string_view line) {
     if (!allApart_ && !IsBlank(line, encoding_)) CountText();
     return;
   }
+  CountNumbered(heading);
+}
+
+void CutCensus::CountNumbered(const HeadingLine& heading) {
   for (std::size_t index = 0; index < tallies_.size(); ++index) {
     Tally& tally = tallies_[index];
     const auto family = static_cast<HeadingFamily>(index);
@@ -49,6 +53,39 @@ void CutCensus::Count(std::string_view line) {
     }
   }
   NoteApart();
+}
+
+void CutCensus::Add(const CensusPart& part) {
+  breaks_ += part.breaks_;
+  sections_ += part.sections_;
+  const auto countText = [this](std::int64_t lines) {
+    for (std::int64_t line = 0; line < lines && !allApart_; ++line) CountText();
+  };
+  for (const CensusPart::Heading& heading : part.headings_) {
+    countText(heading.textBefore);
+    CountNumbered(heading.line);
+  }
+  countText(part.textSince_);
+}
+
+void CensusPart::Count(std::string_view line) {
+  if (IsChapterBreak(line, encoding_)) ++breaks_;
+  const HeadingLine heading = ReadHeading(line, encoding_);
+  if (heading.kind == HeadingLine::Kind::kSection) {
+    ++sections_;
+  } else if (heading.kind == HeadingLine::Kind::kNumbered) {
+    headings_.push_back({textSince_, heading});
+    textSince_ = 0;
+  } else if (textSince_ < CutCensus::kApart && !IsBlank(line, encoding_)) {
+    ++textSince_;
+  }
+}
+
+void CensusPart::Clear() {
+  headings_.clear();
+  breaks_ = 0;
+  sections_ = 0;
+  textSince_ = 0;
 }
 
 void CutCensus::CountLongLine() {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "split/chapter_heading.h"
 #include "split/chapter_rule.h"
@@ -10,6 +12,8 @@
 #include "split/heading_sequence.h"
 
 namespace tolvane {
+
+class CensusPart;
 
 /// Takes the counts that choose how a novel is cut, from one reading of it
 /// before any chapter is written: its break lines, and for each heading
@@ -39,13 +43,17 @@ class CutCensus {
   /// Counts a line too long to be read whole: text.
   void CountLongLine();
 
+  /// Counts the lines `part` counted, as if each were counted here; the
+  /// parts of a novel once each, in order.
+  void Add(const CensusPart& part);
+
   /// How the novel counted so far is cut.
   Cut Choose() const;
 
- private:
   /// Lines of text between two headings that stand apart.
   static constexpr std::int64_t kApart = 2;
 
+ private:
   struct Tally {
     HeadingSequence sequence;
     std::int64_t inOrder = 0;  // the family's own lines that fit
@@ -60,6 +68,8 @@ class CutCensus {
 
   /// Counts a line of text that is no heading.
   void CountText();
+  /// Counts a numbered heading line.
+  void CountNumbered(const HeadingLine& heading);
   /// Sets allApart_ from the tallies.
   void NoteApart();
 
@@ -69,6 +79,50 @@ class CutCensus {
   std::int64_t sections_ = 0;
   /// Every tally's textSince is kApart: a line of text changes none.
   bool allApart_ = true;
+};
+
+/// The lines of one stretch of a novel, told apart for a CutCensus without
+/// the lines before them, so that the stretches of a novel can be told on
+/// several threads and then added to its census in order: how many break
+/// lines and named sections they hold, and each numbered heading with how
+/// many lines of text (no more than CutCensus::kApart) came before it.
+class CensusPart {
+ public:
+  /// Numbered headings a part holds at most: a stretch of nothing but
+  /// headings ("1" "2" "3" ...) is told in order, by the census itself,
+  /// beyond that, so that a part's memory stays small.
+  static constexpr std::size_t kMostHeadings = 4096;
+
+  explicit CensusPart(const Encoding& encoding) : encoding_(encoding) {}
+
+  /// Counts `line` (a whole line without its end), as CutCensus::Count.
+  void Count(std::string_view line);
+  /// Counts a line too long to be read whole, as CutCensus::CountLongLine.
+  void CountLongLine() { AddText(); }
+
+  /// False once the part holds kMostHeadings headings: count no more.
+  bool HasRoom() const { return headings_.size() < kMostHeadings; }
+
+  /// Forgets what was counted, keeping the memory.
+  void Clear();
+
+ private:
+  friend class CutCensus;
+
+  struct Heading {
+    std::int64_t textBefore;  // lines of text since the one before, at most kApart
+    HeadingLine line;
+  };
+
+  void AddText() {
+    if (textSince_ < CutCensus::kApart) ++textSince_;
+  }
+
+  Encoding encoding_;
+  std::vector<Heading> headings_;
+  std::int64_t breaks_ = 0;
+  std::int64_t sections_ = 0;
+  std::int64_t textSince_ = 0;  // lines of text since the last heading, at most kApart
 };
 
 }  // namespace tolvane

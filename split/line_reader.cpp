@@ -1,9 +1,10 @@
 #include "split/line_reader.h"
 
+#include <algorithm>
 #include <cstring>
 
-#include "split/byte_search.h"
 #include "split/char_steps.h"
+#include "split/line_ends.h"
 
 namespace tolvane {
 
@@ -22,6 +23,21 @@ void InputBuffer::Rewind() {
   begin_ = 0;
   end_ = 0;
   atEnd_ = false;
+}
+
+std::size_t InputBuffer::Take(char* out, std::size_t capacity) {
+  if (begin_ < end_) {
+    const std::size_t count = std::min(capacity, end_ - begin_);
+    std::memcpy(out, buffer_.data() + begin_, count);
+    begin_ += count;
+    return count;
+  }
+  if (atEnd_ || capacity == 0) {
+    return 0;
+  }
+  const std::size_t got = source_.Read(out, capacity);
+  atEnd_ = got == 0;
+  return got;
 }
 
 bool InputBuffer::ReadMore() {
@@ -44,42 +60,14 @@ LineReader::LineReader(InputBuffer& input, const Encoding& encoding, std::size_t
       encoding_(encoding),
       unit_(encoding.UnitSize()),
       longestWholeLine_(longestWholeLine) {
+  SkipMark(input_, encoding);
+}
+
+void SkipMark(InputBuffer& input, const Encoding& encoding) {
   const std::string_view mark = encoding.Mark();
-  if (!mark.empty() && input_.Fill(mark.size()).starts_with(mark)) {
-    input_.Consume(mark.size());
+  if (!mark.empty() && input.Fill(mark.size()).starts_with(mark)) {
+    input.Consume(mark.size());
   }
-}
-
-namespace {
-
-/// The first CR or LF code unit of UTF-16 `data` at or after `from`: a CR
-/// or LF byte is often half of another unit (U+4E0A 上 ends in 0A), so the
-/// unit of each such byte is checked.
-template <typename Steps>
-std::size_t FindUtf16CrOrLf(std::string_view data, std::size_t from) {
-  for (std::size_t pos = from;;) {
-    const std::size_t unit = byte_search::FindCrOrLf(data, pos) / 2 * 2;
-    if (unit + 2 > data.size()) {
-      return data.size();
-    }
-    const unsigned code = Steps::Unit(data, unit);
-    if (code == '\n' || code == '\r') {
-      return unit;
-    }
-    pos = unit + 2;
-  }
-}
-
-}  // namespace
-
-std::size_t LineReader::FindCrOrLf(std::string_view data, std::size_t from) const {
-  if (unit_ == 1) {
-    return byte_search::FindCrOrLf(data, from);
-  }
-  if (encoding_.kind() == Encoding::Kind::kUtf16Le) {
-    return FindUtf16CrOrLf<char_steps::Utf16<false>>(data, from);
-  }
-  return FindUtf16CrOrLf<char_steps::Utf16<true>>(data, from);
 }
 
 std::size_t LineReader::CutAtCharBoundary(std::string_view data) const {
@@ -96,7 +84,7 @@ std::size_t LineReader::CutAtCharBoundary(std::string_view data) const {
 std::optional<LineReader::LineEnd> LineReader::FindLineEnd() {
   for (;;) {
     const std::string_view data = input_.Unread();
-    const std::size_t at = FindCrOrLf(data, scanned_);
+    const std::size_t at = FindCrOrLf(data, scanned_, encoding_);
     if (at == data.size()) {
       scanned_ = data.size() / unit_ * unit_;
       return std::nullopt;
@@ -139,7 +127,7 @@ bool LineReader::NextLine(LinePiece& piece) {
   if (!inLongLine_) {
     // Most lines: one search finds the end of a whole line already read.
     const std::string_view data = input_.Unread();
-    const std::size_t at = FindCrOrLf(data, scanned_);
+    const std::size_t at = FindCrOrLf(data, scanned_, encoding_);
     if (at < data.size() && at <= longestWholeLine_) {
       if (IsLf(data, at)) {
         TakeLine(at, unit_, piece);

@@ -36,6 +36,11 @@ class InputBuffer {
   /// Marks the first `count` unread bytes as used.
   void Consume(std::size_t count) { begin_ += count; }
 
+  /// Moves up to `capacity` bytes into `out`: the unread ones first, then
+  /// bytes read straight into `out`. Returns how many, 0 only at the end of
+  /// the input. Throws what the source throws.
+  std::size_t Take(char* out, std::size_t capacity);
+
   /// Forgets what was read and goes back to the start of the input.
   void Rewind();
 
@@ -47,6 +52,10 @@ class InputBuffer {
   std::size_t end_ = 0;
   bool atEnd_ = false;
 };
+
+/// Uses up the byte-order mark at the start of the input, when it has the
+/// one `encoding` is marked with: the mark is no part of the first line.
+void SkipMark(InputBuffer& input, const Encoding& encoding);
 
 /// A line, or a part of a line too long to be held whole.
 struct LinePiece {
@@ -69,6 +78,13 @@ class LineReader {
  public:
   LineReader(InputBuffer& input, const Encoding& encoding,
              std::size_t longestWholeLine = InputBuffer::kDefaultBlockSize);
+
+  /// True when a line of `length` bytes comes as one piece: it is no longer
+  /// than `longestWholeLine`, or too short to be cut at all.
+  static bool ComesWhole(std::size_t length, std::size_t longestWholeLine,
+                         const Encoding& encoding) {
+    return length <= longestWholeLine || length < encoding.MaxCharBytes();
+  }
 
   /// Sets `piece` to the next piece and returns true; false when the input
   /// is exhausted. `piece` stays valid until the next call. Throws what the
@@ -93,10 +109,6 @@ class LineReader {
   bool IsLf(std::string_view data, std::size_t pos) const {
     return unit_ == 1 ? data[pos] == '\n' : encoding_.UnitAt(data, pos) == '\n';
   }
-
-  /// The position of the first CR or LF unit in `data` at or after `from`,
-  /// or data.size() when there is none.
-  std::size_t FindCrOrLf(std::string_view data, std::size_t from) const;
 
   /// Hands out a piece of the overlong line whose first `known` bytes are
   /// unread: as much of them as ends on a character boundary. False when

@@ -2,7 +2,7 @@
 
 #include "split/chapter_break.h"
 #include "split/chapter_writer.h"
-#include "split/cut_choice.h"
+#include "split/choose_cut.h"
 #include "split/encoding_detection.h"
 #include "split/line_reader.h"
 
@@ -44,21 +44,6 @@ Encoding ChooseEncoding(std::string_view head, const std::optional<Encoding::Kin
     return DetectEncoding(head, gb18030);
   }
   return Encoding::OfKind(*named, head, *named == Encoding::Kind::kGb18030 ? gb18030() : nullptr);
-}
-
-/// Reads the input through once and chooses how it is cut.
-Cut ChooseCut(InputBuffer& input, const Encoding& encoding, std::size_t longestWholeLine) {
-  CutCensus census(encoding);
-  LineReader reader(input, encoding, longestWholeLine);
-  LinePiece piece;
-  while (reader.NextLine(piece)) {
-    if (piece.WholeLine()) {
-      census.Count(piece.bytes);
-    } else if (piece.startsLine) {
-      census.CountLongLine();
-    }
-  }
-  return census.Choose();
 }
 
 /// Cuts the input into chapters as `rule` sorts its lines.
@@ -103,7 +88,7 @@ ChapterScan::ChapterScan(ByteSource& input, const ScanSettings& settings,
 ScanResult ChapterScan::WriteChapters(FileOutput& output, ScanProgress* progress) {
   if (!cut_) {
     teller_.Watch(progress, nullptr);
-    cut_ = ChooseCut(buffer_, encoding_, sizes_.longestWholeLine);
+    cut_ = ChooseCut(buffer_, encoding_, sizes_.longestWholeLine, sizes_.counters);
     teller_.Tell();
     buffer_.Rewind();
   }

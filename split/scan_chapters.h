@@ -29,7 +29,8 @@ struct ScanSizes {
   std::size_t longestWholeLine = InputBuffer::kDefaultBlockSize;  // see LineReader
   std::size_t detectionBytes = kDetectionBytes;                   // see DetectEncoding
   std::size_t chapterBlockSize = ChapterWriter::kBlockBytes;  // bytes handed to a writer at once
-  std::size_t writers = 1;  // threads that write chapter files, see WriterPool
+  std::size_t writers = 1;   // threads that write chapter files, see WriterPool
+  std::size_t counters = 1;  // threads that count the lines that choose the cut, see ChooseCut
 };
 
 /// What the user chose for a run, before any novel is read. The default is
