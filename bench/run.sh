@@ -85,7 +85,7 @@ declare -A figures
 # The floor program's median wall time by novel and threads ("gb18030-4"),
 # and the scan's own CPU time by novel, whole and its reading that chooses
 # the cut alone (the least of three).
-declare -A floors scans prereads
+declare -A floors scans prereads prereads4
 rows=()
 
 # Times one command with hyperfine (median wall, mean user and system time)
@@ -165,8 +165,12 @@ for novel in gb18030 utf8 headings; do
     echo "-- scan-$novel"
     scans[$novel]=$("$work/build/bench/scan_only" "$dir/novel.txt" 3 |
       awk '{ print $3 }' | sort -n | head -n 1)
-    prereads[$novel]=$("$work/build/bench/pre_read_only" "$dir/novel.txt" 3 |
+    # The reading that chooses the cut: its CPU on one thread, and how long
+    # it takes on four, as a run counts it.
+    prereads[$novel]=$("$work/build/bench/pre_read_only" "$dir/novel.txt" 3 1 |
       awk '{ print $4 }' | sort -n | head -n 1)
+    prereads4[$novel]=$("$work/build/bench/pre_read_only" "$dir/novel.txt" 3 4 |
+      awk '{ print $7 }' | sort -n | head -n 1)
   fi
   pattern_now=${pattern[$novel]}
   measure "csplit-$novel" "rm -rf '$out' && mkdir '$out'" "$out" \
@@ -245,7 +249,8 @@ for novel in gb18030 utf8; do
     "${paired_first[$novel]:-0}"
   printf ' (rounds %.2f × the 1-thread floor); 1 writer %7.3fs; scan %6.3fs CPU, of it' \
     "${paired_ratio[$novel]:-0}" "$(field "tolvane-$novel-1writer" 1)" "${scans[$novel]:-0}"
-  printf ' choosing the cut %6.3fs\n' "${prereads[$novel]:-0}"
+  printf ' choosing the cut %6.3fs (on 4 threads %6.3fs wall)\n' "${prereads[$novel]:-0}" \
+    "${prereads4[$novel]:-0}"
 done
 
 echo
