@@ -290,7 +290,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const ref::Novel reference = ref::ReadNovel(novel, small.detectionBytes);
   if (smallFiles != wholeFiles) {
-    Fail("the chapters depend on the block or read sizes");
+    Fail("the chapters depend on the block or read sizes or the threads");
   }
   CheckAgainstReference(reference, wholeFiles, small.longestWholeLine);
   CheckAgainstReference(reference, smallFiles, small.longestWholeLine);
