@@ -87,18 +87,6 @@ void ChapterWriter::Append(std::string_view bytes) {
 
 void ChapterWriter::HandOver(bool last) {
   const std::int64_t number = count_ + (last ? 0 : 1);
-  if (last && block_.size() <= blockBytes_ / 2) {
-    // A small chapter, or a large one's small end: handed over in memory
-    // of its own size, so that the queue holds many such chapters, and the
-    // block stays here for the next.
-    if (block_.size() == chapterBytes_) {
-      writers_.AddComplete(number, ChapterFileName(number), block_);
-    } else {
-      writers_.Add(number, ChapterFileName(number), std::string(block_), last);
-    }
-    block_.clear();
-    return;
-  }
   block_ = writers_.Add(number, ChapterFileName(number), std::move(block_), last);
 }
 

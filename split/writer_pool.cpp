@@ -50,7 +50,7 @@ WriterPool::WriterPool(FileOutput& output, std::size_t writers, std::size_t queu
     : output_(output),
       batchBytes_(std::min(kBatchBytes, queueBytes / 8)),
       queueBytes_(queueBytes - batchBytes_) {
-  pending_.reserve(kBatchChapters);
+  pending_.reserve(kBatchChapters + 1);  // a batch, then what ends it
   writtenTexts_.reserve(kSpareChapters);
   takenTexts_.reserve(kSpareChapters);
   spareTexts_.reserve(kSpareChapters);
@@ -71,7 +71,7 @@ WriterPool::WriterPool(FileOutput& output, std::size_t writers, std::size_t queu
 
 WriterPool::~WriterPool() {
   try {
-    HandOverPending();  // complete chapters, written as every other
+    HandOverPending(false);  // complete chapters, written as every other
   } catch (...) {
     // The writers failed: the failure is lost here, as documented.
   }
@@ -81,92 +81,59 @@ WriterPool::~WriterPool() {
 
 std::string WriterPool::Add(std::int64_t number, const std::string& name, std::string bytes,
                             bool last) {
-  // current_ is changed by this thread alone: it may be read without the
-  // lock here.
+  std::string back;  // for the caller's next block
+  const bool copied = bytes.size() <= bytes.capacity() / 2;
+  if (copied) {
+    // Text that fills at most half its memory (a small chapter, a large
+    // one's small end): copied into memory near its size, so that the
+    // queue holds many such texts, and the block goes back to the caller.
+    back.swap(bytes);
+    bytes = TakeSpareText();
+    bytes.assign(back);
+    back.clear();
+  }
+  // current_ and pending_ are changed by this thread alone: they may be
+  // read without the lock here.
   const bool begun = !current_ || current_->number != number;
   const std::size_t cost = Cost(bytes) + (begun ? kChapterCost : 0);
-  if (!current_ && last && cost < batchBytes_) {
-    AddPending(number, name, std::move(bytes));
-    return {};
+  // A small complete chapter waits for a few more, so that the scan takes
+  // the lock, and wakes a writer, only now and then; anything else goes
+  // to the writers at once.
+  const bool batched = !current_ && last && cost < batchBytes_;
+  if (batched && (pending_.size() == kBatchChapters || pendingCost_ + cost > batchBytes_)) {
+    HandOverPending(false);
   }
-  HandOverPending();
-  std::unique_lock lock(mutex_);
-  const auto room = [&] { return failure_ || queued_ == 0 || queued_ + cost <= queueBytes_; };
-  if (!room()) {
-    work_.notify_all();  // the queue is full: every writer to work
-    scanWaits_ = true;
-    space_.wait(lock, room);
-    scanWaits_ = false;
+  pending_.push_back(Pending{number, name, std::move(bytes), last});
+  pendingCost_ += cost;
+  if (!batched && copied) {
+    HandOverPending(false);
+  } else if (!batched) {
+    back = HandOverPending(true);
   }
-  if (failure_) {
-    lock.unlock();
-    Finish();
-  }
-  if (begun) {
-    current_ = NewChapter();
-    current_->number = number;
-    current_->name = name;
-    waiting_.push_back(current_);
-  }
-  const std::shared_ptr<Chapter> chapter = current_;
-  chapter->blocks.push_back(std::move(bytes));
-  queued_ += cost;
-  chapter->complete = last;
-  // Woken once the lock is let go, so that the writer does not wake only
-  // to wait for it.
-  const bool wakeItsWriter = chapter->writerWaits;
-  const bool wakeAWriter = !wakeItsWriter && (begun || last) && WriterDue();
-  if (last) {
-    current_.reset();
-  }
-  std::string spare;
-  if (!spare_.empty()) {
-    spare = std::move(spare_.back());
-    spare_.pop_back();
-  }
-  lock.unlock();
-  if (wakeItsWriter) {
-    chapter->more.notify_one();
-  } else if (wakeAWriter) {
-    work_.notify_one();
-  }
-  return spare;
+  return back;
 }
 
-void WriterPool::AddComplete(std::int64_t number, const std::string& name, std::string_view bytes) {
+std::string WriterPool::TakeSpareText() {
   std::string text;
   if (!spareTexts_.empty()) {
     text = std::move(spareTexts_.back());
     spareTexts_.pop_back();
     spareTextBytes_ -= text.capacity();
   }
-  text.assign(bytes);
-  if (current_ || Cost(text) + kChapterCost >= batchBytes_) {
-    Add(number, name, std::move(text), true);
-    return;
-  }
-  AddPending(number, name, std::move(text));
+  return text;
 }
 
-void WriterPool::AddPending(std::int64_t number, const std::string& name, std::string bytes) {
-  const std::size_t cost = Cost(bytes) + kChapterCost;
-  if (pending_.size() == kBatchChapters || pendingCost_ + cost > batchBytes_) {
-    HandOverPending();
-  }
-  pending_.push_back(Pending{number, name, std::move(bytes)});
-  pendingCost_ += cost;
-}
-
-void WriterPool::HandOverPending() {
+std::string WriterPool::HandOverPending(bool spareWanted) {
+  std::string spare;
   if (pending_.empty()) {
-    return;
+    return spare;
   }
   std::unique_lock lock(mutex_);
   const auto room = [&] {
     return failure_ || queued_ == 0 || queued_ + pendingCost_ <= queueBytes_;
   };
   if (!room()) {
-    work_.notify_all();
+    work_.notify_all();  // the queue is full: every writer to work
     scanWaits_ = true;
     space_.wait(lock, room);
     scanWaits_ = false;
@@ -179,24 +146,49 @@ void WriterPool::HandOverPending() {
     lock.unlock();
     Finish();
   }
+  // The chapter being handed over, when what is pending goes on with it
+  // (a block alone, then): its writer may wait for it. Held here, since
+  // once it is written it may be gone before it is woken.
+  std::shared_ptr<Chapter> continued;
+  if (current_ && current_->writerWaits) {
+    continued = current_;
+  }
+  bool begunOrEnded = false;
   for (Pending& handed : pending_) {
-    std::shared_ptr<Chapter> chapter = NewChapter();
-    chapter->number = handed.number;
-    chapter->name.swap(handed.name);
-    chapter->blocks.push_back(std::move(handed.bytes));
-    chapter->complete = true;
-    waiting_.push_back(std::move(chapter));
+    if (!current_ || current_->number != handed.number) {
+      current_ = NewChapter();
+      current_->number = handed.number;
+      current_->name.swap(handed.name);
+      waiting_.push_back(current_);
+      begunOrEnded = true;
+    }
+    current_->blocks.push_back(std::move(handed.bytes));
+    if (handed.last) {
+      current_->complete = true;
+      current_.reset();
+      begunOrEnded = true;
+    }
   }
   queued_ += pendingCost_;
   pending_.clear();
   pendingCost_ = 0;
+  // A block that goes on with a chapter already handed over needs no
+  // writer but that chapter's.
+  const bool wakeAWriter = !continued && begunOrEnded && WriterDue();
+  if (spareWanted && !spare_.empty()) {
+    spare = std::move(spare_.back());
+    spare_.pop_back();
+  }
   // The texts written meanwhile, for the next chapters, as many as the
   // writers might keep; the rest are let go here, where they were made.
   takenTexts_.swap(writtenTexts_);  // each keeps the other's room
   writtenTextBytes_ = 0;
-  const bool wake = WriterDue();
+  // Woken once the lock is let go, so that the writer does not wake only
+  // to wait for it.
   lock.unlock();
-  if (wake) {
+  if (continued) {
+    continued->more.notify_one();
+  } else if (wakeAWriter) {
     work_.notify_one();
   }
   for (std::string& text : takenTexts_) {
@@ -207,6 +199,7 @@ void WriterPool::HandOverPending() {
     }
   }
   takenTexts_.clear();
+  return spare;
 }
 
 std::shared_ptr<WriterPool::Chapter> WriterPool::NewChapter() {
@@ -238,7 +231,7 @@ void WriterPool::DropUnfinished() {
 }
 
 void WriterPool::Finish(const std::function<void()>& whileWaiting) {
-  HandOverPending();
+  HandOverPending(false);
   DropUnfinished();
   {
     std::unique_lock lock(mutex_);

@@ -11,7 +11,6 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -47,19 +46,15 @@ class WriterPool {
   WriterPool(const WriterPool&) = delete;
   WriterPool& operator=(const WriterPool&) = delete;
 
-  /// Adds `bytes` to the text of chapter `number` named `name`; the first
-  /// block of a number begins that chapter, which must be numbered above
-  /// every chapter before it. `last` says the chapter's text is complete.
-  /// Waits while the queue is full. Throws the writers' failure once there
-  /// is one, after every chapter before the failed one is written. Returns
-  /// an empty string, often one whose memory a written block held, for the
-  /// caller's next block: blocks are reused, not allocated afresh.
+  /// Adds `bytes` to the text of chapter `number` named `name`: its whole
+  /// text, or its next block. The first block of a number begins that
+  /// chapter, which must be numbered above every chapter before it; `last`
+  /// says the chapter's text is complete. Waits while the queue is full.
+  /// Throws the writers' failure once there is one, after every chapter
+  /// before the failed one is written. Returns an empty string for the
+  /// caller's next block, whose memory is often that of a block written
+  /// before, or `bytes`' own: blocks are reused, not allocated afresh.
   std::string Add(std::int64_t number, const std::string& name, std::string bytes, bool last);
-
-  /// Adds chapter `number`, whose whole text is `bytes`, copied: in memory
-  /// of its own size (where a written chapter's is reused), so that the
-  /// queue holds many small chapters.
-  void AddComplete(std::int64_t number, const std::string& name, std::string_view bytes);
 
   /// Drops the chapter being handed over, if its text is not complete: it
   /// is written nowhere.
@@ -93,16 +88,20 @@ class WriterPool {
     std::condition_variable more;  // its writer waits here for its next block
   };
 
-  /// A small complete chapter that waits with a few others to be handed
-  /// over (by the scan's thread alone).
+  /// Text given to Add and not yet in the queue: small complete chapters
+  /// wait here, a few at a time, then go with anything else that comes.
+  /// Used by the scan's thread alone.
   struct Pending {
     std::int64_t number = 0;
     std::string name;
     std::string bytes;
+    bool last = false;
   };
 
-  void AddPending(std::int64_t number, const std::string& name, std::string bytes);
-  void HandOverPending();                          // without mutex_ held
+  std::string TakeSpareText();  // by the scan's thread
+  /// Puts what is pending in the queue, once there is room for it, without
+  /// mutex_ held. Returns a written block, if `spareWanted` and one is kept.
+  std::string HandOverPending(bool spareWanted);
   std::shared_ptr<Chapter> NewChapter();           // with mutex_ held
   void Recycle(std::shared_ptr<Chapter> chapter);  // with mutex_ held
   void Work();
@@ -120,7 +119,7 @@ class WriterPool {
   const std::size_t batchBytes_;  // the most that pending_ may hold
   const std::size_t queueBytes_;  // the queue's own bound: the rest of it
   std::vector<Pending> pending_;
-  std::size_t pendingCost_ = 0;
+  std::size_t pendingCost_ = 0;  // what pending_ is counted as in the queue
   std::mutex mutex_;
   std::condition_variable work_;                  // idle writers wait here for a chapter
   std::condition_variable space_;                 // the scan waits here for room in the queue
