@@ -18,6 +18,9 @@ namespace tolvane {
 
 namespace {
 
+/// Bytes most stretches hold.
+constexpr std::size_t kStretchBytes = std::size_t{256} << 10;
+
 Cut ChooseCutInOneThread(InputBuffer& input, const Encoding& encoding,
                          std::size_t longestWholeLine) {
   CutCensus census(encoding);
@@ -36,11 +39,11 @@ Cut ChooseCutInOneThread(InputBuffer& input, const Encoding& encoding,
 /// A stretch of the input, and what its lines hold once a thread has told
 /// them apart.
 struct Stretch {
-  Stretch(const Encoding& encoding, std::size_t capacity) : bytes(capacity), part(encoding) {}
+  Stretch(const Encoding& encoding, std::size_t size) : bytes(size), part(encoding) {}
 
-  std::vector<char> bytes;
-  std::size_t size = 0;   // bytes read into `bytes`
-  std::size_t first = 0;  // the whole lines to count are bytes [first, last)
+  std::vector<char> bytes;  // as many as are read into it at most
+  std::size_t size = 0;     // bytes read into `bytes`
+  std::size_t first = 0;    // the whole lines to count are bytes [first, last)
   std::size_t last = 0;
   /// Instead of lines: the start of one line too long to be read whole.
   bool longLine = false;
@@ -51,8 +54,9 @@ struct Stretch {
   bool done = false;
 };
 
-/// Counts lines [from, to) of `bytes` into `census`, as LineReader would
-/// hand them out; returns where it stopped.
+/// Counts the lines of `bytes` (whole lines, see LineSpan) into `census`
+/// as a LineReader would hand them out, until it has no room; returns
+/// where it stopped.
 template <typename Census>
 std::size_t CountLines(std::string_view bytes, const Encoding& encoding,
                        std::size_t longestWholeLine, Census& census) {
@@ -172,91 +176,72 @@ std::optional<std::size_t> EndOfLongLine(std::string_view data, const Encoding& 
   return std::nullopt;
 }
 
-Cut ChooseCutInParallel(InputBuffer& input, const Encoding& encoding, std::size_t longestWholeLine,
-                        std::size_t threads) {
-  SkipMark(input, encoding);
-  const std::size_t unit = encoding.UnitSize();
-  // A stretch holds a little more than the longest whole line (the
-  // program's 1 MiB keeps a thread busy a while, and a handful of stretches
-  // stay well within the run's memory), so that a stretch that one line
-  // fills is known to start a line too long to be read whole.
-  const std::size_t capacity = longestWholeLine + 8;
-  const std::size_t mostInFlight = threads + 2;
+/// The reading on several threads: the input read into stretches of whole
+/// lines, each handed to the crew, and the parts they give added to the
+/// census in the input's order.
+class ParallelCensus {
+ public:
+  ParallelCensus(const Encoding& encoding, std::size_t longestWholeLine, std::size_t threads)
+      : encoding_(encoding),
+        unit_(encoding.UnitSize()),
+        longestWholeLine_(longestWholeLine),
+        // A stretch grows, where a line does not fit, up to a little more
+        // than the longest whole line, so that a stretch that one line
+        // fills is known to start a line too long to be read whole.
+        largest_(longestWholeLine + 8),
+        // Most are a quarter of the program's 1 MiB: enough to keep a
+        // thread busy a while, few enough bytes that the stretches in
+        // flight stay a small part of the run's memory.
+        smallest_(std::clamp<std::size_t>(largest_ / 4, 8, kStretchBytes)),
+        mostInFlight_(threads + 2),
+        census_(encoding),
+        crew_(encoding, longestWholeLine, threads) {}
 
-  CutCensus census(encoding);
-  std::deque<std::unique_ptr<Stretch>> inFlight;  // handed to the crew, in the input's order
-  std::vector<std::unique_ptr<Stretch>> spare;
-  CensusCrew crew(encoding, longestWholeLine, threads);  // stopped before the stretches go
+  /// Reads `input` from its start to its end and chooses the cut.
+  Cut Run(InputBuffer& input);
 
-  // Adds the first stretch in flight to the census, once it is told apart.
-  const auto addFirst = [&] {
-    std::unique_ptr<Stretch> stretch = std::move(inFlight.front());
-    inFlight.pop_front();
-    crew.WaitFor(*stretch);
-    if (stretch->failure) std::rethrow_exception(stretch->failure);
-    if (stretch->longLine) {
-      census.CountLongLine();
-    } else {
-      census.Add(stretch->part);
-      // What the part had no room for.
-      WholeCensus whole{census};
-      CountLines({stretch->bytes.data() + stretch->told, stretch->last - stretch->told}, encoding,
-                 longestWholeLine, whole);
-    }
-    spare.push_back(std::move(stretch));
-  };
-  const auto hand = [&](std::unique_ptr<Stretch> stretch) {
-    crew.Hand(*stretch);
-    inFlight.push_back(std::move(stretch));
-  };
-  // An empty stretch, once fewer than mostInFlight are in flight.
-  const auto fresh = [&] {
-    while (inFlight.size() >= mostInFlight) addFirst();
-    std::unique_ptr<Stretch> stretch;
-    if (spare.empty()) {
-      stretch = std::make_unique<Stretch>(encoding, capacity);
-    } else {
-      stretch = std::move(spare.back());
-      spare.pop_back();
-    }
-    stretch->size = stretch->first = stretch->last = stretch->told = 0;
-    stretch->longLine = false;
-    stretch->failure = nullptr;
-    stretch->done = false;
-    return stretch;
-  };
-  // A fresh stretch that starts with the bytes of `from` from `start` on.
-  const auto carryOn = [&](const Stretch& from, std::size_t start) {
-    std::unique_ptr<Stretch> next = fresh();
-    next->size = from.size - start;
-    if (next->size > 0) std::memcpy(next->bytes.data(), from.bytes.data() + start, next->size);
-    return next;
-  };
+ private:
+  /// Reads into `stretch` until it is full; true when the input ended first.
+  bool Fill(InputBuffer& input, Stretch& stretch);
+  /// An empty stretch, once fewer than mostInFlight_ are in flight.
+  std::unique_ptr<Stretch> Fresh();
+  /// A fresh stretch that starts with the bytes of `from` from `start` on.
+  std::unique_ptr<Stretch> CarryOn(const Stretch& from, std::size_t start);
+  /// Puts `stretch` in flight.
+  void Hand(std::unique_ptr<Stretch> stretch);
+  /// Adds the first stretch in flight to the census, once it is told apart.
+  void AddFirst();
 
-  std::unique_ptr<Stretch> current = fresh();
+  const Encoding& encoding_;
+  std::size_t unit_;
+  std::size_t longestWholeLine_;
+  std::size_t largest_;   // bytes a stretch holds at most
+  std::size_t smallest_;  // bytes a stretch holds at first
+  std::size_t mostInFlight_;
+  CutCensus census_;
+  std::deque<std::unique_ptr<Stretch>> inFlight_;  // handed to the crew, in the input's order
+  std::vector<std::unique_ptr<Stretch>> spare_;
+  CensusCrew crew_;  // the last member: stopped before the stretches go
+};
+
+Cut ParallelCensus::Run(InputBuffer& input) {
+  SkipMark(input, encoding_);
+  std::unique_ptr<Stretch> current = Fresh();
   bool inLongLine = false;  // current starts within a line counted as too long
   for (;;) {
     Stretch& stretch = *current;
-    bool atEnd = false;
-    while (stretch.size < capacity) {
-      const std::size_t got =
-          input.Take(stretch.bytes.data() + stretch.size, capacity - stretch.size);
-      if (got == 0) {
-        atEnd = true;
-        break;
-      }
-      stretch.size += got;
-    }
+    const bool atEnd = Fill(input, stretch);
     const std::string_view data(stretch.bytes.data(), stretch.size);
     std::size_t first = 0;
     if (inLongLine) {
-      const std::optional<std::size_t> end = EndOfLongLine(data, encoding, atEnd);
+      const std::optional<std::size_t> end = EndOfLongLine(data, encoding_, atEnd);
       if (!end) {
         if (atEnd) break;
         // Keep only what may yet start its end: a CR, or half a unit.
-        const std::size_t keep = std::min(FindCrOrLf(data, 0, encoding), data.size() / unit * unit);
-        std::unique_ptr<Stretch> next = carryOn(stretch, keep);
-        spare.push_back(std::move(current));
+        const std::size_t keep =
+            std::min(FindCrOrLf(data, 0, encoding_), data.size() / unit_ * unit_);
+        std::unique_ptr<Stretch> next = CarryOn(stretch, keep);
+        spare_.push_back(std::move(current));
         current = std::move(next);
         continue;
       }
@@ -266,32 +251,96 @@ Cut ChooseCutInParallel(InputBuffer& input, const Encoding& encoding, std::size_
     stretch.first = first;
     if (atEnd) {
       stretch.last = stretch.size;
-      hand(std::move(current));
+      Hand(std::move(current));
       break;
     }
-    const std::size_t cut = AfterLastLineEnd(data.substr(first), encoding);
+    const std::size_t cut = AfterLastLineEnd(data.substr(first), encoding_);
     if (cut > 0) {
       stretch.last = first + cut;
-      std::unique_ptr<Stretch> next = carryOn(stretch, stretch.last);
-      hand(std::move(current));
+      std::unique_ptr<Stretch> next = CarryOn(stretch, stretch.last);
+      Hand(std::move(current));
       current = std::move(next);
+    } else if (first == 0 && stretch.bytes.size() < largest_) {
+      // One line fills the stretch: it grows, and reads on.
+      stretch.bytes.resize(std::min(largest_, 2 * stretch.bytes.size()));
     } else if (first == 0) {
-      // One line fills the whole stretch: it is longer than any whole line.
-      // Its last unit goes on, in case it is the CR of its end.
+      // One line fills the largest stretch: it is longer than any whole
+      // line. Its last unit goes on, in case it is the CR of its end.
       stretch.longLine = true;
-      std::unique_ptr<Stretch> next = carryOn(stretch, data.size() / unit * unit - unit);
-      hand(std::move(current));
+      std::unique_ptr<Stretch> next = CarryOn(stretch, data.size() / unit_ * unit_ - unit_);
+      Hand(std::move(current));
       current = std::move(next);
       inLongLine = true;
     } else {
       // The rest of a line whose end is not read yet: read on behind it.
-      std::unique_ptr<Stretch> next = carryOn(stretch, first);
-      spare.push_back(std::move(current));
+      std::unique_ptr<Stretch> next = CarryOn(stretch, first);
+      spare_.push_back(std::move(current));
       current = std::move(next);
     }
   }
-  while (!inFlight.empty()) addFirst();
-  return census.Choose();
+  while (!inFlight_.empty()) AddFirst();
+  return census_.Choose();
+}
+
+bool ParallelCensus::Fill(InputBuffer& input, Stretch& stretch) {
+  while (stretch.size < stretch.bytes.size()) {
+    const std::size_t got =
+        input.Take(stretch.bytes.data() + stretch.size, stretch.bytes.size() - stretch.size);
+    if (got == 0) return true;
+    stretch.size += got;
+  }
+  return false;
+}
+
+std::unique_ptr<Stretch> ParallelCensus::Fresh() {
+  while (inFlight_.size() >= mostInFlight_) AddFirst();
+  std::unique_ptr<Stretch> stretch;
+  if (spare_.empty()) {
+    stretch = std::make_unique<Stretch>(encoding_, smallest_);
+  } else {
+    stretch = std::move(spare_.back());
+    spare_.pop_back();
+    if (stretch->bytes.size() != smallest_) {
+      // One that grew for a long line: its memory goes back.
+      stretch->bytes.resize(smallest_);
+      stretch->bytes.shrink_to_fit();
+    }
+  }
+  stretch->size = stretch->first = stretch->last = stretch->told = 0;
+  stretch->longLine = false;
+  stretch->failure = nullptr;
+  stretch->done = false;
+  return stretch;
+}
+
+std::unique_ptr<Stretch> ParallelCensus::CarryOn(const Stretch& from, std::size_t start) {
+  std::unique_ptr<Stretch> next = Fresh();
+  next->size = from.size - start;
+  if (next->bytes.size() < next->size) next->bytes.resize(next->size);
+  if (next->size > 0) std::memcpy(next->bytes.data(), from.bytes.data() + start, next->size);
+  return next;
+}
+
+void ParallelCensus::Hand(std::unique_ptr<Stretch> stretch) {
+  crew_.Hand(*stretch);
+  inFlight_.push_back(std::move(stretch));
+}
+
+void ParallelCensus::AddFirst() {
+  std::unique_ptr<Stretch> stretch = std::move(inFlight_.front());
+  inFlight_.pop_front();
+  crew_.WaitFor(*stretch);
+  if (stretch->failure) std::rethrow_exception(stretch->failure);
+  if (stretch->longLine) {
+    census_.CountLongLine();
+  } else {
+    census_.Add(stretch->part);
+    // What the part had no room for.
+    WholeCensus whole{census_};
+    CountLines({stretch->bytes.data() + stretch->told, stretch->last - stretch->told}, encoding_,
+               longestWholeLine_, whole);
+  }
+  spare_.push_back(std::move(stretch));
 }
 
 }  // namespace
@@ -301,7 +350,7 @@ Cut ChooseCut(InputBuffer& input, const Encoding& encoding, std::size_t longestW
   if (threads <= 1) {
     return ChooseCutInOneThread(input, encoding, longestWholeLine);
   }
-  return ChooseCutInParallel(input, encoding, longestWholeLine, threads);
+  return ParallelCensus(encoding, longestWholeLine, threads).Run(input);
 }
 
 }  // namespace tolvane

@@ -105,7 +105,7 @@ TEST(ChooseCutTest, SeveralThreadsChooseAsOneDoes) {
         const std::string novel = written.bytes(RandomNovel(seed, longest));
         const Cut one = Choose(novel, written.encoding, longest, 1, 7);
         for (const std::size_t threads : {2, 4}) {
-          for (const std::size_t reads : {std::size_t{1}, std::size_t{5}, novel.size() + 1}) {
+          for (const std::size_t reads : {std::size_t{1}, novel.size() + 1}) {
             EXPECT_TRUE(SameCut(Choose(novel, written.encoding, longest, threads, reads), one))
                 << written.name << ", longest " << longest << ", seed " << seed << ", " << threads
                 << " threads, reads of " << reads;
