@@ -61,13 +61,13 @@ std::u16string RandomNovel(std::uint32_t seed, std::size_t longest) {
   for (int line = 0; line < lines; ++line) {
     switch (next(12)) {
       case 0:
-        novel += u"第" + std::u16string(digits[(chapter++ - 1) % 9]) + u"章 风起";
+        novel.append(u"第").append(digits[(chapter++ - 1) % 9]).append(u"章 风起");
         break;
       case 1:
         novel += std::u16string(digits[(item++ - 1) % 9]) + u". 买米";
         break;
       case 2:
-        novel += u"Chapter " + std::u16string(digits[next(9)]);
+        novel.append(u"Chapter ").append(digits[next(9)]);
         break;
       case 3:
         novel += u"UUUUUUUUUUUUUUUUUUUUU";  // a break line: 21 characters

@@ -8,10 +8,12 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/version.h"
@@ -319,7 +321,13 @@ TEST(EndToEnd, ALongRunShowsItsProgressOnATerminalAndErasesItButNeverIntoAPipe) 
     TerminalRun run(work.path(), {}, errorOutput);
     std::string seen = run.ReadUntil("单独章节创建完成");
     // The run has taken more than half a second, as a long one would;
-    // stopped, since how fast this machine writes files is not known.
+    // stopped, since how fast this machine writes files is not known. The
+    // pause comes once a chapter exists, when the run's clock has surely
+    // started: stopped at the notice, a fast machine could still write all
+    // 20,000 chapters within their first quiet half second.
+    for (int waited = 0; waited < 10000 && !fs::exists(work / "单独章节/0001.txt"); ++waited) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     run.Pause(700);
     seen += run.ReadAll();
     const std::optional<int> status = run.Wait(60000);
