@@ -5,6 +5,7 @@
 #include <cstring>
 #include <deque>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -39,15 +40,16 @@ Cut ChooseCutInOneThread(InputBuffer& input, const Encoding& encoding,
 /// A stretch of the input, and what its lines hold once a thread has told
 /// them apart.
 struct Stretch {
-  Stretch(const Encoding& encoding, std::size_t size) : bytes(size), part(encoding) {}
+  Stretch(const Encoding& encoding, std::size_t size, std::size_t counter)
+      : bytes(size), owner(counter), part(encoding) {}
 
   std::vector<char> bytes;  // as many as are read into it at most
+  std::size_t owner;        // the counter that reads into it, and tells it apart
   std::size_t size = 0;     // bytes read into `bytes`
   std::size_t first = 0;    // the whole lines to count are bytes [first, last)
   std::size_t last = 0;
   /// Instead of lines: the start of one line too long to be read whole.
   bool longLine = false;
-  // Set by the thread that tells the lines apart.
   CensusPart part;
   std::size_t told = 0;  // the lines before this are in `part`; the rest are left
   std::exception_ptr failure;
@@ -80,87 +82,6 @@ struct WholeCensus {
   void CountLongLine() { census.CountLongLine(); }
 };
 
-/// The threads that tell the lines of stretches apart, in the order they
-/// are handed over.
-class CensusCrew {
- public:
-  CensusCrew(const Encoding& encoding, std::size_t longestWholeLine, std::size_t threads)
-      : encoding_(encoding), longestWholeLine_(longestWholeLine) {
-    for (std::size_t index = 0; index < threads; ++index) {
-      threads_.emplace_back([this] { Work(); });
-    }
-  }
-
-  ~CensusCrew() {
-    {
-      const std::lock_guard lock(mutex_);
-      stopping_ = true;
-    }
-    work_.notify_all();
-    for (std::thread& thread : threads_) thread.join();
-  }
-
-  CensusCrew(const CensusCrew&) = delete;
-  CensusCrew& operator=(const CensusCrew&) = delete;
-
-  /// A thread tells `stretch` apart, once those handed over before it are taken.
-  void Hand(Stretch& stretch) {
-    {
-      const std::lock_guard lock(mutex_);
-      waiting_.push_back(&stretch);
-    }
-    work_.notify_one();
-  }
-
-  /// Waits until `stretch` is told apart.
-  void WaitFor(const Stretch& stretch) {
-    std::unique_lock lock(mutex_);
-    done_.wait(lock, [&] { return stretch.done; });
-  }
-
- private:
-  void Work() {
-    for (;;) {
-      Stretch* stretch = nullptr;
-      {
-        std::unique_lock lock(mutex_);
-        work_.wait(lock, [this] { return stopping_ || !waiting_.empty(); });
-        if (stopping_) return;
-        stretch = waiting_.front();
-        waiting_.pop_front();
-      }
-      Tell(*stretch);
-      {
-        const std::lock_guard lock(mutex_);
-        stretch->done = true;
-      }
-      done_.notify_all();
-    }
-  }
-
-  void Tell(Stretch& stretch) const {
-    stretch.part.Clear();
-    stretch.told = stretch.first;
-    if (stretch.longLine) return;
-    try {
-      const std::string_view lines(stretch.bytes.data() + stretch.first,
-                                   stretch.last - stretch.first);
-      stretch.told += CountLines(lines, encoding_, longestWholeLine_, stretch.part);
-    } catch (...) {
-      stretch.failure = std::current_exception();
-    }
-  }
-
-  const Encoding& encoding_;
-  std::size_t longestWholeLine_;
-  std::mutex mutex_;
-  std::condition_variable work_;  // a stretch is waiting, or the crew stops
-  std::condition_variable done_;  // a stretch is told apart
-  std::deque<Stretch*> waiting_;
-  bool stopping_ = false;
-  std::vector<std::thread> threads_;
-};
-
 /// Where the line that `data` starts within, already counted as too long
 /// to be read whole, ends: just after its line end; nothing when `data`
 /// does not tell yet (unless it is the input's last, `atEnd`).
@@ -176,13 +97,18 @@ std::optional<std::size_t> EndOfLongLine(std::string_view data, const Encoding& 
   return std::nullopt;
 }
 
-/// The reading on several threads: the input read into stretches of whole
-/// lines, each handed to the crew, and the parts they give added to the
-/// census in the input's order.
+/// The reading on several threads. Each counter thread in turn reads the
+/// next stretch of whole lines into one of its own stretches, then tells
+/// its lines apart while the others read on; the calling thread adds the
+/// parts to the census in the input's order. A counter reads into memory
+/// that it last used itself: the copy out of the file system's cache runs
+/// at a few times the speed of one into memory another core has just read.
 class ParallelCensus {
  public:
-  ParallelCensus(const Encoding& encoding, std::size_t longestWholeLine, std::size_t threads)
-      : encoding_(encoding),
+  ParallelCensus(InputBuffer& input, const Encoding& encoding, std::size_t longestWholeLine,
+                 std::size_t threads)
+      : input_(input),
+        encoding_(encoding),
         unit_(encoding.UnitSize()),
         longestWholeLine_(longestWholeLine),
         // A stretch grows, where a line does not fit, up to a little more
@@ -193,118 +119,181 @@ class ParallelCensus {
         // thread busy a while, few enough bytes that the stretches in
         // flight stay a small part of the run's memory.
         smallest_(std::clamp<std::size_t>(largest_ / 4, 8, kStretchBytes)),
-        mostInFlight_(threads + 2),
-        census_(encoding),
-        crew_(encoding, longestWholeLine, threads) {}
+        threadCount_(threads),
+        spare_(threads),
+        made_(threads, 0),
+        census_(encoding) {}
 
-  /// Reads `input` from its start to its end and chooses the cut.
-  Cut Run(InputBuffer& input);
+  /// Stops the counters; what they still hold is dropped.
+  ~ParallelCensus();
+
+  ParallelCensus(const ParallelCensus&) = delete;
+  ParallelCensus& operator=(const ParallelCensus&) = delete;
+
+  /// Reads the input from where it stands to its end and chooses the cut,
+  /// calling `counted` in this thread after each stretch is added.
+  Cut Run(const std::function<void()>& counted);
 
  private:
-  /// Reads into `stretch` until it is full; true when the input ended first.
-  bool Fill(InputBuffer& input, Stretch& stretch);
-  /// An empty stretch, once fewer than mostInFlight_ are in flight.
-  std::unique_ptr<Stretch> Fresh();
-  /// A fresh stretch that starts with the bytes of `from` from `start` on.
-  std::unique_ptr<Stretch> CarryOn(const Stretch& from, std::size_t start);
-  /// Puts `stretch` in flight.
-  void Hand(std::unique_ptr<Stretch> stretch);
-  /// Adds the first stretch in flight to the census, once it is told apart.
-  void AddFirst();
+  /// Stretches each counter reads into: one being told apart while the
+  /// one before waits to be added.
+  static constexpr std::size_t kStretchesPerCounter = 2;
 
+  /// A counter thread's work: read, tell apart, until the input ends.
+  void Count(std::size_t counter);
+  void CountStretches(std::size_t counter);
+  /// One of `counter`'s stretches, once it has one back; null when the
+  /// census stops.
+  std::unique_ptr<Stretch> TakeSpare(std::size_t counter);
+  /// With readMutex_ held: reads the next stretch of the input into
+  /// `stretch`; false when the input has nothing more to count.
+  bool ReadStretch(Stretch& stretch);
+  /// Reads into `stretch` until it is full; true when the input ended first.
+  bool Fill(Stretch& stretch);
+  /// Tells the lines of `stretch` apart.
+  void Tell(Stretch& stretch) const;
+  /// Adds `stretch` to the census; throws its failure.
+  void Add(const Stretch& stretch);
+
+  InputBuffer& input_;
   const Encoding& encoding_;
   std::size_t unit_;
   std::size_t longestWholeLine_;
   std::size_t largest_;   // bytes a stretch holds at most
   std::size_t smallest_;  // bytes a stretch holds at first
-  std::size_t mostInFlight_;
-  CutCensus census_;
-  std::deque<std::unique_ptr<Stretch>> inFlight_;  // handed to the crew, in the input's order
-  std::vector<std::unique_ptr<Stretch>> spare_;
-  CensusCrew crew_;  // the last member: stopped before the stretches go
+  std::size_t threadCount_;
+
+  // The reading, one counter at a time.
+  std::mutex readMutex_;     // taken before mutex_, never after
+  std::vector<char> carry_;  // the bytes that start the next stretch
+  bool inLongLine_ = false;  // the next stretch starts within a line counted as too long
+  bool ended_ = false;       // nothing more is read
+
+  // What the counters and the calling thread share.
+  std::mutex mutex_;
+  std::condition_variable told_;    // a stretch is told apart, or a counter ended
+  std::condition_variable spared_;  // a stretch went back to its counter, or the census stops
+  std::deque<std::unique_ptr<Stretch>> inFlight_;             // read, in the input's order
+  std::vector<std::vector<std::unique_ptr<Stretch>>> spare_;  // per counter
+  std::vector<std::size_t> made_;                             // stretches made, per counter
+  std::size_t running_ = 0;                                   // counters that have not ended
+  bool stopping_ = false;
+  std::exception_ptr failure_;  // a counter's own, not a stretch's
+
+  CutCensus census_;  // the calling thread's
+  std::vector<std::thread> threads_;
 };
 
-Cut ParallelCensus::Run(InputBuffer& input) {
-  SkipMark(input, encoding_);
-  std::unique_ptr<Stretch> current = Fresh();
-  bool inLongLine = false;  // current starts within a line counted as too long
-  for (;;) {
-    Stretch& stretch = *current;
-    const bool atEnd = Fill(input, stretch);
-    const std::string_view data(stretch.bytes.data(), stretch.size);
-    std::size_t first = 0;
-    if (inLongLine) {
-      const std::optional<std::size_t> end = EndOfLongLine(data, encoding_, atEnd);
-      if (!end) {
-        if (atEnd) break;
-        // Keep only what may yet start its end: a CR, or half a unit.
-        const std::size_t keep =
-            std::min(FindCrOrLf(data, 0, encoding_), data.size() / unit_ * unit_);
-        std::unique_ptr<Stretch> next = CarryOn(stretch, keep);
-        spare_.push_back(std::move(current));
-        current = std::move(next);
-        continue;
-      }
-      first = *end;
-      inLongLine = false;
-    }
-    stretch.first = first;
-    if (atEnd) {
-      stretch.last = stretch.size;
-      Hand(std::move(current));
-      break;
-    }
-    const std::size_t cut = AfterLastLineEnd(data.substr(first), encoding_);
-    if (cut > 0) {
-      stretch.last = first + cut;
-      std::unique_ptr<Stretch> next = CarryOn(stretch, stretch.last);
-      Hand(std::move(current));
-      current = std::move(next);
-    } else if (first == 0 && stretch.bytes.size() < largest_) {
-      // One line fills the stretch: it grows, and reads on.
-      stretch.bytes.resize(std::min(largest_, 2 * stretch.bytes.size()));
-    } else if (first == 0) {
-      // One line fills the largest stretch: it is longer than any whole
-      // line. Its last unit goes on, in case it is the CR of its end.
-      stretch.longLine = true;
-      std::unique_ptr<Stretch> next = CarryOn(stretch, data.size() / unit_ * unit_ - unit_);
-      Hand(std::move(current));
-      current = std::move(next);
-      inLongLine = true;
-    } else {
-      // The rest of a line whose end is not read yet: read on behind it.
-      std::unique_ptr<Stretch> next = CarryOn(stretch, first);
-      spare_.push_back(std::move(current));
-      current = std::move(next);
+ParallelCensus::~ParallelCensus() {
+  {
+    const std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  spared_.notify_all();
+  for (std::thread& thread : threads_) thread.join();
+}
+
+Cut ParallelCensus::Run(const std::function<void()>& counted) {
+  SkipMark(input_, encoding_);
+  running_ = threadCount_;
+  for (std::size_t counter = 0; counter < threadCount_; ++counter) {
+    try {
+      threads_.emplace_back([this, counter] { Count(counter); });
+    } catch (...) {
+      const std::lock_guard lock(mutex_);
+      running_ -= threadCount_ - counter;
+      throw;
     }
   }
-  while (!inFlight_.empty()) AddFirst();
+  for (;;) {
+    std::unique_ptr<Stretch> stretch;
+    {
+      std::unique_lock lock(mutex_);
+      told_.wait(lock, [this] {
+        return failure_ || (!inFlight_.empty() && inFlight_.front()->done) ||
+               (inFlight_.empty() && running_ == 0);
+      });
+      if (failure_) std::rethrow_exception(failure_);
+      if (inFlight_.empty()) break;
+      stretch = std::move(inFlight_.front());
+      inFlight_.pop_front();
+    }
+    Add(*stretch);
+    if (counted) counted();
+    {
+      const std::lock_guard lock(mutex_);
+      spare_[stretch->owner].push_back(std::move(stretch));
+    }
+    spared_.notify_all();
+  }
   return census_.Choose();
 }
 
-bool ParallelCensus::Fill(InputBuffer& input, Stretch& stretch) {
-  while (stretch.size < stretch.bytes.size()) {
-    const std::size_t got =
-        input.Take(stretch.bytes.data() + stretch.size, stretch.bytes.size() - stretch.size);
-    if (got == 0) return true;
-    stretch.size += got;
+void ParallelCensus::Count(std::size_t counter) {
+  try {
+    CountStretches(counter);
+  } catch (...) {  // no memory for a stretch
+    const std::lock_guard lock(mutex_);
+    if (!failure_) failure_ = std::current_exception();
   }
-  return false;
+  {
+    const std::lock_guard lock(mutex_);
+    --running_;
+  }
+  told_.notify_one();
 }
 
-std::unique_ptr<Stretch> ParallelCensus::Fresh() {
-  while (inFlight_.size() >= mostInFlight_) AddFirst();
-  std::unique_ptr<Stretch> stretch;
-  if (spare_.empty()) {
-    stretch = std::make_unique<Stretch>(encoding_, smallest_);
-  } else {
-    stretch = std::move(spare_.back());
-    spare_.pop_back();
-    if (stretch->bytes.size() != smallest_) {
-      // One that grew for a long line: its memory goes back.
-      stretch->bytes.resize(smallest_);
-      stretch->bytes.shrink_to_fit();
+void ParallelCensus::CountStretches(std::size_t counter) {
+  for (;;) {
+    std::unique_ptr<Stretch> stretch = TakeSpare(counter);
+    if (!stretch) break;
+    Stretch* const read = stretch.get();
+    {
+      const std::lock_guard reading(readMutex_);
+      bool toCount = false;
+      try {
+        toCount = ReadStretch(*read);
+      } catch (...) {
+        // Counted as the stretch in its place: no stretch after it is read.
+        read->failure = std::current_exception();
+        ended_ = true;
+        toCount = true;
+      }
+      const std::lock_guard lock(mutex_);
+      if (!toCount) {
+        spare_[counter].push_back(std::move(stretch));
+        break;
+      }
+      inFlight_.push_back(std::move(stretch));
     }
+    if (!read->failure) Tell(*read);
+    {
+      const std::lock_guard lock(mutex_);
+      read->done = true;
+    }
+    told_.notify_one();
+  }
+}
+
+std::unique_ptr<Stretch> ParallelCensus::TakeSpare(std::size_t counter) {
+  std::unique_ptr<Stretch> stretch;
+  {
+    std::unique_lock lock(mutex_);
+    std::vector<std::unique_ptr<Stretch>>& spare = spare_[counter];
+    if (spare.empty() && made_[counter] < kStretchesPerCounter) {
+      ++made_[counter];
+      lock.unlock();
+      return std::make_unique<Stretch>(encoding_, smallest_, counter);
+    }
+    spared_.wait(lock, [&] { return stopping_ || !spare.empty(); });
+    if (stopping_) return nullptr;
+    stretch = std::move(spare.back());
+    spare.pop_back();
+  }
+  if (stretch->bytes.size() != smallest_) {
+    // One that grew for a long line: its memory goes back.
+    stretch->bytes.resize(smallest_);
+    stretch->bytes.shrink_to_fit();
   }
   stretch->size = stretch->first = stretch->last = stretch->told = 0;
   stretch->longLine = false;
@@ -313,44 +302,111 @@ std::unique_ptr<Stretch> ParallelCensus::Fresh() {
   return stretch;
 }
 
-std::unique_ptr<Stretch> ParallelCensus::CarryOn(const Stretch& from, std::size_t start) {
-  std::unique_ptr<Stretch> next = Fresh();
-  next->size = from.size - start;
-  if (next->bytes.size() < next->size) next->bytes.resize(next->size);
-  if (next->size > 0) std::memcpy(next->bytes.data(), from.bytes.data() + start, next->size);
-  return next;
-}
-
-void ParallelCensus::Hand(std::unique_ptr<Stretch> stretch) {
-  crew_.Hand(*stretch);
-  inFlight_.push_back(std::move(stretch));
-}
-
-void ParallelCensus::AddFirst() {
-  std::unique_ptr<Stretch> stretch = std::move(inFlight_.front());
-  inFlight_.pop_front();
-  crew_.WaitFor(*stretch);
-  if (stretch->failure) std::rethrow_exception(stretch->failure);
-  if (stretch->longLine) {
-    census_.CountLongLine();
-  } else {
-    census_.Add(stretch->part);
-    // What the part had no room for.
-    WholeCensus whole{census_};
-    CountLines({stretch->bytes.data() + stretch->told, stretch->last - stretch->told}, encoding_,
-               longestWholeLine_, whole);
+bool ParallelCensus::ReadStretch(Stretch& stretch) {
+  if (ended_) return false;
+  // The bytes the stretch before left begin this one.
+  stretch.size = carry_.size();
+  if (stretch.bytes.size() < stretch.size) stretch.bytes.resize(stretch.size);
+  if (stretch.size > 0) std::memcpy(stretch.bytes.data(), carry_.data(), stretch.size);
+  carry_.clear();
+  const auto keepFrom = [&](std::size_t start) {
+    std::memmove(stretch.bytes.data(), stretch.bytes.data() + start, stretch.size - start);
+    stretch.size -= start;
+  };
+  const auto carryFrom = [&](std::size_t start) {
+    carry_.assign(stretch.bytes.data() + start, stretch.bytes.data() + stretch.size);
+  };
+  for (;;) {
+    const bool atEnd = Fill(stretch);
+    const std::string_view data(stretch.bytes.data(), stretch.size);
+    std::size_t first = 0;
+    if (inLongLine_) {
+      const std::optional<std::size_t> end = EndOfLongLine(data, encoding_, atEnd);
+      if (!end) {
+        if (atEnd) {
+          ended_ = true;
+          return false;
+        }
+        // Keep only what may yet start its end: a CR, or half a unit.
+        keepFrom(std::min(FindCrOrLf(data, 0, encoding_), data.size() / unit_ * unit_));
+        continue;
+      }
+      first = *end;
+      inLongLine_ = false;
+    }
+    stretch.first = first;
+    if (atEnd) {
+      stretch.last = stretch.size;
+      ended_ = true;
+      return true;
+    }
+    const std::size_t cut = AfterLastLineEnd(data.substr(first), encoding_);
+    if (cut > 0) {
+      stretch.last = first + cut;
+      carryFrom(stretch.last);
+      return true;
+    }
+    if (first == 0 && stretch.bytes.size() < largest_) {
+      // One line fills the stretch: it grows, and reads on.
+      stretch.bytes.resize(std::min(largest_, 2 * stretch.bytes.size()));
+    } else if (first == 0) {
+      // One line fills the largest stretch: it is longer than any whole
+      // line. Its last unit goes on, in case it is the CR of its end.
+      stretch.longLine = true;
+      carryFrom(data.size() / unit_ * unit_ - unit_);
+      inLongLine_ = true;
+      return true;
+    } else {
+      // The rest of a line whose end is not read yet: read on behind it.
+      keepFrom(first);
+    }
   }
-  spare_.push_back(std::move(stretch));
+}
+
+bool ParallelCensus::Fill(Stretch& stretch) {
+  while (stretch.size < stretch.bytes.size()) {
+    const std::size_t got =
+        input_.Take(stretch.bytes.data() + stretch.size, stretch.bytes.size() - stretch.size);
+    if (got == 0) return true;
+    stretch.size += got;
+  }
+  return false;
+}
+
+void ParallelCensus::Tell(Stretch& stretch) const {
+  stretch.part.Clear();
+  stretch.told = stretch.first;
+  if (stretch.longLine) return;
+  try {
+    const std::string_view lines(stretch.bytes.data() + stretch.first,
+                                 stretch.last - stretch.first);
+    stretch.told += CountLines(lines, encoding_, longestWholeLine_, stretch.part);
+  } catch (...) {
+    stretch.failure = std::current_exception();
+  }
+}
+
+void ParallelCensus::Add(const Stretch& stretch) {
+  if (stretch.failure) std::rethrow_exception(stretch.failure);
+  if (stretch.longLine) {
+    census_.CountLongLine();
+    return;
+  }
+  census_.Add(stretch.part);
+  // What the part had no room for.
+  WholeCensus whole{census_};
+  CountLines({stretch.bytes.data() + stretch.told, stretch.last - stretch.told}, encoding_,
+             longestWholeLine_, whole);
 }
 
 }  // namespace
 
 Cut ChooseCut(InputBuffer& input, const Encoding& encoding, std::size_t longestWholeLine,
-              std::size_t threads) {
+              std::size_t threads, const std::function<void()>& counted) {
   if (threads <= 1) {
     return ChooseCutInOneThread(input, encoding, longestWholeLine);
   }
-  return ParallelCensus(encoding, longestWholeLine, threads).Run(input);
+  return ParallelCensus(input, encoding, longestWholeLine, threads).Run(counted);
 }
 
 }  // namespace tolvane

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 
 #include "split/chapter_rule.h"
 #include "split/encoding.h"
@@ -18,8 +19,10 @@ namespace tolvane {
 /// census in order: the same cut as one thread's, in a fraction of the
 /// time, since the census alone looks at every line of the novel before its
 /// first chapter can be written. Memory stays a few stretches' worth
-/// however the novel looks. Throws what reading throws.
+/// however the novel looks. Those threads read the input too, one at a
+/// time; `counted`, when given, is called in the calling thread as the
+/// census goes on, after each stretch. Throws what reading throws.
 Cut ChooseCut(InputBuffer& input, const Encoding& encoding, std::size_t longestWholeLine,
-              std::size_t threads);
+              std::size_t threads, const std::function<void()>& counted = {});
 
 }  // namespace tolvane

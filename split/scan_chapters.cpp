@@ -10,8 +10,8 @@ namespace tolvane {
 
 std::size_t ProgressTeller::Read(char* buffer, std::size_t capacity) {
   const std::size_t got = input_.Read(buffer, capacity);
-  bytesRead_ += got;
-  Tell();
+  bytesRead_.fetch_add(got, std::memory_order_relaxed);
+  if (std::this_thread::get_id() == scanThread_) Tell();
   return got;
 }
 
@@ -23,6 +23,7 @@ void ProgressTeller::Rewind() {
 void ProgressTeller::Watch(ScanProgress* progress, const ChapterWriter* chapters) {
   progress_ = progress;
   chapters_ = chapters;
+  scanThread_ = std::this_thread::get_id();
 }
 
 void ProgressTeller::Tell() {
@@ -30,9 +31,9 @@ void ProgressTeller::Tell() {
     return;
   }
   if (chapters_ == nullptr) {
-    progress_->Surveyed(bytesRead_);
+    progress_->Surveyed(bytesRead_.load(std::memory_order_relaxed));
   } else {
-    progress_->Advanced(bytesRead_, chapters_->Done());
+    progress_->Advanced(bytesRead_.load(std::memory_order_relaxed), chapters_->Done());
   }
 }
 
@@ -88,7 +89,8 @@ ChapterScan::ChapterScan(ByteSource& input, const ScanSettings& settings,
 ScanResult ChapterScan::WriteChapters(FileOutput& output, ScanProgress* progress) {
   if (!cut_) {
     teller_.Watch(progress, nullptr);
-    cut_ = ChooseCut(buffer_, encoding_, sizes_.longestWholeLine, sizes_.counters);
+    cut_ = ChooseCut(buffer_, encoding_, sizes_.longestWholeLine, sizes_.counters,
+                     [this] { teller_.Tell(); });
     teller_.Tell();
     buffer_.Rewind();
   }

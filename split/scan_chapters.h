@@ -1,10 +1,12 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "split/byte_source.h"
 #include "split/chapter_footer.h"
@@ -46,7 +48,9 @@ struct ScanSettings {
 /// input was last rewound, and the chapter files written so far, on each
 /// block read, each chapter ended and, while the writers catch up at the
 /// end, every tenth of a second; without chapters, as the reading that
-/// chooses the cut. All in the scan's own thread.
+/// chooses the cut. All in the scan's own thread: a read made on another
+/// thread (the census reads on its counting threads) is only counted, and
+/// told when the scan's thread next calls Tell.
 class ProgressTeller : public ByteSource {
  public:
   explicit ProgressTeller(ByteSource& input) : input_(input) {}
@@ -56,7 +60,7 @@ class ProgressTeller : public ByteSource {
 
   /// From now on `progress` is told, the chapter files being those
   /// `chapters` has written; when null, of the reading that chooses the
-  /// cut (ScanProgress::Surveyed).
+  /// cut (ScanProgress::Surveyed). The thread that calls it is the scan's.
   void Watch(ScanProgress* progress, const ChapterWriter* chapters);
   void Tell();
 
@@ -64,7 +68,8 @@ class ProgressTeller : public ByteSource {
   ByteSource& input_;
   ScanProgress* progress_ = nullptr;
   const ChapterWriter* chapters_ = nullptr;
-  std::uint64_t bytesRead_ = 0;
+  std::thread::id scanThread_;
+  std::atomic<std::uint64_t> bytesRead_ = 0;
 };
 
 /// One scan of a novel, decided before anything is written: constructing it
