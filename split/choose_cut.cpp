@@ -90,9 +90,8 @@ std::optional<std::size_t> EndOfLongLine(std::string_view data, const Encoding& 
   const std::size_t unit = encoding.UnitSize();
   const std::size_t at = FindCrOrLf(data, 0, encoding);
   if (at == data.size()) return std::nullopt;
-  const auto isLf = [&](std::size_t pos) { return encoding.UnitAt(data, pos) == '\n'; };
-  if (isLf(at)) return at + unit;
-  if (at + 2 * unit <= data.size()) return at + (isLf(at + unit) ? 2 : 1) * unit;
+  if (IsLfAt(data, at, encoding)) return at + unit;
+  if (at + 2 * unit <= data.size()) return at + (IsLfAt(data, at + unit, encoding) ? 2 : 1) * unit;
   if (atEnd) return at + unit;
   return std::nullopt;
 }
@@ -119,7 +118,6 @@ class ParallelCensus {
         // thread busy a while, few enough bytes that the stretches in
         // flight stay a small part of the run's memory.
         smallest_(std::clamp<std::size_t>(largest_ / 4, 8, kStretchBytes)),
-        threadCount_(threads),
         spare_(threads),
         made_(threads, 0),
         census_(encoding) {}
@@ -161,7 +159,6 @@ class ParallelCensus {
   std::size_t longestWholeLine_;
   std::size_t largest_;   // bytes a stretch holds at most
   std::size_t smallest_;  // bytes a stretch holds at first
-  std::size_t threadCount_;
 
   // The reading, one counter at a time.
   std::mutex readMutex_;     // taken before mutex_, never after
@@ -174,7 +171,7 @@ class ParallelCensus {
   std::condition_variable told_;    // a stretch is told apart, or a counter ended
   std::condition_variable spared_;  // a stretch went back to its counter, or the census stops
   std::deque<std::unique_ptr<Stretch>> inFlight_;             // read, in the input's order
-  std::vector<std::vector<std::unique_ptr<Stretch>>> spare_;  // per counter
+  std::vector<std::vector<std::unique_ptr<Stretch>>> spare_;  // per counter, one per thread
   std::vector<std::size_t> made_;                             // stretches made, per counter
   std::size_t running_ = 0;                                   // counters that have not ended
   bool stopping_ = false;
@@ -195,13 +192,14 @@ ParallelCensus::~ParallelCensus() {
 
 Cut ParallelCensus::Run(const std::function<void()>& counted) {
   SkipMark(input_, encoding_);
-  running_ = threadCount_;
-  for (std::size_t counter = 0; counter < threadCount_; ++counter) {
+  const std::size_t counters = spare_.size();
+  running_ = counters;
+  for (std::size_t counter = 0; counter < counters; ++counter) {
     try {
       threads_.emplace_back([this, counter] { Count(counter); });
     } catch (...) {
       const std::lock_guard lock(mutex_);
-      running_ -= threadCount_ - counter;
+      running_ -= counters - counter;
       throw;
     }
   }

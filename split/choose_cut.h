@@ -21,7 +21,9 @@ namespace tolvane {
 /// first chapter can be written. Memory stays a few stretches' worth
 /// however the novel looks. Those threads read the input too, one at a
 /// time; `counted`, when given, is called in the calling thread as the
-/// census goes on, after each stretch. Throws what reading throws.
+/// census goes on, after each stretch. On one thread every read is made in
+/// the calling thread, and `counted` is not called. Throws what reading
+/// throws.
 Cut ChooseCut(InputBuffer& input, const Encoding& encoding, std::size_t longestWholeLine,
               std::size_t threads, const std::function<void()>& counted = {});
 

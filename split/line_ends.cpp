@@ -25,10 +25,6 @@ std::size_t FindUtf16CrOrLf(std::string_view data, std::size_t from) {
   }
 }
 
-bool IsLfAt(std::string_view data, std::size_t pos, const Encoding& encoding) {
-  return encoding.UnitSize() == 1 ? data[pos] == '\n' : encoding.UnitAt(data, pos) == '\n';
-}
-
 }  // namespace
 
 std::size_t FindCrOrLf(std::string_view data, std::size_t from, const Encoding& encoding) {

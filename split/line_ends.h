@@ -14,6 +14,11 @@ namespace tolvane {
 // end can be cut into lines on its own, exactly as a reading from the start
 // would cut it.
 
+/// True when the code unit at `pos` of `data` is LF.
+inline bool IsLfAt(std::string_view data, std::size_t pos, const Encoding& encoding) {
+  return encoding.UnitSize() == 1 ? data[pos] == '\n' : encoding.UnitAt(data, pos) == '\n';
+}
+
 /// The position of the first CR or LF code unit of `data` at or after
 /// `from` (both on unit boundaries), or data.size() when there is none.
 std::size_t FindCrOrLf(std::string_view data, std::size_t from, const Encoding& encoding);

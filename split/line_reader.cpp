@@ -90,7 +90,7 @@ std::optional<LineReader::LineEnd> LineReader::FindLineEnd() {
       return std::nullopt;
     }
     scanned_ = at;
-    if (IsLf(data, at)) {
+    if (IsLfAt(data, at, encoding_)) {
       return LineEnd{at, unit_};
     }
     const bool nextUnitRead = at + 2 * unit_ <= data.size();
@@ -98,7 +98,7 @@ std::optional<LineReader::LineEnd> LineReader::FindLineEnd() {
       input_.ReadMore();
       continue;
     }
-    const bool crLf = nextUnitRead && IsLf(data, at + unit_);
+    const bool crLf = nextUnitRead && IsLfAt(data, at + unit_, encoding_);
     return LineEnd{at, (crLf ? 2 : 1) * unit_};
   }
 }
@@ -129,12 +129,12 @@ bool LineReader::NextLine(LinePiece& piece) {
     const std::string_view data = input_.Unread();
     const std::size_t at = FindCrOrLf(data, scanned_, encoding_);
     if (at < data.size() && at <= longestWholeLine_) {
-      if (IsLf(data, at)) {
+      if (IsLfAt(data, at, encoding_)) {
         TakeLine(at, unit_, piece);
         return true;
       }
       if (at + 2 * unit_ <= data.size()) {
-        TakeLine(at, (IsLf(data, at + unit_) ? 2 : 1) * unit_, piece);
+        TakeLine(at, (IsLfAt(data, at + unit_, encoding_) ? 2 : 1) * unit_, piece);
         return true;
       }
     }

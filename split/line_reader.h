@@ -105,11 +105,6 @@ class LineReader {
   /// that no byte is searched twice.
   std::optional<LineEnd> FindLineEnd();
 
-  /// True when the code unit at `pos` of `data` is LF.
-  bool IsLf(std::string_view data, std::size_t pos) const {
-    return unit_ == 1 ? data[pos] == '\n' : encoding_.UnitAt(data, pos) == '\n';
-  }
-
   /// Hands out a piece of the overlong line whose first `known` bytes are
   /// unread: as much of them as ends on a character boundary. False when
   /// they are too few to cut.
