@@ -8,8 +8,8 @@
 #include <utility>
 
 #include "app/version.h"
-#include "split/encoding.h"
-#include "split/line_pattern.h"
+#include "split/cut/line_pattern.h"
+#include "split/text/encoding.h"
 
 namespace tolvane {
 

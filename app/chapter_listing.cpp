@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "split/chapter_break.h"
-#include "split/chapter_file_name.h"
+#include "split/cut/chapter_break.h"
+#include "split/write/chapter_file_name.h"
 
 namespace tolvane {
 

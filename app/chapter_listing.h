@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "split/encoding.h"
-#include "split/file_output.h"
+#include "split/text/encoding.h"
+#include "split/write/file_output.h"
 
 namespace tolvane {
 

@@ -9,7 +9,7 @@
 #include <random>
 #include <vector>
 
-#include "split/chapter_file_name.h"
+#include "split/write/chapter_file_name.h"
 
 namespace tolvane {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "split/file_output.h"
+#include "split/write/file_output.h"
 
 namespace tolvane {
 

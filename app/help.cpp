@@ -8,8 +8,8 @@
 #include "app/run_split.h"
 #include "app/text_wrap.h"
 #include "app/version.h"
-#include "split/chapter_footer.h"
-#include "split/encoding.h"
+#include "split/text/encoding.h"
+#include "split/write/chapter_footer.h"
 
 namespace tolvane {
 

@@ -3,7 +3,7 @@
 // The scanner's input, served by the platform layer.
 
 #include "platform/platform.h"
-#include "split/byte_source.h"
+#include "split/text/byte_source.h"
 
 namespace tolvane {
 

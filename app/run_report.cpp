@@ -1,6 +1,6 @@
 #include "app/run_report.h"
 
-#include "split/chapter_file_name.h"
+#include "split/write/chapter_file_name.h"
 
 namespace tolvane {
 

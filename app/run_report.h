@@ -5,7 +5,7 @@
 
 #include "app/messages.h"
 #include "app/progress_reporter.h"
-#include "split/cut_warning.h"
+#include "split/cut/cut_warning.h"
 #include "split/scan_result.h"
 
 namespace tolvane {

@@ -24,9 +24,9 @@
 #include "app/stale_chapter_files.h"
 #include "app/version.h"
 #include "platform/platform.h"
-#include "split/chapter_file_name.h"
-#include "split/chapter_writer.h"
 #include "split/scan_chapters.h"
+#include "split/write/chapter_file_name.h"
+#include "split/write/chapter_writer.h"
 
 namespace tolvane {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "split/chapter_file_name.h"
+#include "split/write/chapter_file_name.h"
 
 namespace tolvane {
 

@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "split/byte_source.h"
+#include "split/text/byte_source.h"
 
 class MemorySource : public tolvane::ByteSource {
  public:

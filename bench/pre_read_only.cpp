@@ -14,10 +14,10 @@
 
 #include "bench/memory_source.h"
 #include "platform/platform.h"
-#include "split/choose_cut.h"
-#include "split/encoding_detection.h"
-#include "split/gb18030_table.h"
-#include "split/line_reader.h"
+#include "split/cut/census_reading.h"
+#include "split/text/encoding_detection.h"
+#include "split/text/gb18030_table.h"
+#include "split/text/line_reader.h"
 
 int main(int argc, char** argv) {
   if (argc < 2) {

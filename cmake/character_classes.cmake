@@ -1,5 +1,5 @@
 # Writes the table of Unicode's general categories that
-# split/character_class.cpp includes, from Unicode's own data file:
+# split/text/character_class.cpp includes, from Unicode's own data file:
 #   cmake -DUNICODE_DATA=.../UnicodeData.txt -DOUTPUT=.../character_classes.inc -P this
 # Each entry is the first code point of a run of code points of one main
 # category (letter, mark, number, punctuation, symbol, separator, other);

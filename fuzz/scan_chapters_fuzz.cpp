@@ -31,9 +31,9 @@
 
 #include "fuzz/reference_novel.h"
 #include "platform/platform.h"
-#include "split/byte_source.h"
-#include "split/file_output.h"
 #include "split/scan_chapters.h"
+#include "split/text/byte_source.h"
+#include "split/write/file_output.h"
 
 namespace {
 

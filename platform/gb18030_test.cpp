@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "split/gb18030_table.h"
+#include "split/text/gb18030_table.h"
 #include "tests/system_conversions.h"
 
 namespace tolvane {

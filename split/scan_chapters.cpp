@@ -1,10 +1,10 @@
 #include "split/scan_chapters.h"
 
-#include "split/chapter_break.h"
-#include "split/chapter_writer.h"
-#include "split/choose_cut.h"
-#include "split/encoding_detection.h"
-#include "split/line_reader.h"
+#include "split/cut/census_reading.h"
+#include "split/cut/chapter_break.h"
+#include "split/text/encoding_detection.h"
+#include "split/text/line_reader.h"
+#include "split/write/chapter_writer.h"
 
 namespace tolvane {
 

@@ -8,17 +8,17 @@
 #include <string>
 #include <thread>
 
-#include "split/byte_source.h"
-#include "split/chapter_footer.h"
-#include "split/chapter_rule.h"
-#include "split/chapter_writer.h"
-#include "split/encoding.h"
-#include "split/encoding_detection.h"
-#include "split/file_output.h"
-#include "split/gb18030_table.h"
-#include "split/line_reader.h"
+#include "split/cut/chapter_rule.h"
 #include "split/scan_progress.h"
 #include "split/scan_result.h"
+#include "split/text/byte_source.h"
+#include "split/text/encoding.h"
+#include "split/text/encoding_detection.h"
+#include "split/text/gb18030_table.h"
+#include "split/text/line_reader.h"
+#include "split/write/chapter_footer.h"
+#include "split/write/chapter_writer.h"
+#include "split/write/file_output.h"
 
 namespace tolvane {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "split/chapter_footer.h"
-#include "split/line_pattern.h"
+#include "split/cut/line_pattern.h"
 #include "split/test_fakes.h"
+#include "split/write/chapter_footer.h"
 #include "tests/system_conversions.h"
 
 namespace tolvane {

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "split/chapter_rule.h"
-#include "split/encoding.h"
+#include "split/cut/chapter_rule.h"
+#include "split/text/encoding.h"
 
 namespace tolvane {
 

@@ -11,11 +11,11 @@
 #include <string>
 #include <string_view>
 
-#include "split/byte_source.h"
-#include "split/chapter_file_name.h"
-#include "split/encoding.h"
-#include "split/file_output.h"
 #include "split/run_error.h"
+#include "split/text/byte_source.h"
+#include "split/text/encoding.h"
+#include "split/write/chapter_file_name.h"
+#include "split/write/file_output.h"
 
 namespace tolvane::fakes {
 

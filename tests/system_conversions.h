@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "split/encoding.h"
-#include "split/gb18030_table.h"
+#include "split/text/encoding.h"
+#include "split/text/gb18030_table.h"
 
 namespace tolvane::fakes {
 

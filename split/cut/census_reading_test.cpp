@@ -1,0 +1,179 @@
+#include "split/cut/census_reading.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "split/test_fakes.h"
+#include "tests/system_conversions.h"
+
+namespace tolvane {
+namespace {
+
+struct Written {
+  const char* name;
+  Encoding encoding;
+  std::function<std::string(std::u16string_view)> bytes;
+};
+
+std::vector<Written> Encodings() {
+  return {
+      {"GB18030", fakes::Gb18030(), fakes::Gb18030FromUtf16},
+      {"UTF-8 with mark", Encoding::Utf8(true),
+       [](std::u16string_view t) { return "\xEF\xBB\xBF" + fakes::Utf8FromUtf16(t); }},
+      {"UTF-16LE", Encoding::Utf16Le(),
+       [](std::u16string_view t) { return "\xFF\xFE" + fakes::Utf16Bytes(t, false); }},
+      {"UTF-16BE", Encoding::Utf16Be(),
+       [](std::u16string_view t) { return "\xFE\xFF" + fakes::Utf16Bytes(t, true); }},
+  };
+}
+
+Cut Choose(const std::string& novel, const Encoding& encoding, std::size_t longest,
+           std::size_t threads, std::size_t reads) {
+  fakes::StringSource source(novel, reads);
+  InputBuffer input(source, 64);
+  return ChooseCut(input, encoding, longest, threads);
+}
+
+bool SameCut(const Cut& a, const Cut& b) { return a.kind == b.kind && a.family == b.family; }
+
+/// A novel drawn at random from lines that count in a census: headings of
+/// several families whose numbers mostly climb, break lines, named
+/// sections, text, blank lines, lines longer than `longest`, and each
+/// line's end LF, CR LF or a lone CR. Near a tie between its families and
+/// its break lines, so that one line counted wrong shows in the cut.
+std::u16string RandomNovel(std::uint32_t seed, std::size_t longest) {
+  std::uint32_t state = seed * 2654435761u | 1;
+  const auto next = [&state](std::uint32_t below) {
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    return state % below;
+  };
+  const char16_t* const digits[] = {u"1", u"2", u"3", u"4", u"5", u"6", u"7", u"8", u"9"};
+  std::u16string novel;
+  int chapter = 1;
+  int item = 1;
+  const int lines = 20 + static_cast<int>(next(200));
+  for (int line = 0; line < lines; ++line) {
+    switch (next(12)) {
+      case 0:
+        novel.append(u"第").append(digits[(chapter++ - 1) % 9]).append(u"章 风起");
+        break;
+      case 1:
+        novel += std::u16string(digits[(item++ - 1) % 9]) + u". 买米";
+        break;
+      case 2:
+        novel.append(u"Chapter ").append(digits[next(9)]);
+        break;
+      case 3:
+        novel += u"UUUUUUUUUUUUUUUUUUUUU";  // a break line: 21 characters
+        break;
+      case 4:
+        novel += u"番外";
+        break;
+      case 5:
+        novel += u"　　";
+        break;
+      case 6:
+        novel += fakes::Repeat(u"长", static_cast<int>(longest / 2 + next(4)));
+        break;
+      case 7:
+        novel += u"\xFEFF第" + std::u16string(digits[next(9)]) + u"章";
+        break;
+      default:
+        novel += fakes::Repeat(u"他说。", 1 + static_cast<int>(next(6)));
+        break;
+    }
+    const std::uint32_t end = next(4);
+    novel += end == 0 ? u"\r\n" : end == 1 ? u"\r" : u"\n";
+  }
+  if (next(2) == 0) novel.pop_back();  // a last line without its end, or one cut short
+  return novel;
+}
+
+// Counting on several threads, in stretches of whole lines, must choose
+// exactly the cut that one thread reading line by line chooses, wherever
+// the stretches, the reads and the long lines fall.
+TEST(ChooseCutTest, SeveralThreadsChooseAsOneDoes) {
+  for (const Written& written : Encodings()) {
+    for (const std::size_t longest : {std::size_t{17}, std::size_t{40}, std::size_t{300}}) {
+      for (std::uint32_t seed = 1; seed <= 60; ++seed) {
+        const std::string novel = written.bytes(RandomNovel(seed, longest));
+        const Cut one = Choose(novel, written.encoding, longest, 1, 7);
+        for (const std::size_t threads : {2, 4}) {
+          for (const std::size_t reads : {std::size_t{1}, novel.size() + 1}) {
+            EXPECT_TRUE(SameCut(Choose(novel, written.encoding, longest, threads, reads), one))
+                << written.name << ", longest " << longest << ", seed " << seed << ", " << threads
+                << " threads, reads of " << reads;
+          }
+        }
+      }
+    }
+  }
+}
+
+// The edges a stretch may end at: a CR LF split between two stretches, a
+// line end as the novel's last unit or none, a lone CR at the very end, a
+// UTF-16 novel of an odd length, a line that fills a stretch, nothing.
+TEST(ChooseCutTest, StretchEdgesChooseAsOneDoes) {
+  const std::u16string chapters = u"第1章\r\n正文正文\r\n正文\r\n第2章\r\n正文正文\r\n正文\r\n";
+  const std::u16string breaks = u"UUUUUUUUUUUUUUUUUUUUU\r\n正文\r\n";
+  const std::u16string edges[] = {
+      u"",
+      u"\r",
+      u"\r\n",
+      chapters,
+      chapters + u"第3章\r",
+      chapters + breaks + chapters,
+      fakes::Repeat(u"长", 40) + u"\r\n" + chapters,
+      chapters + fakes::Repeat(u"长", 40) + u"\r" + u"\n" + breaks,
+      chapters + fakes::Repeat(u"长", 40),
+      fakes::Repeat(breaks, 3) + fakes::Repeat(chapters, 2),
+  };
+  for (const Written& written : Encodings()) {
+    for (const std::u16string& edge : edges) {
+      for (const std::string& novel : {written.bytes(edge), written.bytes(edge) + "\x0A"}) {
+        for (std::size_t longest = 9; longest <= 40; longest += 3) {
+          const Cut one = Choose(novel, written.encoding, longest, 1, 3);
+          for (const std::size_t reads : {std::size_t{1}, std::size_t{3}, std::size_t{64}}) {
+            EXPECT_TRUE(SameCut(Choose(novel, written.encoding, longest, 3, reads), one))
+                << written.name << ", novel of " << novel.size() << " bytes, longest " << longest
+                << ", reads of " << reads;
+          }
+        }
+      }
+    }
+  }
+}
+
+// A stretch of nothing but headings holds more of them than a part keeps:
+// the rest are counted in order, and the cut stays what one thread finds.
+TEST(ChooseCutTest, StretchOfOnlyHeadings) {
+  std::string novel;
+  for (int number = 1; number <= 30000; ++number) {
+    novel += std::to_string(number) + "\n";
+    if (number % 1000 == 0) novel += "UUUUUUUUUUUUUUUUUUUUU\n正文\n";
+  }
+  const Encoding utf8 = Encoding::Utf8(false);
+  const Cut one = Choose(novel, utf8, 1 << 20, 1, 1 << 16);
+  ASSERT_EQ(one.kind, Cut::Kind::kHeadings);
+  EXPECT_TRUE(SameCut(Choose(novel, utf8, 1 << 20, 4, 1 << 16), one));
+  EXPECT_TRUE(SameCut(Choose(novel, utf8, 1 << 20, 4, 1000), one));
+}
+
+// A failed read is the census's failure, whichever thread was counting.
+TEST(ChooseCutTest, FailedReadIsThrown) {
+  std::string novel;
+  for (int number = 1; number <= 200; ++number)
+    novel += "第" + std::to_string(number) + "章\n正文\n";
+  fakes::StringSource source(novel, 100, 5);
+  InputBuffer input(source, 64);
+  EXPECT_THROW(ChooseCut(input, Encoding::Utf8(false), 40, 4), RunError);
+}
+
+}  // namespace
+}  // namespace tolvane

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "split/text/encoding.h"
+
+namespace tolvane {
+
+/// A heading has at most this many characters, not counting the blanks and
+/// the decoration at its ends.
+inline constexpr std::size_t kLongestHeading = 50;
+
+/// One way a book numbers its chapters. A novel's headings are of one
+/// family (see ChooseCut); the lines of the others are text.
+enum class HeadingFamily : std::uint8_t {
+  kDiUnit,  // 第一章, 正文 第1章, 【第一章】, 第一卷 风起 第一章 初见, 第3话, 第一幕
+  kNumberUnit,     // 12章 标题, 二十四章 标题
+  kBareNumber,     // 001, 001 标题
+  kNumberMark,     // 1. 标题, 1、标题
+  kChineseComma,   // 一、标题
+  kParenthesized,  // （一）, (12) 标题
+  kStar,           // ☆、标题 (no number)
+  kEnglish,        // Chapter 1, Chapter 12: 标题, CHAPTER ONE, Chapter XII
+};
+inline constexpr std::size_t kHeadingFamilies = 8;
+
+/// The level of a heading: a volume holds chapters, a chapter may hold
+/// sections (第一节). Numbers restart at 1 after a heading of a higher level.
+enum class HeadingLevel : std::uint8_t { kVolume, kChapter, kSection };
+
+/// What a line is as a heading, read from its shape alone; whether it is one
+/// of the novel's headings depends on the novel (see ChapterRule).
+struct HeadingLine {
+  enum class Kind : std::uint8_t {
+    kNone,      // no heading's shape: text
+    kNumbered,  // a heading of `family`, numbered `number` at `level`
+    kSection,   // a named section (序章, 番外, 后记 ...): a heading in every family
+  };
+  Kind kind = Kind::kNone;
+  HeadingFamily family = HeadingFamily::kDiUnit;
+  HeadingLevel level = HeadingLevel::kChapter;
+  std::int64_t number = 0;  // 0 for ☆, which has none
+  /// The number of a volume heading that comes first on the same line
+  /// ("第一卷 风起 第一章 初见"), 0 when there is none.
+  std::int64_t volume = 0;
+};
+
+/// Reads `line` (without its line end) as a heading in `encoding`. Its
+/// blanks (U+0020, U+3000, tab) and decoration (【】〖〗[]〔〕《》=*#~- and
+/// their full-width forms) at both ends are dropped; what is left must be 1
+/// to 50 characters and have the shape of one family:
+/// - kDiUnit: an optional prefix (正文, VIP章节, VIP), "第", 1 to 10
+///   numerals (see ReadNumber), a unit: volumes 卷 部 集 篇, chapters 章 回
+///   话 話 幕, sections 节 節. After 章 anything may follow; after the others
+///   only the end or a character that is no Chinese character, letter or
+///   digit ("第三回合", "第一节课" are sentences). A volume heading may have
+///   a title and the chapter heading after it on the same line.
+/// - kNumberUnit: numerals, 章, then the end, a blank or a colon.
+/// - kBareNumber: 1 to 10 digits, then the end or a blank and a title.
+/// - kNumberMark: digits, then "." "．" or "、" that no digit follows.
+/// - kChineseComma: Chinese numerals, then "、".
+/// - kParenthesized: "（" or "(", numerals, "）" or ")".
+/// - kStar: "☆、".
+/// - kEnglish: "Chapter" in any letter case, a blank, a number in digits,
+///   words (one to ninety-nine) or Roman numerals, then the end or a
+///   character that is no letter or digit.
+/// A named section is one of 序章 序言 序幕 楔子 引子 前言 尾声 尾聲 后记
+/// 後記 终章 終章 最终章 最終章 大结局 大結局 番外 上架感言 完本感言 完结感言
+/// 完結感言 新书感言 新書感言, then optional numerals and 篇, then the end or
+/// a character that is no Chinese character, letter or digit ("番外一
+/// 小师妹", not "番外的故事").
+HeadingLine ReadHeading(std::string_view line, const Encoding& encoding);
+
+}  // namespace tolvane

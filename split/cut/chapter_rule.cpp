@@ -1,0 +1,114 @@
+#include "split/cut/chapter_rule.h"
+
+#include <string>
+#include <utility>
+
+#include "split/cut/chapter_break.h"
+#include "split/cut/heading_sequence.h"
+
+namespace tolvane {
+
+namespace {
+
+class BreakLineRule : public ChapterRule {
+ public:
+  explicit BreakLineRule(const Encoding& encoding) : encoding_(encoding) {}
+
+  LineRole RoleOf(std::string_view line) override {
+    return IsChapterBreak(line, encoding_) ? LineRole::kBreak : LineRole::kText;
+  }
+
+ private:
+  Encoding encoding_;
+};
+
+class HeadingRule : public ChapterRule {
+ public:
+  HeadingRule(const Encoding& encoding, std::optional<HeadingFamily> family)
+      : encoding_(encoding), family_(family) {}
+
+  LineRole RoleOf(std::string_view line) override {
+    const HeadingLine heading = ReadHeading(line, encoding_);
+    if (heading.kind == HeadingLine::Kind::kSection) {
+      return LineRole::kHeading;
+    }
+    if (heading.kind == HeadingLine::Kind::kNumbered && family_ && BelongsTo(heading, *family_) &&
+        sequence_.Fits(heading)) {
+      return LineRole::kHeading;
+    }
+    return LineRole::kText;
+  }
+
+ private:
+  Encoding encoding_;
+  std::optional<HeadingFamily> family_;
+  HeadingSequence sequence_;
+};
+
+/// The user's rule: a line that matches `pattern` has `role`.
+class PatternRule : public ChapterRule {
+ public:
+  PatternRule(std::shared_ptr<const LinePattern> pattern, LineRole role, const Encoding& encoding)
+      : pattern_(std::move(pattern)), role_(role), encoding_(encoding) {
+    chars_.reserve(kLongestMatchedLine + 1);
+  }
+
+  LineRole RoleOf(std::string_view line) override {
+    // The line's characters, without the blanks at its ends; a line too
+    // long to match is not decoded further than that.
+    chars_.clear();
+    std::size_t kept = 0;  // chars_ up to the last character that is no blank
+    for (std::size_t pos = 0; pos < line.size();) {
+      const TextChar ch = encoding_.CharAt(line, pos);
+      pos += ch.length;
+      if (chars_.empty() && IsBlankChar(ch.code)) {
+        continue;
+      }
+      chars_ += ch.code;
+      if (!IsBlankChar(ch.code)) {
+        kept = chars_.size();
+      }
+      if (kept > kLongestMatchedLine) {
+        return LineRole::kText;
+      }
+    }
+    chars_.resize(kept);
+    return pattern_->Matches(chars_) ? role_ : LineRole::kText;
+  }
+
+ private:
+  std::shared_ptr<const LinePattern> pattern_;
+  LineRole role_;
+  Encoding encoding_;
+  std::u32string chars_;  // reused from line to line
+};
+
+class WholeRule : public ChapterRule {
+ public:
+  LineRole RoleOf(std::string_view) override { return LineRole::kText; }
+};
+
+}  // namespace
+
+bool BelongsTo(const HeadingLine& line, HeadingFamily family) {
+  return line.family == family ||
+         (line.family == HeadingFamily::kDiUnit && line.level == HeadingLevel::kVolume);
+}
+
+std::unique_ptr<ChapterRule> MakeChapterRule(const Cut& cut, const Encoding& encoding) {
+  switch (cut.kind) {
+    case Cut::Kind::kBreakLines:
+      return std::make_unique<BreakLineRule>(encoding);
+    case Cut::Kind::kHeadings:
+      return std::make_unique<HeadingRule>(encoding, cut.family);
+    case Cut::Kind::kUserHeadings:
+      return std::make_unique<PatternRule>(cut.pattern, LineRole::kHeading, encoding);
+    case Cut::Kind::kUserBreaks:
+      return std::make_unique<PatternRule>(cut.pattern, LineRole::kBreak, encoding);
+    case Cut::Kind::kWhole:
+      break;
+  }
+  return std::make_unique<WholeRule>();
+}
+
+}  // namespace tolvane

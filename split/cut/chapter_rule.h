@@ -1,0 +1,81 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <utility>
+
+#include "split/cut/chapter_heading.h"
+#include "split/cut/line_pattern.h"
+#include "split/text/encoding.h"
+
+namespace tolvane {
+
+/// What a line of the novel is to the cut.
+enum class LineRole : std::uint8_t {
+  kText,     // chapter text
+  kBreak,    // ends the chapter before it; written nowhere
+  kHeading,  // starts a chapter and is its first line
+};
+
+/// How a novel is cut, chosen once before any chapter is written (see
+/// CutCensus), or given by the user: the value that the scan applies and
+/// that a summary shows.
+struct Cut {
+  enum class Kind : std::uint8_t {
+    kWhole,         // neither break lines nor headings: one chapter
+    kBreakLines,    // at its break lines
+    kHeadings,      // at its headings of `family`
+    kUserHeadings,  // at the lines that match the user's `pattern`, kept
+    kUserBreaks,    // at the lines that match the user's `pattern`, dropped
+  };
+  Cut() = default;
+  Cut(Kind kind, std::optional<HeadingFamily> family,
+      std::shared_ptr<const LinePattern> pattern = nullptr)
+      : kind(kind), family(family), pattern(std::move(pattern)) {}
+
+  Kind kind = Kind::kWhole;
+  /// The family of the headings; none when the novel's only headings are
+  /// named sections (楔子, 番外 ...).
+  std::optional<HeadingFamily> family;
+  /// The user's pattern, for kUserHeadings and kUserBreaks.
+  std::shared_ptr<const LinePattern> pattern;
+
+  bool operator==(const Cut&) const = default;
+};
+
+/// A user's pattern matches only lines of at most this many characters,
+/// not counting the blanks at their ends.
+inline constexpr std::size_t kLongestMatchedLine = 200;
+
+/// The rule that sorts the novel's lines. The scan asks it about every
+/// whole line once, in the novel's order, so a rule may judge a line by
+/// the lines before it. Lines too long to be read whole are text.
+class ChapterRule {
+ public:
+  virtual ~ChapterRule() = default;
+
+  /// The role of `line` (without its line end).
+  virtual LineRole RoleOf(std::string_view line) = 0;
+};
+
+/// The rule that applies `cut` in `encoding`:
+/// - kBreakLines: each break line (see IsChapterBreak) is a break, every
+///   other line text;
+/// - kHeadings: a named section is a heading; so is a line of `family`, or a
+///   volume heading (第N卷), whose number fits the run of the lines of its
+///   kind before it (see HeadingSequence); every other line is text, break
+///   lines too;
+/// - kWhole: every line is text;
+/// - kUserHeadings, kUserBreaks: a line whose characters, without the blanks
+///   at its ends, are at most kLongestMatchedLine and match `pattern` is a
+///   heading, or a break; every other line is text, break lines too.
+std::unique_ptr<ChapterRule> MakeChapterRule(const Cut& cut, const Encoding& encoding);
+
+/// True when a numbered heading `line` is one of `family`'s own lines, or
+/// a volume heading, which joins whichever family the book uses.
+bool BelongsTo(const HeadingLine& line, HeadingFamily family);
+
+}  // namespace tolvane

@@ -1,0 +1,140 @@
+#include "split/cut/cut_census.h"
+
+#include <algorithm>
+
+#include "split/cut/chapter_break.h"
+
+namespace tolvane {
+
+void CutCensus::Count(std::string_view line) {
+  if (IsChapterBreak(line, encoding_)) ++breaks_;
+  const HeadingLine heading = ReadHeading(line, encoding_);
+  if (heading.kind == HeadingLine::Kind::kSection) {
+    ++sections_;
+    return;
+  }
+  if (heading.kind != HeadingLine::Kind::kNumbered) {
+    // Most lines: they only bring the next heading further apart from the
+    // last, and once that is far enough in every family they change nothing.
+    if (!allApart_ && !IsBlank(line, encoding_)) CountText();
+    return;
+  }
+  CountNumbered(heading);
+}
+
+void CutCensus::CountNumbered(const HeadingLine& heading) {
+  for (std::size_t index = 0; index < tallies_.size(); ++index) {
+    Tally& tally = tallies_[index];
+    const auto family = static_cast<HeadingFamily>(index);
+    if (BelongsTo(heading, family) && tally.sequence.Fits(heading)) {
+      const auto level = static_cast<std::size_t>(heading.level);
+      ++tally.inLevel[level];
+      // Numbers start afresh below a volume or chapter heading.
+      if (heading.volume > 0) tally.highestApart[1] = -1;
+      for (std::size_t lower = level + 1; lower < tally.highestApart.size(); ++lower) {
+        tally.highestApart[lower] = -1;
+      }
+      // Volume headings join every family; only the family's own lines
+      // choose it.
+      if (heading.family == family && heading.level != HeadingLevel::kVolume) {
+        ++tally.inOrder;
+        // A list that comes back in every chapter (1. 2. 3., then 1. 2. 3.
+        // again) never climbs past its first showing; a book's headings do.
+        const bool climbs =
+            family == HeadingFamily::kStar || heading.number > tally.highestApart[level];
+        if (tally.textSince >= kApart && climbs) {
+          ++tally.apart;
+          tally.highestApart[level] = heading.number;
+        }
+        tally.textSince = 0;
+      }
+    } else if (tally.textSince < kApart) {
+      ++tally.textSince;
+    }
+  }
+  NoteApart();
+}
+
+void CutCensus::Add(const CensusPart& part) {
+  breaks_ += part.breaks_;
+  sections_ += part.sections_;
+  const auto countText = [this](std::int64_t lines) {
+    for (std::int64_t line = 0; line < lines && !allApart_; ++line) CountText();
+  };
+  for (const CensusPart::Heading& heading : part.headings_) {
+    countText(heading.textBefore);
+    CountNumbered(heading.line);
+  }
+  countText(part.textSince_);
+}
+
+void CensusPart::Count(std::string_view line) {
+  if (IsChapterBreak(line, encoding_)) ++breaks_;
+  const HeadingLine heading = ReadHeading(line, encoding_);
+  if (heading.kind == HeadingLine::Kind::kSection) {
+    ++sections_;
+  } else if (heading.kind == HeadingLine::Kind::kNumbered) {
+    headings_.push_back({textSince_, heading});
+    textSince_ = 0;
+  } else if (textSince_ < CutCensus::kApart && !IsBlank(line, encoding_)) {
+    ++textSince_;
+  }
+}
+
+void CensusPart::Clear() {
+  headings_.clear();
+  breaks_ = 0;
+  sections_ = 0;
+  textSince_ = 0;
+}
+
+void CutCensus::CountLongLine() {
+  if (!allApart_) CountText();
+}
+
+void CutCensus::CountText() {
+  for (Tally& tally : tallies_) {
+    if (tally.textSince < kApart) ++tally.textSince;
+  }
+  NoteApart();
+}
+
+void CutCensus::NoteApart() {
+  allApart_ = std::all_of(tallies_.begin(), tallies_.end(),
+                          [](const Tally& tally) { return tally.textSince >= kApart; });
+}
+
+Cut CutCensus::Choose() const {
+  const Tally* best = &tallies_[0];
+  for (const Tally& tally : tallies_) {
+    if (tally.apart > best->apart ||
+        (tally.apart == best->apart && tally.inOrder > best->inOrder)) {
+      best = &tally;
+    }
+  }
+  Cut headings{Cut::Kind::kHeadings, {}};
+  // What weighs against the break lines is the chapters the headings would
+  // make: the named sections and the lines of the family's main level. A
+  // chapter's own sections (第一节 under 第一章) and the volumes above them
+  // are no more chapters, so a novel with a break line after every chapter
+  // stays cut at its break lines however its chapters are divided within.
+  std::int64_t count = sections_;
+  const auto& inLevel = best->inLevel;
+  constexpr auto kVolume = static_cast<std::size_t>(HeadingLevel::kVolume);
+  constexpr auto kChapter = static_cast<std::size_t>(HeadingLevel::kChapter);
+  constexpr auto kSection = static_cast<std::size_t>(HeadingLevel::kSection);
+  if (best->inOrder > 0) {
+    headings.family = static_cast<HeadingFamily>(best - tallies_.data());
+    count += inLevel[kChapter] > 0 ? inLevel[kChapter] : inLevel[kSection];
+  } else if (inLevel[kVolume] > 0) {
+    // Volume headings and no chapter heading: the volumes are the chapters.
+    headings.family = HeadingFamily::kDiUnit;
+    count += inLevel[kVolume];
+  }
+  if (count >= 2 && count > 2 * breaks_) return headings;
+  if (breaks_ > 0) return {Cut::Kind::kBreakLines, {}};
+  if (count > 0) return headings;
+  return {};
+}
+
+}  // namespace tolvane

@@ -1,0 +1,128 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "split/cut/chapter_heading.h"
+#include "split/cut/chapter_rule.h"
+#include "split/cut/heading_sequence.h"
+#include "split/text/encoding.h"
+
+namespace tolvane {
+
+class CensusPart;
+
+/// Takes the counts that choose how a novel is cut, from one reading of it
+/// before any chapter is written: its break lines, and for each heading
+/// family its lines whose numbers run in order. Keeps counts and a few
+/// numbers per family, never the lines.
+///
+/// The novel's family is the one with the most heading lines in order that
+/// stand apart (the first, and each with at least two lines of text since
+/// the one before: a list "1. 买米 2. 买菜" has them close together) and
+/// climb (numbered past every such line of their level since the last
+/// heading above it: a list that comes back in every chapter counts only
+/// its first showing); on a tie the one with the most in order, then the
+/// first in HeadingFamily's order. Volume headings (第N卷) join every family
+/// and choose none, but where they are the only numbered headings they are
+/// the novel's. The novel is cut at its headings when the chapters they
+/// make (the named sections, and the family's chapter headings in order;
+/// its section headings where it has none) are at least two and more than
+/// twice its break lines; else at its break lines when it has any; else at
+/// its headings when it has any; else it is one chapter.
+class CutCensus {
+ public:
+  explicit CutCensus(const Encoding& encoding) : encoding_(encoding) {}
+
+  /// Counts `line` (a whole line without its end); each line once, in order.
+  void Count(std::string_view line);
+
+  /// Counts a line too long to be read whole: text.
+  void CountLongLine();
+
+  /// Counts the lines `part` counted, as if each were counted here; the
+  /// parts of a novel once each, in order.
+  void Add(const CensusPart& part);
+
+  /// How the novel counted so far is cut.
+  Cut Choose() const;
+
+  /// Lines of text between two headings that stand apart.
+  static constexpr std::int64_t kApart = 2;
+
+ private:
+  struct Tally {
+    HeadingSequence sequence;
+    std::int64_t inOrder = 0;  // the family's own lines that fit
+    std::int64_t apart = 0;    // of those, the ones that stand apart and climb
+    /// Lines that fit, per level: the family's own, and volume headings.
+    std::array<std::int64_t, 3> inLevel{};
+    /// Per level, the highest number among the lines counted in `apart`
+    /// since a heading of a higher level; -1 for none.
+    std::array<std::int64_t, 3> highestApart{-1, -1, -1};
+    std::int64_t textSince = kApart;  // lines of text since the last in order
+  };
+
+  /// Counts a line of text that is no heading.
+  void CountText();
+  /// Counts a numbered heading line.
+  void CountNumbered(const HeadingLine& heading);
+  /// Sets allApart_ from the tallies.
+  void NoteApart();
+
+  Encoding encoding_;
+  std::array<Tally, kHeadingFamilies> tallies_;
+  std::int64_t breaks_ = 0;
+  std::int64_t sections_ = 0;
+  /// Every tally's textSince is kApart: a line of text changes none.
+  bool allApart_ = true;
+};
+
+/// The lines of one stretch of a novel, told apart for a CutCensus without
+/// the lines before them, so that the stretches of a novel can be told on
+/// several threads and then added to its census in order: how many break
+/// lines and named sections they hold, and each numbered heading with how
+/// many lines of text (no more than CutCensus::kApart) came before it.
+class CensusPart {
+ public:
+  /// Numbered headings a part holds at most: a stretch of nothing but
+  /// headings ("1" "2" "3" ...) is told in order, by the census itself,
+  /// beyond that, so that a part's memory stays small.
+  static constexpr std::size_t kMostHeadings = 4096;
+
+  explicit CensusPart(const Encoding& encoding) : encoding_(encoding) {}
+
+  /// Counts `line` (a whole line without its end), as CutCensus::Count.
+  void Count(std::string_view line);
+  /// Counts a line too long to be read whole, as CutCensus::CountLongLine.
+  void CountLongLine() { AddText(); }
+
+  /// False once the part holds kMostHeadings headings: count no more.
+  bool HasRoom() const { return headings_.size() < kMostHeadings; }
+
+  /// Forgets what was counted, keeping the memory.
+  void Clear();
+
+ private:
+  friend class CutCensus;
+
+  struct Heading {
+    std::int64_t textBefore;  // lines of text since the one before, at most kApart
+    HeadingLine line;
+  };
+
+  void AddText() {
+    if (textSince_ < CutCensus::kApart) ++textSince_;
+  }
+
+  Encoding encoding_;
+  std::vector<Heading> headings_;
+  std::int64_t breaks_ = 0;
+  std::int64_t sections_ = 0;
+  std::int64_t textSince_ = 0;  // lines of text since the last heading, at most kApart
+};
+
+}  // namespace tolvane

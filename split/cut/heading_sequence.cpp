@@ -1,0 +1,32 @@
+#include "split/cut/heading_sequence.h"
+
+namespace tolvane {
+
+bool HeadingSequence::Fits(const HeadingLine& line) {
+  if (line.family == HeadingFamily::kStar) {
+    return true;
+  }
+  if (line.volume > 0) {
+    // "第二卷 风起 第一章": the volume opens before its first chapter.
+    Fits(HeadingLevel::kVolume, line.volume);
+  }
+  return Fits(line.level, line.number);
+}
+
+bool HeadingSequence::Fits(HeadingLevel level, std::int64_t number) {
+  const auto index = static_cast<std::size_t>(level);
+  Run& run = runs_[index];
+  const bool fits = run.fitted < 0 || number == run.fitted + 1 || number == run.last + 1 ||
+                    (number == 1 && run.restarts);
+  run.last = number;
+  if (fits) {
+    run.fitted = number;
+    run.restarts = false;
+    for (std::size_t lower = index + 1; lower < runs_.size(); ++lower) {
+      runs_[lower].restarts = true;
+    }
+  }
+  return fits;
+}
+
+}  // namespace tolvane

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "split/cut/chapter_heading.h"
+
+namespace tolvane {
+
+/// Tells whether each heading line of one family fits the run of numbers
+/// before it, so that a sentence of the heading's shape ("第三章讲的是什么，
+/// 他早就忘了。" between 第十章 and 第十一章) is told from a heading. Keeps a
+/// few numbers per level, never the lines.
+///
+/// A line fits when it is the first of its level, or its number is one
+/// more than the last line of its level that fitted, or one more than the
+/// last line of its level at all (the run goes on from there), or it is 1
+/// and a heading of a higher level (a volume) fitted since. ☆ lines, which
+/// have no number, always fit.
+class HeadingSequence {
+ public:
+  /// True when `line` (numbered) fits; takes it into the run either way.
+  bool Fits(const HeadingLine& line);
+
+ private:
+  bool Fits(HeadingLevel level, std::int64_t number);
+
+  struct Run {
+    std::int64_t fitted = -1;  // the number of the last line that fitted, -1 before any
+    std::int64_t last = -1;    // the number of the last line
+    bool restarts = false;     // a higher level fitted since: 1 fits
+  };
+  std::array<Run, 3> runs_;
+};
+
+}  // namespace tolvane
