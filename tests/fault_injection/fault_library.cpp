@@ -6,9 +6,12 @@
 //       <call> fails. <call>: open, read, write, close, rename, link,
 //       unlink, stat, mkdir, opendir, readdir. <kind>: EIO, ENOSPC, EINTR,
 //       short (read or write only: half the bytes asked for, at least one),
-//       kill (the process is killed, as by a power cut or `kill -9`,
-//       before the call is made), or slow (the call is made 0.7 s late, as
-//       by a disk that spins up, and succeeds).
+//       kill (the process is killed with SIGKILL, as by `kill -9`, before
+//       the call is made: the program promises that a kill at any point
+//       leaves no part of a chapter under a chapter's name; it syncs
+//       nothing, so it promises nothing for a power loss, which may lose
+//       what the kernel had not yet written), or slow (the call is made
+//       0.7 s late, as by a disk that spins up, and succeeds).
 //   TOLVANE_FAULT_REPORT=<file>       created when the fault has struck, so
 //       that a test knows when n has passed the number of such calls.
 //   TOLVANE_FAULT_NO_TMPFILE=1        every open of a file without a name
