@@ -14,6 +14,9 @@ class InputFileSource : public ByteSource {
   std::size_t Read(char* buffer, std::size_t capacity) override {
     return file_.Read(buffer, capacity);
   }
+  std::size_t ReadAt(std::uint64_t offset, char* buffer, std::size_t capacity) override {
+    return file_.ReadAt(offset, buffer, capacity);
+  }
   void Rewind() override { file_.Rewind(); }
 
  private:

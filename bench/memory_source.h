@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -19,6 +20,10 @@ class MemorySource : public tolvane::ByteSource {
     bytes_.copy(buffer, count, at_);
     at_ += count;
     return count;
+  }
+  std::size_t ReadAt(std::uint64_t offset, char* buffer, std::size_t capacity) override {
+    if (offset >= bytes_.size()) return 0;
+    return bytes_.copy(buffer, capacity, offset);
   }
   void Rewind() override { at_ = 0; }
 

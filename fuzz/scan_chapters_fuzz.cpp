@@ -40,11 +40,12 @@ namespace {
 namespace ref = tolvane::reference;
 
 /// Serves the novel in reads of at most `largest` bytes; with `vary`, each
-/// read's size is drawn at random from 1 to `largest`.
+/// read's size is drawn at random from 1 to `largest` (a read at an offset,
+/// which may come from any thread, draws it from the offset).
 class NovelSource : public tolvane::ByteSource {
  public:
   NovelSource(std::string_view bytes, std::size_t largest, bool vary, std::uint32_t seed)
-      : bytes_(bytes), largest_(largest), vary_(vary), state_(seed | 1) {}
+      : bytes_(bytes), largest_(largest), vary_(vary), seed_(seed), state_(seed | 1) {}
 
   std::size_t Read(char* buffer, std::size_t capacity) override {
     std::size_t count = largest_;
@@ -60,12 +61,25 @@ class NovelSource : public tolvane::ByteSource {
     return count;
   }
 
+  std::size_t ReadAt(std::uint64_t offset, char* buffer, std::size_t capacity) override {
+    if (offset >= bytes_.size()) return 0;
+    std::size_t count = largest_;
+    if (vary_) {
+      const std::uint64_t mixed = (offset + seed_) * 0x9E3779B97F4A7C15u;
+      count = 1 + static_cast<std::size_t>(mixed >> 40) % largest_;
+    }
+    count = std::min({count, capacity, static_cast<std::size_t>(bytes_.size() - offset)});
+    std::memcpy(buffer, bytes_.data() + offset, count);
+    return count;
+  }
+
   void Rewind() override { position_ = 0; }
 
  private:
   std::string_view bytes_;
   std::size_t largest_;
   bool vary_;
+  std::uint32_t seed_;
   std::uint32_t state_;
   std::size_t position_ = 0;
 };

@@ -109,6 +109,12 @@ class InputFile {
   /// Throws RunError when reading fails.
   std::size_t Read(char* buffer, std::size_t capacity);
 
+  /// Reads up to `capacity` bytes from `offset` bytes into the file; returns
+  /// how many, 0 at or past its end. Leaves where Read goes on as it was;
+  /// safe on several threads at once, and beside Read. Throws RunError when
+  /// reading fails.
+  std::size_t ReadAt(std::uint64_t offset, char* buffer, std::size_t capacity) const;
+
   /// Goes back to the start of the file. Throws RunError when it cannot.
   void Rewind();
 

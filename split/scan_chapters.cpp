@@ -1,5 +1,7 @@
 #include "split/scan_chapters.h"
 
+#include <algorithm>
+
 #include "split/cut/census_reading.h"
 #include "split/cut/chapter_break.h"
 #include "split/text/encoding_detection.h"
@@ -15,9 +17,21 @@ std::size_t ProgressTeller::Read(char* buffer, std::size_t capacity) {
   return got;
 }
 
+std::size_t ProgressTeller::ReadAt(std::uint64_t offset, char* buffer, std::size_t capacity) {
+  const std::size_t got = input_.ReadAt(offset, buffer, capacity);
+  const std::uint64_t end = offset + got;
+  std::uint64_t furthest = furthest_.load(std::memory_order_relaxed);
+  while (furthest < end &&
+         !furthest_.compare_exchange_weak(furthest, end, std::memory_order_relaxed)) {
+  }
+  if (std::this_thread::get_id() == scanThread_) Tell();
+  return got;
+}
+
 void ProgressTeller::Rewind() {
   input_.Rewind();
   bytesRead_ = 0;
+  furthest_ = 0;
 }
 
 void ProgressTeller::Watch(ScanProgress* progress, const ChapterWriter* chapters) {
@@ -30,10 +44,12 @@ void ProgressTeller::Tell() {
   if (progress_ == nullptr) {
     return;
   }
+  const std::uint64_t read = std::max(bytesRead_.load(std::memory_order_relaxed),
+                                      furthest_.load(std::memory_order_relaxed));
   if (chapters_ == nullptr) {
-    progress_->Surveyed(bytesRead_.load(std::memory_order_relaxed));
+    progress_->Surveyed(read);
   } else {
-    progress_->Advanced(bytesRead_.load(std::memory_order_relaxed), chapters_->Done());
+    progress_->Advanced(read, chapters_->Done());
   }
 }
 

@@ -50,12 +50,14 @@ struct ScanSettings {
 /// end, every tenth of a second; without chapters, as the reading that
 /// chooses the cut. All in the scan's own thread: a read made on another
 /// thread (the census reads on its counting threads) is only counted, and
-/// told when the scan's thread next calls Tell.
+/// told when the scan's thread next calls Tell. A read at an offset counts
+/// as the reading having got as far as its end.
 class ProgressTeller : public ByteSource {
  public:
   explicit ProgressTeller(ByteSource& input) : input_(input) {}
 
   std::size_t Read(char* buffer, std::size_t capacity) override;
+  std::size_t ReadAt(std::uint64_t offset, char* buffer, std::size_t capacity) override;
   void Rewind() override;
 
   /// From now on `progress` is told, the chapter files being those
@@ -70,6 +72,7 @@ class ProgressTeller : public ByteSource {
   const ChapterWriter* chapters_ = nullptr;
   std::thread::id scanThread_;
   std::atomic<std::uint64_t> bytesRead_ = 0;
+  std::atomic<std::uint64_t> furthest_ = 0;  // the end of the furthest read at an offset
 };
 
 /// One scan of a novel, decided before anything is written: constructing it

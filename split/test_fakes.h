@@ -4,6 +4,8 @@
 // for building test lines.
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -79,19 +81,26 @@ inline std::string Utf8Bytes(std::u8string_view text) {
 
 /// Serves a string, at most `chunk` bytes per read, so that tests can put
 /// block boundaries anywhere. Throws a RunError on read number `failAt`
-/// (counted from 1) when that is set.
+/// (counted from 1, reads at an offset too, on whichever thread) when that
+/// is set.
 class StringSource : public ByteSource {
  public:
   explicit StringSource(std::string bytes, std::size_t chunk = 1 << 20, int failAt = 0)
       : bytes_(std::move(bytes)), chunk_(chunk), failAt_(failAt) {}
 
   std::size_t Read(char* buffer, std::size_t capacity) override {
+    const std::size_t count = ReadAt(position_, buffer, capacity);
+    position_ += count;
+    return count;
+  }
+
+  std::size_t ReadAt(std::uint64_t offset, char* buffer, std::size_t capacity) override {
     if (++reads_ == failAt_) {
       throw RunError(5, "Input/output error", Operation::kReadInput, "novel.txt");
     }
-    const std::size_t count = std::min({capacity, chunk_, bytes_.size() - position_});
-    std::memcpy(buffer, bytes_.data() + position_, count);
-    position_ += count;
+    if (offset >= bytes_.size()) return 0;
+    const std::size_t count = std::min({capacity, chunk_, bytes_.size() - offset});
+    std::memcpy(buffer, bytes_.data() + offset, count);
     return count;
   }
 
@@ -101,7 +110,7 @@ class StringSource : public ByteSource {
   std::string bytes_;
   std::size_t chunk_;
   int failAt_;
-  int reads_ = 0;
+  std::atomic<int> reads_ = 0;
   std::size_t position_ = 0;
 };
 

@@ -259,6 +259,18 @@ std::size_t InputFile::Read(char* buffer, std::size_t capacity) {
   }
 }
 
+std::size_t InputFile::ReadAt(std::uint64_t offset, char* buffer, std::size_t capacity) const {
+  for (;;) {
+    const ssize_t got = ::pread(handle_->fd.get(), buffer, capacity, static_cast<off_t>(offset));
+    if (got >= 0) {
+      return static_cast<std::size_t>(got);
+    }
+    if (errno != EINTR) {
+      throw SystemError(errno, novel_ ? Operation::kReadInput : Operation::kReadFile, name_);
+    }
+  }
+}
+
 void InputFile::Rewind() {
   if (::lseek(handle_->fd.get(), 0, SEEK_SET) != 0) {
     throw SystemError(errno, novel_ ? Operation::kRewindInput : Operation::kRewindFile, name_);

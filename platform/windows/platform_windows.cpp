@@ -55,6 +55,9 @@ class UniqueHandle {
 
 struct InputFile::Handle {
   UniqueHandle file;
+  /// Where Read goes on. Every read names its offset, so that a read at an
+  /// offset, which moves the system's own file pointer, never moves this.
+  std::uint64_t position = 0;
 };
 
 struct NewFile::Handle {
@@ -121,20 +124,29 @@ InputFile::InputFile(std::string name, std::unique_ptr<Handle> handle, FileIdent
 InputFile::~InputFile() = default;
 
 std::size_t InputFile::Read(char* buffer, std::size_t capacity) {
+  const std::size_t got = ReadAt(handle_->position, buffer, capacity);
+  handle_->position += got;
+  return got;
+}
+
+std::size_t InputFile::ReadAt(std::uint64_t offset, char* buffer, std::size_t capacity) const {
   const auto asked = static_cast<DWORD>(std::min(capacity, kMaxTransfer));
+  OVERLAPPED at{};
+  at.Offset = static_cast<DWORD>(offset);
+  at.OffsetHigh = static_cast<DWORD>(offset >> 32);
   DWORD got = 0;
-  if (!ReadFile(handle_->file.get(), buffer, asked, &got, nullptr)) {
+  // On a handle opened for synchronous reading the read is made there and
+  // then; the system takes its turns between threads.
+  if (!ReadFile(handle_->file.get(), buffer, asked, &got, &at)) {
+    if (GetLastError() == ERROR_HANDLE_EOF) {
+      return 0;
+    }
     throw LastError(novel_ ? Operation::kReadInput : Operation::kReadFile, name_);
   }
   return got;
 }
 
-void InputFile::Rewind() {
-  LARGE_INTEGER start{};
-  if (!SetFilePointerEx(handle_->file.get(), start, nullptr, FILE_BEGIN)) {
-    throw LastError(novel_ ? Operation::kRewindInput : Operation::kRewindFile, name_);
-  }
-}
+void InputFile::Rewind() { handle_->position = 0; }
 
 std::uint64_t InputFile::Size() const {
   LARGE_INTEGER size{};

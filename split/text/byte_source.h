@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 namespace tolvane {
 
@@ -13,6 +14,14 @@ class ByteSource {
   /// Reads up to `capacity` bytes into `buffer`; returns how many, 0 only at
   /// the end of the input. Throws RunError when reading fails.
   virtual std::size_t Read(char* buffer, std::size_t capacity) = 0;
+
+  /// Reads up to `capacity` bytes that stand `offset` bytes into the input
+  /// (counted from its very first byte, whatever Read has read) into
+  /// `buffer`; returns how many, which may be fewer than asked before the
+  /// end, and 0 only at or past the end. Leaves where Read goes on as it
+  /// was. Safe on several threads at once, and beside Read on another.
+  /// Throws RunError when reading fails.
+  virtual std::size_t ReadAt(std::uint64_t offset, char* buffer, std::size_t capacity) = 0;
 
   /// Goes back to the start of the input, so that it can be read again.
   /// Throws RunError when that fails.

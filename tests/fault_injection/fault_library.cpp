@@ -3,8 +3,9 @@
 // would, and passes every other call to the C library unchanged.
 //
 //   TOLVANE_FAULT=<call>:<n>:<kind>   the n-th call (counted from 1) of
-//       <call> fails. <call>: open, read, write, close, rename, link,
-//       unlink, stat, mkdir, opendir, readdir. <kind>: EIO, ENOSPC, EINTR,
+//       <call> fails. <call>: open, read (a read at an offset too: pread),
+//       write, close, rename, link, unlink, stat, mkdir, opendir, readdir.
+//       Calls are counted across threads. <kind>: EIO, ENOSPC, EINTR,
 //       short (read or write only: half the bytes asked for, at least one),
 //       kill (the process is killed with SIGKILL, as by `kill -9`, before
 //       the call is made: the program promises that a kill at any point
@@ -26,6 +27,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdarg>
@@ -42,7 +44,6 @@ struct Fault {
   long nth = 0;
   Kind kind = Kind::kNone;
   int error = 0;
-  long seen = 0;
 };
 
 Fault& TheFault() {
@@ -89,9 +90,9 @@ void Report() {
 
 /// Counts a call of `call`; returns the kind of fault it must suffer.
 Kind Strike(const char* call) {
+  static std::atomic<long> seen = 0;
   Fault& fault = TheFault();
-  if (fault.kind == Kind::kNone || std::strcmp(fault.call, call) != 0 ||
-      ++fault.seen != fault.nth) {
+  if (fault.kind == Kind::kNone || std::strcmp(fault.call, call) != 0 || ++seen != fault.nth) {
     return Kind::kNone;
   }
   Report();
@@ -117,22 +118,23 @@ int Fail() {
   return -1;
 }
 
-/// A read or a write through `real`, as the fault says: failed, shortened
-/// to half the bytes asked for (at least one), or whole.
-template <typename Buffer>
-ssize_t Transfer(const char* call, ssize_t (*real)(int, Buffer, size_t), int fd, Buffer buffer,
-                 size_t count) {
+/// A read or a write through `real` (`at` is a positional read's offset),
+/// as the fault says: failed, shortened to half the bytes asked for (at
+/// least one), or whole.
+template <typename Buffer, typename... At>
+ssize_t Transfer(const char* call, ssize_t (*real)(int, Buffer, size_t, At...), int fd,
+                 Buffer buffer, size_t count, At... at) {
   switch (Strike(call)) {
     case Kind::kError:
       return Fail();
     case Kind::kShort:
-      return real(fd, buffer, count > 1 ? count / 2 : count);
+      return real(fd, buffer, count > 1 ? count / 2 : count, at...);
     case Kind::kKill:  // never returns
     case Kind::kSlow:  // made late by now
     case Kind::kNone:
       break;
   }
-  return real(fd, buffer, count);
+  return real(fd, buffer, count, at...);
 }
 
 }  // namespace
@@ -164,6 +166,16 @@ int openat(int folder, const char* path, int flags, ...) {
 ssize_t read(int fd, void* buffer, size_t count) {
   static const auto real = Next<ssize_t (*)(int, void*, size_t)>("read");
   return Transfer("read", real, fd, buffer, count);
+}
+
+ssize_t pread(int fd, void* buffer, size_t count, off_t offset) {
+  static const auto real = Next<ssize_t (*)(int, void*, size_t, off_t)>("pread");
+  return Transfer("read", real, fd, buffer, count, offset);
+}
+
+ssize_t pread64(int fd, void* buffer, size_t count, off64_t offset) {
+  static const auto real = Next<ssize_t (*)(int, void*, size_t, off64_t)>("pread64");
+  return Transfer("read", real, fd, buffer, count, offset);
 }
 
 ssize_t write(int fd, const void* buffer, size_t count) {
