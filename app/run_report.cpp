@@ -41,6 +41,8 @@ std::string_view FamilyExample(HeadingFamily family) {
       return "☆、";
     case HeadingFamily::kEnglish:
       return "Chapter 1";
+    case HeadingFamily::kChineseBlank:
+      return "一　";
   }
   return "?";
 }

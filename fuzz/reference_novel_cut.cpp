@@ -74,7 +74,7 @@ enum class Shape { kNone, kNumbered, kSection, kUnsure };
 /// scanner's HeadingFamily and HeadingLevel are, in the same order.
 struct Heading {
   Shape shape = Shape::kNone;
-  int family = 0;  // 0 第…章, 1 N章, 2 bare, 3 N. N、, 4 一、, 5 （一）, 6 ☆、, 7 Chapter
+  int family = 0;  // 0 第…章, 1 N章, 2 bare, 3 N. N、, 4 一、, 5 （一）, 6 ☆、, 7 Chapter, 8 七　题
   int level = 1;  // 0 volume, 1 chapter, 2 section
   std::int64_t number = 0;
   std::int64_t volume = 0;
@@ -143,6 +143,7 @@ int ChineseDigit(std::uint32_t code) {
     if (code == plain[i] || code == money[i]) return static_cast<int>(i);
   }
   if (code == U'两' || code == U'兩') return 2;
+  if (code == U'○') return 0;
   return -1;
 }
 
@@ -269,7 +270,7 @@ int TakeDiUnit(Reader& r, std::int64_t& number) {
   const std::uint32_t unit = r.Peek();
   int level = -1;
   if (Among(unit, U"卷部集篇")) level = 0;
-  if (Among(unit, U"章回话話幕")) level = 1;
+  if (Among(unit, U"章回话話幕则則段")) level = 1;
   if (Among(unit, U"节節")) level = 2;
   if (level < 0) return -1;
   ++r.at;
@@ -311,6 +312,20 @@ Heading ReadShape(const Codes& text, bool& unsure) {
     }
     return done(heading);
   }
+  if (first == U'卷') {
+    ++r.at;
+    if (!r.Take(U'之')) r.Take(U'第');
+    const std::int64_t number = TakeNumber(r);
+    if (number < 1 || !r.WordEnds()) return done(none);
+    return done(Numbered(0, number, 0));
+  }
+  if (first == 'N' || first == 'n') {
+    if (!r.TakeWordAnyCase("no") || !(r.Take('.') || r.Take(U'．'))) return done(none);
+    r.SkipBlanks();
+    const std::int64_t number = TakeDigits(r);
+    if (number < 0 || !r.WordEnds()) return done(none);
+    return done(Numbered(7, number));
+  }
   if (first == 'C' || first == 'c') {
     if (!r.TakeWordAnyCase("chapter")) return done(none);
     const std::size_t before = r.at;
@@ -334,13 +349,31 @@ Heading ReadShape(const Codes& text, bool& unsure) {
   if (IsDigitCode(first) || ChineseDigit(first) >= 0 || ChineseScale(first) > 0) {
     const std::int64_t number = TakeNumber(r);
     if (number < 0) return done(none);
+    if (IsDigitCode(first) && Among(r.Peek(), U".．、|｜")) {
+      // The number said twice: "12.第12章".
+      Reader inner = r;
+      ++inner.at;
+      while (!inner.AtEnd() && (IsBlankCode(inner.Peek()) || IsDecorationCode(inner.Peek()))) {
+        ++inner.at;
+      }
+      std::int64_t again = 0;
+      const int level = TakeDiUnit(inner, again);
+      r.unsure = r.unsure || inner.unsure;
+      if (level > 0 && again == number) return done(Numbered(0, number, level));
+    }
     if (r.Take(U'章')) {
       const std::uint32_t next = r.Peek();
       const bool ends = r.AtEnd() || IsBlankCode(next) || next == U'：' || next == ':';
       return done(ends ? Numbered(1, number) : none);
     }
-    if (!IsDigitCode(first)) return done(r.Take(U'、') ? Numbered(4, number) : none);
-    if (r.AtEnd() || IsBlankCode(r.Peek())) return done(Numbered(2, number));
+    if (!IsDigitCode(first)) {
+      if (r.Take(U'、')) return done(Numbered(4, number));
+      const bool alone = r.AtEnd() || IsBlankCode(r.Peek());
+      return done(alone && number >= 1 ? Numbered(8, number) : none);
+    }
+    if (r.AtEnd() || IsBlankCode(r.Peek()) || r.Peek() == '|' || r.Peek() == U'｜') {
+      return done(Numbered(2, number));
+    }
     if (Among(r.Peek(), U".．、") && !IsDigitCode(r.Peek(1))) return done(Numbered(3, number));
     return done(none);
   }
@@ -431,51 +464,127 @@ Cut CutNovel(const Novel& novel, std::size_t longestWholeLine) {
   // Each family's headings in order, those that stand apart (two lines of
   // text since the one before) and climb (numbered past every such line of
   // their level since a heading above it), and its lines in order per level.
+  // A table of contents: the family's first lines, three or more, each
+  // within six lines of text of the one before, then a line with the first
+  // one's level and number: the family is counted afresh from there.
   std::int64_t breakCount = 0;
   std::int64_t sectionCount = 0;
+  std::vector<std::int64_t> ordinal(count, -1);  // among the numbered lines
+  std::int64_t numbered = 0;
   for (std::size_t i = 0; i < count; ++i) {
     if (breaks[i]) ++breakCount;
     if (headings[i].shape == Shape::kSection) ++sectionCount;
+    if (whole[i] && headings[i].shape == Shape::kNumbered) ordinal[i] = numbered++;
   }
-  int best = 0;
-  std::int64_t bestApart = -1;
-  std::int64_t bestInOrder = -1;
-  std::array<std::int64_t, 3> bestLevels{};
-  for (int family = 0; family < 8; ++family) {
+  constexpr int kFamilies = 9;
+  std::array<std::vector<bool>, kFamilies> fitsIn;
+  std::array<std::int64_t, kFamilies> apartOf{};
+  std::array<std::int64_t, kFamilies> inOrderOf{};
+  std::array<std::array<std::int64_t, 3>, kFamilies> levelsOf{};
+  std::array<std::pair<std::int64_t, std::int64_t>, kFamilies> contentsOf{};
+  for (int family = 0; family < kFamilies; ++family) {
+    fitsIn[family].assign(count, false);
     Order order;
     std::int64_t inOrder = 0;
     std::int64_t apart = 0;
     std::array<std::int64_t, 3> levels{};
     std::array<std::int64_t, 3> highest{-1, -1, -1};
-    int textSince = 2;
+    int textSince = 7;
+    int textSinceLine = 7;
+    bool open = true;
+    std::int64_t runLines = 0;
+    int firstLevel = 0;
+    std::int64_t firstNumber = 0;
+    std::int64_t firstOrdinal = 0;
     for (std::size_t i = 0; i < count; ++i) {
       const Heading& h = headings[i];
       if (h.shape == Shape::kSection) continue;
-      if (whole[i] && OfFamily(h, family) && order.Fits(h)) {
-        ++levels[h.level];
-        if (h.volume > 0) highest[1] = -1;
-        for (int lower = h.level + 1; lower < 3; ++lower) highest[lower] = -1;
-        if (h.family == family && h.level != 0) {
-          ++inOrder;
-          if (textSince >= 2 && (family == 6 || h.number > highest[h.level])) {
-            ++apart;
-            highest[h.level] = h.number;
-          }
-          textSince = 0;
+      if (whole[i] && OfFamily(h, family)) {
+        if (open && runLines == 0) {
+          firstLevel = h.level;
+          firstNumber = h.number;
+          firstOrdinal = ordinal[i];
+          runLines = 1;
+        } else if (open && runLines >= 3 && h.level == firstLevel && h.number == firstNumber) {
+          order = Order();
+          inOrder = apart = 0;
+          levels = {};
+          highest = {-1, -1, -1};
+          textSince = 7;
+          contentsOf[family] = {firstOrdinal, ordinal[i]};
+          open = false;
+        } else if (open && textSinceLine > 6) {
+          open = false;
+        } else if (open) {
+          ++runLines;
         }
+        textSinceLine = 0;
+        if (order.Fits(h)) {
+          fitsIn[family][i] = true;
+          ++levels[h.level];
+          if (h.volume > 0) highest[1] = -1;
+          for (int lower = h.level + 1; lower < 3; ++lower) highest[lower] = -1;
+          if (h.family == family && h.level != 0) {
+            ++inOrder;
+            if (textSince >= 2 && (family == 6 || h.number > highest[h.level])) {
+              ++apart;
+              highest[h.level] = h.number;
+            }
+            textSince = 0;
+          }
+          continue;
+        }
+        if (textSince < 7) ++textSince;
         continue;
       }
       const bool text =
           !whole[i] || h.shape == Shape::kNumbered || !IsBlank(novel.lines[i], novel.kind);
-      if (text && textSince < 2) ++textSince;
+      if (text && textSince < 7) ++textSince;
+      if (text && textSinceLine < 7) ++textSinceLine;
     }
+    apartOf[family] = apart;
+    inOrderOf[family] = inOrder;
+    levelsOf[family] = levels;
+  }
+  // A family whose numbers go back after another family's chapter heading
+  // (one in that family's order) is that family's sections: it stands back
+  // where a family that is not has two headings apart.
+  std::array<bool, kFamilies> subordinate{};
+  for (int family = 0; family < kFamilies; ++family) {
+    bool otherSince = false;
+    std::int64_t lastOwn = -1;
+    for (std::size_t i = 0; i < count; ++i) {
+      const Heading& h = headings[i];
+      if (!whole[i] || h.shape != Shape::kNumbered) continue;
+      if (h.family == family && h.level != 0) {
+        if (otherSince && h.number < lastOwn) subordinate[family] = true;
+        otherSince = false;
+        lastOwn = h.number;
+      } else if (h.family != family && h.level == 1 && fitsIn[h.family][i]) {
+        otherSince = true;
+      }
+    }
+  }
+  bool anyFree = false;
+  for (int family = 0; family < kFamilies; ++family) {
+    anyFree = anyFree || (!subordinate[family] && apartOf[family] >= 2);
+  }
+  int best = 0;
+  std::int64_t bestApart = -1;
+  std::int64_t bestInOrder = -1;
+  std::array<std::int64_t, 3> bestLevels{};
+  for (int family = 0; family < kFamilies; ++family) {
+    if (anyFree && subordinate[family]) continue;
+    const std::int64_t apart = apartOf[family];
+    const std::int64_t inOrder = inOrderOf[family];
     if (apart > bestApart || (apart == bestApart && inOrder > bestInOrder)) {
       best = family;
       bestApart = apart;
       bestInOrder = inOrder;
-      bestLevels = levels;
+      bestLevels = levelsOf[family];
     }
   }
+  const auto [contentsBegin, contentsEnd] = contentsOf[best];
   // The chapters the headings would make: the named sections and the main
   // level's lines (chapters; else sections; else, with no line of a family
   // of its own, the volumes).
@@ -517,7 +626,9 @@ Cut CutNovel(const Novel& novel, std::size_t longestWholeLine) {
     }
     bool heading = false;
     if (mode == How::kHeadings && whole[i]) {
-      heading = h.shape == Shape::kSection || (family >= 0 && OfFamily(h, family) && order.Fits(h));
+      const bool inContents = ordinal[i] >= contentsBegin && ordinal[i] < contentsEnd;
+      heading = h.shape == Shape::kSection ||
+                (family >= 0 && !inContents && OfFamily(h, family) && order.Fits(h));
     }
     if (heading && body) {
       cut.chapters.push_back(chapter);

@@ -217,6 +217,11 @@ TEST(ScanChapters, ChoosesOneHeadingFamilyByItsNumberingInEveryEncoding) {
   using Family = HeadingFamily;
   const Cut kBreakLines{Cut::Kind::kBreakLines, {}};
   const auto headings = [](Family family) { return Cut{Cut::Kind::kHeadings, family}; };
+  const auto contents = [](Cut cut, std::int64_t begin, std::int64_t end) {
+    cut.contentsBegin = begin;
+    cut.contentsEnd = end;
+    return cut;
+  };
   const std::u16string kUSentence = u"　　他从抽屉里拿出那个旧U盘，插进了电脑。";  // 21, with a U
   struct Case {
     const char* what;
@@ -299,13 +304,46 @@ TEST(ScanChapters, ChoosesOneHeadingFamilyByItsNumberingInEveryEncoding) {
        u"第一卷\r\nChapter 1\r\n甲\r\nChapter 2\r\n乙\r\n第二卷\r\nChapter 1\r\n丙",
        {u"第一卷\r\nChapter 1\r\n甲\r\n", u"Chapter 2\r\n乙\r\n", u"第二卷\r\nChapter 1\r\n丙\r\n"},
        headings(Family::kEnglish)},
-      {"a table of contents at the top",
+      {"a table of contents at the top stays with the front matter",
        u"目录\r\n第一章 甲\r\n第二章 乙\r\n第三章 丙\r\n\r\n第一章 甲\r\n正文\r\n第二章 "
        u"乙\r\n正文\r\n"
        u"第三章 丙\r\n正文",
-       {u"目录\r\n", u"第一章 甲\r\n第二章 乙\r\n第三章 丙\r\n\r\n第一章 甲\r\n正文\r\n",
+       {u"目录\r\n第一章 甲\r\n第二章 乙\r\n第三章 丙\r\n\r\n", u"第一章 甲\r\n正文\r\n",
         u"第二章 乙\r\n正文\r\n", u"第三章 丙\r\n正文\r\n"},
+       contents(headings(Family::kDiUnit), 0, 3)},
+      {"a contents table with the titles under each entry, and volumes without 第",
+       u"目录\r\n卷之一\r\n甲\r\n卷之二\r\n乙\r\n卷三\r\n丙\r\n序\r\n文\r\n文\r\n卷之一\r\n甲\r\n"
+       u"文\r\n卷之二\r\n乙\r\n卷三\r\n丙",
+       {u"目录\r\n卷之一\r\n甲\r\n卷之二\r\n乙\r\n卷三\r\n丙\r\n序\r\n文\r\n文\r\n",
+        u"卷之一\r\n甲\r\n文\r\n", u"卷之二\r\n乙\r\n", u"卷三\r\n丙\r\n"},
+       contents(headings(Family::kDiUnit), 0, 3)},
+      {"则 and 段 are chapter words",
+       u"第一则 甲\r\n文\r\n第二則 乙\r\n文\r\n第三段 丙\r\n文",
+       {u"第一则 甲\r\n文\r\n", u"第二則 乙\r\n文\r\n", u"第三段 丙\r\n文\r\n"},
        headings(Family::kDiUnit)},
+      {"a Chinese numeral, a blank and a title; a numeral alone",
+       u"书名\r\n九　雪夜\r\n文\r\n一○  十年\r\n文\r\n一一\r\n文",
+       {u"书名\r\n", u"九　雪夜\r\n文\r\n", u"一○  十年\r\n文\r\n", u"一一\r\n文\r\n"},
+       headings(Family::kChineseBlank)},
+      {"numbers that restart under each chapter are its sections",
+       u"第一章\r\n一\r\n文\r\n文\r\n二\r\n文\r\n文\r\n三\r\n文\r\n文\r\n第二章\r\n一\r\n文\r\n文\r"
+       u"\n"
+       u"二\r\n文\r\n文",
+       {u"第一章\r\n一\r\n文\r\n文\r\n二\r\n文\r\n文\r\n三\r\n文\r\n文\r\n",
+        u"第二章\r\n一\r\n文\r\n文\r\n二\r\n文\r\n文\r\n"},
+       headings(Family::kDiUnit)},
+      {"a heading said twice is cut at its first line",
+       u"1.第1章 甲\r\n第1章 甲\r\n文\r\n2、第2章 乙\r\n第2章 乙\r\n文",
+       {u"1.第1章 甲\r\n第1章 甲\r\n文\r\n", u"2、第2章 乙\r\n第2章 乙\r\n文\r\n"},
+       headings(Family::kDiUnit)},
+      {"site forms: NO.12",
+       u"NO.1 甲\r\n文\r\nNo.2 乙\r\n文",
+       {u"NO.1 甲\r\n文\r\n", u"No.2 乙\r\n文\r\n"},
+       headings(Family::kEnglish)},
+      {"site forms: 12|【12】",
+       u"1|【1】 甲\r\n文\r\n2|【2】 乙\r\n文",
+       {u"1|【1】 甲\r\n文\r\n", u"2|【2】 乙\r\n文\r\n"},
+       headings(Family::kBareNumber)},
       {"named sections join the book's family",
        u"楔子\r\n甲\r\n1. 开始\r\n乙\r\n2. 继续\r\n丙\r\n番外一 小师妹\r\n丁",
        {u"楔子\r\n甲\r\n", u"1. 开始\r\n乙\r\n", u"2. 继续\r\n丙\r\n", u"番外一 小师妹\r\n丁\r\n"},

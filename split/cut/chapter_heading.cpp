@@ -45,7 +45,7 @@ class CharSet {
 /// Brackets and rules that sites put around a heading: 【第一章】,
 /// ===第3章 大唐男儿===.
 constexpr Text kDecoration = U"【】〖〗[]［］〔〕《》<>＜＞=＝*＊#＃~～-－—";
-constexpr Text kNumerals = U"〇零一二三四五六七八九两兩十百千万萬壹贰叁肆伍陆柒捌玖拾佰仟";
+constexpr Text kNumerals = U"〇○零一二三四五六七八九两兩十百千万萬壹贰叁肆伍陆柒捌玖拾佰仟";
 
 constexpr CharSet kDecorationSet{kDecoration};
 
@@ -60,7 +60,7 @@ constexpr std::array<Text, 23> kSectionWords = {
     U"后记", U"後記",     U"终章",     U"終章",     U"最终章",   U"最終章",   U"大结局",  U"大結局",
     U"番外", U"上架感言", U"完本感言", U"完结感言", U"完結感言", U"新书感言", U"新書感言"};
 
-constexpr Text kStartWords = U"第正VvCc☆（(序楔引前尾后後终終最大番上完新";
+constexpr Text kStartWords = U"第卷正VvCcNn☆（(序楔引前尾后後终終最大番上完新";
 constexpr Text kDigits = U"0123456789０１２３４５６７８９";
 
 /// True for a character a heading can start with, once its blanks and
@@ -120,7 +120,7 @@ std::optional<DiHeading> ReadDi(Text text, std::size_t pos) {
   HeadingLevel level;
   if (Text(U"卷部集篇").find(unit) != Text::npos) {
     level = HeadingLevel::kVolume;
-  } else if (Text(U"章回话話幕").find(unit) != Text::npos) {
+  } else if (Text(U"章回话話幕则則段").find(unit) != Text::npos) {
     level = HeadingLevel::kChapter;
   } else if (unit == U'节' || unit == U'節') {
     level = HeadingLevel::kSection;
@@ -157,13 +157,42 @@ std::optional<HeadingLine> ReadDiUnit(Text text) {
   return line;
 }
 
+/// A volume without 第: "卷一", "卷之一", "卷第一", "卷十一　标题".
+std::optional<HeadingLine> ReadJuan(Text text) {
+  std::size_t pos = 1;
+  if (pos < text.size() && (text[pos] == U'之' || text[pos] == U'第')) ++pos;
+  const auto number = ReadNumber(text.substr(pos));
+  if (!number || number->value < 1) return std::nullopt;
+  if (!EndsTheWord(text.substr(pos + number->length))) return std::nullopt;
+  return Numbered(HeadingFamily::kDiUnit, number->value, HeadingLevel::kVolume);
+}
+
+/// "No.12", "NO. 3 标题".
+std::optional<HeadingLine> ReadNo(Text text) {
+  if (!StartsWithIgnoringCase(text, U"no") || text.size() < 3) return std::nullopt;
+  if (text[2] != U'.' && text[2] != U'．') return std::nullopt;
+  const Text rest = text.substr(SkipBlanks(text, 3));
+  const auto number = ReadDigits(rest);
+  if (!number || !EndsTheWord(rest.substr(number->length))) return std::nullopt;
+  return Numbered(HeadingFamily::kEnglish, number->value);
+}
+
 /// The Chinese-numeral and digit forms without 第: "12章 标题", "001 标题",
-/// "1. 标题", "1、标题", "一、标题".
+/// "1. 标题", "1、标题", "一、标题", "七　雪夜".
 std::optional<HeadingLine> ReadNumberFirst(Text text) {
   const auto number = ReadNumber(text);
   if (!number) return std::nullopt;
   const bool digits = IsDigit(text.front());
   const Text rest = text.substr(number->length);
+  if (digits && !rest.empty() && Text(U".．、|｜").find(rest.front()) != Text::npos) {
+    // "12.第12章 标题": the number said twice, the second time as a heading.
+    std::size_t pos = 1;
+    while (pos < rest.size() && IsBlankOrDecoration(rest[pos])) ++pos;
+    const auto inner = ReadDi(rest, pos);
+    if (inner && inner->level != HeadingLevel::kVolume && inner->number == number->value) {
+      return Numbered(HeadingFamily::kDiUnit, inner->number, inner->level);
+    }
+  }
   if (rest.starts_with(U'章')) {
     const Text after = rest.substr(1);
     if (after.empty() || IsBlankChar(after.front()) || after.front() == U'：' ||
@@ -174,9 +203,12 @@ std::optional<HeadingLine> ReadNumberFirst(Text text) {
   }
   if (!digits) {
     if (rest.starts_with(U'、')) return Numbered(HeadingFamily::kChineseComma, number->value);
+    if ((rest.empty() || IsBlankChar(rest.front())) && number->value >= 1) {
+      return Numbered(HeadingFamily::kChineseBlank, number->value);
+    }
     return std::nullopt;
   }
-  if (rest.empty() || IsBlankChar(rest.front())) {
+  if (rest.empty() || IsBlankChar(rest.front()) || rest.front() == U'|' || rest.front() == U'｜') {
     return Numbered(HeadingFamily::kBareNumber, number->value);
   }
   if (Text(U".．、").find(rest.front()) != Text::npos && (rest.size() == 1 || !IsDigit(rest[1]))) {
@@ -226,8 +258,12 @@ HeadingLine ReadShape(Text text) {
   const char32_t first = text.front();
   if (first == U'第' || first == U'正' || first == U'V' || first == U'v') {
     line = ReadDiUnit(text);
+  } else if (first == U'卷') {
+    line = ReadJuan(text);
   } else if (first == U'C' || first == U'c') {
     line = ReadEnglish(text);
+  } else if (first == U'N' || first == U'n') {
+    line = ReadNo(text);
   } else if (first == U'☆') {
     if (text.starts_with(U"☆、")) line = Numbered(HeadingFamily::kStar, 0);
   } else if (first == U'（' || first == U'(') {

@@ -22,9 +22,10 @@ enum class HeadingFamily : std::uint8_t {
   kChineseComma,   // 一、标题
   kParenthesized,  // （一）, (12) 标题
   kStar,           // ☆、标题 (no number)
-  kEnglish,        // Chapter 1, Chapter 12: 标题, CHAPTER ONE, Chapter XII
+  kEnglish,        // Chapter 1, Chapter 12: 标题, CHAPTER ONE, Chapter XII, No.12
+  kChineseBlank,  // 七　雪夜, 一○  十年, 二 (a Chinese numeral alone, or a blank and a title)
 };
-inline constexpr std::size_t kHeadingFamilies = 8;
+inline constexpr std::size_t kHeadingFamilies = 9;
 
 /// The level of a heading: a volume holds chapters, a chapter may hold
 /// sections (第一节). Numbers restart at 1 after a heading of a higher level.
@@ -53,19 +54,27 @@ struct HeadingLine {
 /// to 50 characters and have the shape of one family:
 /// - kDiUnit: an optional prefix (正文, VIP章节, VIP), "第", 1 to 10
 ///   numerals (see ReadNumber), a unit: volumes 卷 部 集 篇, chapters 章 回
-///   话 話 幕, sections 节 節. After 章 anything may follow; after the others
-///   only the end or a character that is no Chinese character, letter or
-///   digit ("第三回合", "第一节课" are sentences). A volume heading may have
-///   a title and the chapter heading after it on the same line.
+///   话 話 幕 则 則 段, sections 节 節. After 章 anything may follow; after
+///   the others only the end or a character that is no Chinese character,
+///   letter or digit ("第三回合", "第一节课" are sentences). A volume heading
+///   may have a title and the chapter heading after it on the same line.
+///   Volumes without 第 are of this family too: "卷一", "卷之一", "卷第一",
+///   "卷十一　标题" (卷, then numerals and what may follow a unit). So is a
+///   heading that repeats its number in front ("12.第12章 标题", "12|第12章"):
+///   it is the 第 heading.
 /// - kNumberUnit: numerals, 章, then the end, a blank or a colon.
-/// - kBareNumber: 1 to 10 digits, then the end or a blank and a title.
+/// - kBareNumber: 1 to 10 digits, then the end, a blank and a title, or "|"
+///   ("12|【12】 标题").
 /// - kNumberMark: digits, then "." "．" or "、" that no digit follows.
 /// - kChineseComma: Chinese numerals, then "、".
 /// - kParenthesized: "（" or "(", numerals, "）" or ")".
 /// - kStar: "☆、".
 /// - kEnglish: "Chapter" in any letter case, a blank, a number in digits,
 ///   words (one to ninety-nine) or Roman numerals, then the end or a
-///   character that is no letter or digit.
+///   character that is no letter or digit; or "No." in any letter case,
+///   digits and the same end ("NO.12", "No. 3 标题").
+/// - kChineseBlank: Chinese numerals worth at least 1, then the end, or
+///   blanks and a title ("七　雪夜", "一○  十年", "二").
 /// A named section is one of 序章 序言 序幕 楔子 引子 前言 尾声 尾聲 后记
 /// 後記 终章 終章 最终章 最終章 大结局 大結局 番外 上架感言 完本感言 完结感言
 /// 完結感言 新书感言 新書感言, then optional numerals and 篇, then the end or

@@ -24,16 +24,25 @@ class BreakLineRule : public ChapterRule {
 
 class HeadingRule : public ChapterRule {
  public:
-  HeadingRule(const Encoding& encoding, std::optional<HeadingFamily> family)
-      : encoding_(encoding), family_(family) {}
+  HeadingRule(const Encoding& encoding, const Cut& cut)
+      : encoding_(encoding),
+        family_(cut.family),
+        contentsBegin_(cut.contentsBegin),
+        contentsEnd_(cut.contentsEnd) {}
 
   LineRole RoleOf(std::string_view line) override {
     const HeadingLine heading = ReadHeading(line, encoding_);
     if (heading.kind == HeadingLine::Kind::kSection) {
       return LineRole::kHeading;
     }
-    if (heading.kind == HeadingLine::Kind::kNumbered && family_ && BelongsTo(heading, *family_) &&
-        sequence_.Fits(heading)) {
+    if (heading.kind != HeadingLine::Kind::kNumbered) {
+      return LineRole::kText;
+    }
+    const std::int64_t ordinal = numbered_++;
+    if (ordinal >= contentsBegin_ && ordinal < contentsEnd_) {
+      return LineRole::kText;  // an entry of the table of contents
+    }
+    if (family_ && BelongsTo(heading, *family_) && sequence_.Fits(heading)) {
       return LineRole::kHeading;
     }
     return LineRole::kText;
@@ -42,6 +51,9 @@ class HeadingRule : public ChapterRule {
  private:
   Encoding encoding_;
   std::optional<HeadingFamily> family_;
+  std::int64_t contentsBegin_;
+  std::int64_t contentsEnd_;
+  std::int64_t numbered_ = 0;  // numbered heading lines so far, of any family
   HeadingSequence sequence_;
 };
 
@@ -100,7 +112,7 @@ std::unique_ptr<ChapterRule> MakeChapterRule(const Cut& cut, const Encoding& enc
     case Cut::Kind::kBreakLines:
       return std::make_unique<BreakLineRule>(encoding);
     case Cut::Kind::kHeadings:
-      return std::make_unique<HeadingRule>(encoding, cut.family);
+      return std::make_unique<HeadingRule>(encoding, cut);
     case Cut::Kind::kUserHeadings:
       return std::make_unique<PatternRule>(cut.pattern, LineRole::kHeading, encoding);
     case Cut::Kind::kUserBreaks:

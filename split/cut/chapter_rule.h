@@ -42,6 +42,11 @@ struct Cut {
   std::optional<HeadingFamily> family;
   /// The user's pattern, for kUserHeadings and kUserBreaks.
   std::shared_ptr<const LinePattern> pattern;
+  /// A table of contents at the top, for kHeadings: the numbered heading
+  /// lines (of any family, counted from 0 in the novel's order) from
+  /// `contentsBegin` up to, not including, `contentsEnd` are text.
+  std::int64_t contentsBegin = 0;
+  std::int64_t contentsEnd = 0;
 
   bool operator==(const Cut&) const = default;
 };
@@ -66,8 +71,8 @@ class ChapterRule {
 ///   other line text;
 /// - kHeadings: a named section is a heading; so is a line of `family`, or a
 ///   volume heading (第N卷), whose number fits the run of the lines of its
-///   kind before it (see HeadingSequence); every other line is text, break
-///   lines too;
+///   kind before it (see HeadingSequence), unless it is in the table of
+///   contents; every other line is text, break lines too;
 /// - kWhole: every line is text;
 /// - kUserHeadings, kUserBreaks: a line whose characters, without the blanks
 ///   at its ends, are at most kLongestMatchedLine and match `pattern` is a

@@ -22,11 +22,64 @@ void CutCensus::Count(std::string_view line) {
   CountNumbered(heading);
 }
 
+void CutCensus::NoteContents(Tally& tally, const HeadingLine& heading, std::int64_t ordinal) {
+  if (!tally.contentsOpen) return;
+  if (tally.runLines == 0) {
+    tally.firstLevel = heading.level;
+    tally.firstNumber = heading.number;
+    tally.firstOrdinal = ordinal;
+    tally.runLines = 1;
+    return;
+  }
+  if (tally.runLines >= 3 && heading.level == tally.firstLevel &&
+      heading.number == tally.firstNumber) {
+    // The body's first heading: what came before was its table of contents.
+    // What tells a subordinate family goes on: the table does not change it.
+    Tally fresh;
+    fresh.lastOwn = tally.lastOwn;
+    fresh.otherSince = tally.otherSince;
+    fresh.restartsUnder = tally.restartsUnder;
+    fresh.contentsOpen = false;
+    fresh.contentsBegin = tally.firstOrdinal;
+    fresh.contentsEnd = ordinal;
+    tally = fresh;
+    return;
+  }
+  if (tally.textSinceLine > kClose) {
+    tally.contentsOpen = false;  // far apart: chapters, not entries
+    return;
+  }
+  ++tally.runLines;
+}
+
 void CutCensus::CountNumbered(const HeadingLine& heading) {
+  const std::int64_t ordinal = numbered_++;
+  std::array<bool, kHeadingFamilies> fits{};
+  for (std::size_t index = 0; index < tallies_.size(); ++index) {
+    Tally& tally = tallies_[index];
+    if (BelongsTo(heading, static_cast<HeadingFamily>(index))) {
+      NoteContents(tally, heading, ordinal);
+      fits[index] = tally.sequence.Fits(heading);
+      tally.textSinceLine = 0;
+    } else if (tally.textSinceLine < kCounted) {
+      ++tally.textSinceLine;
+    }
+  }
+  // A chapter heading in its own family's order: the sections of another
+  // family that restart after it are its own.
+  const auto own = static_cast<std::size_t>(heading.family);
+  const bool chapterInOrder = fits[own] && heading.level == HeadingLevel::kChapter;
   for (std::size_t index = 0; index < tallies_.size(); ++index) {
     Tally& tally = tallies_[index];
     const auto family = static_cast<HeadingFamily>(index);
-    if (BelongsTo(heading, family) && tally.sequence.Fits(heading)) {
+    if (heading.family == family && heading.level != HeadingLevel::kVolume) {
+      if (tally.otherSince && heading.number < tally.lastOwn) ++tally.restartsUnder;
+      tally.otherSince = false;
+      tally.lastOwn = heading.number;
+    } else if (chapterInOrder && index != own) {
+      tally.otherSince = true;
+    }
+    if (fits[index]) {
       const auto level = static_cast<std::size_t>(heading.level);
       ++tally.inLevel[level];
       // Numbers start afresh below a volume or chapter heading.
@@ -48,7 +101,7 @@ void CutCensus::CountNumbered(const HeadingLine& heading) {
         }
         tally.textSince = 0;
       }
-    } else if (tally.textSince < kApart) {
+    } else if (tally.textSince < kCounted) {
       ++tally.textSince;
     }
   }
@@ -76,7 +129,7 @@ void CensusPart::Count(std::string_view line) {
   } else if (heading.kind == HeadingLine::Kind::kNumbered) {
     headings_.push_back({textSince_, heading});
     textSince_ = 0;
-  } else if (textSince_ < CutCensus::kApart && !IsBlank(line, encoding_)) {
+  } else if (textSince_ < CutCensus::kCounted && !IsBlank(line, encoding_)) {
     ++textSince_;
   }
 }
@@ -94,20 +147,27 @@ void CutCensus::CountLongLine() {
 
 void CutCensus::CountText() {
   for (Tally& tally : tallies_) {
-    if (tally.textSince < kApart) ++tally.textSince;
+    if (tally.textSince < kCounted) ++tally.textSince;
+    if (tally.textSinceLine < kCounted) ++tally.textSinceLine;
   }
   NoteApart();
 }
 
 void CutCensus::NoteApart() {
-  allApart_ = std::all_of(tallies_.begin(), tallies_.end(),
-                          [](const Tally& tally) { return tally.textSince >= kApart; });
+  allApart_ = std::all_of(tallies_.begin(), tallies_.end(), [](const Tally& tally) {
+    return tally.textSince >= kCounted && tally.textSinceLine >= kCounted;
+  });
 }
 
 Cut CutCensus::Choose() const {
-  const Tally* best = &tallies_[0];
+  // Subordinate families stand back where another has two headings apart.
+  const bool anyFree = std::any_of(tallies_.begin(), tallies_.end(), [](const Tally& tally) {
+    return tally.restartsUnder == 0 && tally.apart >= 2;
+  });
+  const Tally* best = nullptr;
   for (const Tally& tally : tallies_) {
-    if (tally.apart > best->apart ||
+    if (anyFree && tally.restartsUnder > 0) continue;
+    if (best == nullptr || tally.apart > best->apart ||
         (tally.apart == best->apart && tally.inOrder > best->inOrder)) {
       best = &tally;
     }
@@ -123,6 +183,8 @@ Cut CutCensus::Choose() const {
   constexpr auto kVolume = static_cast<std::size_t>(HeadingLevel::kVolume);
   constexpr auto kChapter = static_cast<std::size_t>(HeadingLevel::kChapter);
   constexpr auto kSection = static_cast<std::size_t>(HeadingLevel::kSection);
+  headings.contentsBegin = best->contentsBegin;
+  headings.contentsEnd = best->contentsEnd;
   if (best->inOrder > 0) {
     headings.family = static_cast<HeadingFamily>(best - tallies_.data());
     count += inLevel[kChapter] > 0 ? inLevel[kChapter] : inLevel[kSection];

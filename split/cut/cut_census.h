@@ -28,11 +28,20 @@ class CensusPart;
 /// its first showing); on a tie the one with the most in order, then the
 /// first in HeadingFamily's order. Volume headings (第N卷) join every family
 /// and choose none, but where they are the only numbered headings they are
-/// the novel's. The novel is cut at its headings when the chapters they
-/// make (the named sections, and the family's chapter headings in order;
-/// its section headings where it has none) are at least two and more than
-/// twice its break lines; else at its break lines when it has any; else at
-/// its headings when it has any; else it is one chapter.
+/// the novel's. A family whose numbers go back (restart) after a chapter
+/// heading of another family, one in that family's order, is subordinate:
+/// its lines are the sections of the other's chapters, and it is chosen
+/// only where no family that is not subordinate has two headings that stand
+/// apart. A table of contents is told per family: its first lines, at
+/// least three, each with at most kClose lines of text since the one
+/// before, followed by a line that repeats the first one's level and
+/// number, where the body starts. Its lines count for nothing, and the
+/// family is counted afresh from the body. The novel is cut at its headings
+/// when the chapters they make (the named sections, and the family's
+/// chapter headings in order; its section headings where it has none) are
+/// at least two and more than twice its break lines; else at its break
+/// lines when it has any; else at its headings when it has any; else it is
+/// one chapter.
 class CutCensus {
  public:
   explicit CutCensus(const Encoding& encoding) : encoding_(encoding) {}
@@ -52,6 +61,10 @@ class CutCensus {
 
   /// Lines of text between two headings that stand apart.
   static constexpr std::int64_t kApart = 2;
+  /// Lines of text at most between two entries of a table of contents.
+  static constexpr std::int64_t kClose = 6;
+  /// Lines of text since a heading are counted up to this many.
+  static constexpr std::int64_t kCounted = kClose + 1;
 
  private:
   struct Tally {
@@ -63,8 +76,30 @@ class CutCensus {
     /// Per level, the highest number among the lines counted in `apart`
     /// since a heading of a higher level; -1 for none.
     std::array<std::int64_t, 3> highestApart{-1, -1, -1};
-    std::int64_t textSince = kApart;  // lines of text since the last in order
+    std::int64_t textSince = kCounted;      // lines of text since the last in order
+    std::int64_t textSinceLine = kCounted;  // lines of text since the last of the family's lines
+    /// The number of the family's own last line, and whether a chapter
+    /// heading of another family, in its order, came since: a number that
+    /// goes back then restarts under it.
+    std::int64_t lastOwn = -1;
+    bool otherSince = false;
+    std::int64_t restartsUnder = 0;
+    /// The table of contents: while `contentsOpen`, the family's lines so
+    /// far are close together and may be one; its first line's level,
+    /// number and ordinal, and how many lines it has.
+    bool contentsOpen = true;
+    std::int64_t runLines = 0;
+    HeadingLevel firstLevel = HeadingLevel::kChapter;
+    std::int64_t firstNumber = 0;
+    std::int64_t firstOrdinal = 0;
+    /// The table found: the ordinals of its lines.
+    std::int64_t contentsBegin = 0;
+    std::int64_t contentsEnd = 0;
   };
+
+  /// Tells whether `heading`, the family's line numbered `ordinal`, ends
+  /// its table of contents; if so, starts the tally afresh.
+  static void NoteContents(Tally& tally, const HeadingLine& heading, std::int64_t ordinal);
 
   /// Counts a line of text that is no heading.
   void CountText();
@@ -77,7 +112,8 @@ class CutCensus {
   std::array<Tally, kHeadingFamilies> tallies_;
   std::int64_t breaks_ = 0;
   std::int64_t sections_ = 0;
-  /// Every tally's textSince is kApart: a line of text changes none.
+  std::int64_t numbered_ = 0;  // numbered heading lines so far
+  /// Every tally's textSince is kCounted: a line of text changes none.
   bool allApart_ = true;
 };
 
@@ -85,7 +121,7 @@ class CutCensus {
 /// the lines before them, so that the stretches of a novel can be told on
 /// several threads and then added to its census in order: how many break
 /// lines and named sections they hold, and each numbered heading with how
-/// many lines of text (no more than CutCensus::kApart) came before it.
+/// many lines of text (no more than CutCensus::kCounted) came before it.
 class CensusPart {
  public:
   /// Numbered headings a part holds at most: a stretch of nothing but
@@ -110,19 +146,19 @@ class CensusPart {
   friend class CutCensus;
 
   struct Heading {
-    std::int64_t textBefore;  // lines of text since the one before, at most kApart
+    std::int64_t textBefore;  // lines of text since the one before, at most kCounted
     HeadingLine line;
   };
 
   void AddText() {
-    if (textSince_ < CutCensus::kApart) ++textSince_;
+    if (textSince_ < CutCensus::kCounted) ++textSince_;
   }
 
   Encoding encoding_;
   std::vector<Heading> headings_;
   std::int64_t breaks_ = 0;
   std::int64_t sections_ = 0;
-  std::int64_t textSince_ = 0;  // lines of text since the last heading, at most kApart
+  std::int64_t textSince_ = 0;  // lines of text since the last heading, at most kCounted
 };
 
 }  // namespace tolvane

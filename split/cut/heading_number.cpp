@@ -25,6 +25,7 @@ int ChineseDigitValue(char32_t code) {
     return static_cast<int>(at);
   }
   if (code == U'两' || code == U'兩') return 2;
+  if (code == U'○') return 0;  // edited editions print 一○ for ten
   return -1;
 }
 
