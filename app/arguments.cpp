@@ -54,7 +54,7 @@ std::string EncodingNames() {
 /// The options that take a value, and those that take none.
 constexpr std::array<std::string_view, 4> kValueOptions = {"--heading", "--break", "--encoding",
                                                            "--footer"};
-constexpr std::array<std::string_view, 2> kFlagOptions = {"--list", "--no-footer"};
+constexpr std::array<std::string_view, 3> kFlagOptions = {"--list", "--no-footer", "--quiet"};
 
 template <std::size_t kSize>
 bool IsOneOf(const std::array<std::string_view, kSize>& names, std::string_view name) {
@@ -78,6 +78,8 @@ std::optional<Refusal> TakeOption(const std::string& name, const std::string& va
   ScanSettings& scan = options.scan;
   if (name == "--list") {
     options.list = true;
+  } else if (name == "--quiet") {
+    options.quiet = true;
   } else if (name == "--heading" || name == "--break") {
     if (scan.cut) {
       return Refusal{Message::kRefusalTwoRules, {}};
@@ -134,14 +136,17 @@ Arguments ParseArguments(std::span<const std::string> arguments) {
     if (!optionsEnded && argument == "--") {
       optionsEnded = true;
     } else if (!optionsEnded && argument.starts_with("-")) {
-      if (argument == "--help" || argument == "-h" || argument == "--version") {
+      const bool version = argument == "--version" || argument == "-V";
+      if (version || argument == "--help" || argument == "-h") {
         if (arguments.size() != 1) {
           return Refuse(Message::kRefusalStandsAlone, {argument});
         }
-        return {argument == "--version" ? Command::kVersion : Command::kHelp, {}, {}};
+        return {version ? Command::kVersion : Command::kHelp, {}, {}};
       }
       const std::size_t equals = argument.find('=');
-      const std::string name = argument.substr(0, equals);
+      // The one short form of an option that runs: -q, as other tools have it.
+      std::string name = argument.substr(0, equals);
+      if (name == "-q") name = "--quiet";
       std::string value;
       if (IsOneOf(kFlagOptions, name)) {
         if (equals != std::string::npos) {
@@ -176,6 +181,9 @@ Arguments ParseArguments(std::span<const std::string> arguments) {
   return {Command::kRun, std::move(options), {}};
 }
 
-std::string VersionText() { return TOLVANE_PRODUCT_NAME " " TOLVANE_VERSION_TEXT; }
+std::string VersionText(Language language) {
+  return TOLVANE_PRODUCT_NAME " " TOLVANE_VERSION_TEXT "\n" TOLVANE_COPYRIGHT "\n" +
+         Say(language, Message::kVersionLicence) + "\n";
+}
 
 }  // namespace tolvane

@@ -26,9 +26,13 @@ struct Refusal {
 struct RunOptions {
   std::string novelPath;  ///< the novel named, or empty for the working directory's
   bool list = false;      ///< --list: show the chapters, write nothing
-  ScanSettings scan;      ///< --encoding, --heading or --break, --footer or --no-footer
+  /// -q, --quiet: no notice, summary or progress; errors and warnings
+  /// still show. Changes nothing of what a run does.
+  bool quiet = false;
+  ScanSettings scan;  ///< --encoding, --heading or --break, --footer or --no-footer
 
-  /// True when no option changes what a plain run does.
+  /// True when no option changes what a plain run does (--quiet changes
+  /// only what it shows).
   bool IsPlainRun() const;
 };
 
@@ -44,12 +48,13 @@ struct Arguments {
 
 /// Reads the arguments after the program name: at most one path (a path
 /// that begins with "-" follows "--") and the run's options, each at most
-/// once, as --name=VALUE or --name VALUE; or one of --help, -h and
-/// --version alone. A pattern is compiled here, so that one that does not
+/// once, as --name=VALUE or --name VALUE (-q stands for --quiet); or one
+/// of --help, -h, --version and -V alone. A pattern is compiled here, so that one that does not
 /// compile is refused before anything is read.
 Arguments ParseArguments(std::span<const std::string> arguments);
 
-/// "Tolvane 2.00".
-std::string VersionText();
+/// What --version shows: "Tolvane 2.00", the copyright line and the
+/// licence in short, each on a line of its own.
+std::string VersionText(Language language);
 
 }  // namespace tolvane

@@ -41,7 +41,7 @@ std::vector<Entry> Options(Language language, TextLayout layout) {
     novel += Say(language, Message::kHelpOptionNovelDropped);
   }
   const std::string pattern = Say(language, Message::kHelpPatternWord);
-  return {
+  std::vector<Entry> options = {
       {Say(language, Message::kHelpNovelWord), novel},
       {"--list", text(Message::kHelpOptionList, Message::kHelpBoxOptionList)},
       {"--heading=" + pattern, text(Message::kHelpOptionHeading, Message::kHelpBoxOptionHeading)},
@@ -51,10 +51,18 @@ std::vector<Entry> Options(Language language, TextLayout layout) {
       {"--footer=" + Say(language, Message::kHelpTextWord),
        Say(language, Message::kHelpOptionFooter)},
       {"--no-footer", Say(language, Message::kHelpOptionNoFooter)},
-      {Say(language, Message::kHelpTwoNames, {"-h", "--help"}),
-       Say(language, Message::kHelpOptionHelp)},
-      {"--version", Say(language, Message::kHelpOptionVersion)},
   };
+  // Quiet is for scripts, which run the program from a terminal's shell; a
+  // box, which must fit a small screen, leaves it to the guide.
+  if (!box) {
+    options.push_back({Say(language, Message::kHelpTwoNames, {"-q", "--quiet"}),
+                       Say(language, Message::kHelpOptionQuiet)});
+  }
+  options.push_back({Say(language, Message::kHelpTwoNames, {"-h", "--help"}),
+                     Say(language, Message::kHelpOptionHelp)});
+  options.push_back({Say(language, Message::kHelpTwoNames, {"-V", "--version"}),
+                     Say(language, Message::kHelpOptionVersion)});
+  return options;
 }
 
 /// Two ways to start the program, as a user of each system would.

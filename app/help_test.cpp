@@ -97,8 +97,8 @@ TEST(HelpText, AnOptionsTextHasNoColonOfItsOwnToFollowTheOnesColon) {
        {Message::kHelpOptionNovel, Message::kHelpOptionNovelDropped, Message::kHelpOptionList,
         Message::kHelpOptionHeading, Message::kHelpOptionBreak, Message::kHelpOptionEncoding,
         Message::kHelpOptionFooter, Message::kHelpOptionNoFooter, Message::kHelpOptionHelp,
-        Message::kHelpOptionVersion, Message::kHelpBoxOptionNovel, Message::kHelpBoxOptionList,
-        Message::kHelpBoxOptionHeading, Message::kHelpBoxOptionBreak,
+        Message::kHelpOptionVersion, Message::kHelpOptionQuiet, Message::kHelpBoxOptionNovel,
+        Message::kHelpBoxOptionList, Message::kHelpBoxOptionHeading, Message::kHelpBoxOptionBreak,
         Message::kHelpBoxOptionEncoding}) {
     for (const Language language : {Language::kChinese, Language::kEnglish}) {
       const std::string_view text = RawText(language, option);
@@ -110,10 +110,14 @@ TEST(HelpText, AnOptionsTextHasNoColonOfItsOwnToFollowTheOnesColon) {
 
 TEST(HelpText, OnATerminalListsTheOptionsInOneColumn) {
   const std::string help = HelpText(Language::kEnglish, TextLayout::kTerminal);
-  EXPECT_NE(help.find("\n  --no-footer      no footer, and no empty line before it\n"
-                      "  -h, --help       show this text and stop\n"
-                      "  --version        show the version and stop\n"),
-            std::string::npos)
+  EXPECT_NE(
+      help.find("\n  --no-footer      no footer, and no empty line before it\n"
+                "  -q, --quiet      show no notice, summary or progress; errors and warnings\n"
+                "                   still go to standard error, and the exit status tells the\n"
+                "                   rest\n"
+                "  -h, --help       show this text and stop\n"
+                "  -V, --version    show the version and stop\n"),
+      std::string::npos)
       << help;
 }
 

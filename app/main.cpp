@@ -23,15 +23,19 @@ constexpr int kExitBadArguments = 2;
 int main(int argc, char** argv) {
   using namespace tolvane;
   const std::string title = TOLVANE_PRODUCT_NAME;
+  // Every line on a terminal, refusal or error, begins with the command's
+  // name, as other command-line tools begin theirs.
+  const std::string command = TOLVANE_COMMAND_NAME;
   const Language language = LanguageOfTag(platform::UserLanguageTag());
   const TextLayout layout =
       platform::ShowsTextInBoxes() ? TextLayout::kMessageBox : TextLayout::kTerminal;
-  // A box has the title as its caption; a terminal line starts with it.
+  // A box has the title as its caption; a terminal line starts with the
+  // command's name.
   const auto reportError = [&](const RunError& error) {
     const std::string report = FormatRunError(language, error);
     platform::ShowRunError(title, layout == TextLayout::kMessageBox
                                       ? report
-                                      : Say(language, Message::kOnTerminal, {title, report}));
+                                      : Say(language, Message::kOnTerminal, {command, report}));
   };
   try {
     const std::vector<std::string> words = platform::CommandLineArguments(argc, argv);
@@ -41,13 +45,14 @@ int main(int argc, char** argv) {
         platform::ShowInformation(title, HelpText(language, layout));
         return 0;
       case Command::kVersion:
-        platform::ShowInformation(title, VersionText() + "\n");
+        platform::ShowInformation(title, VersionText(language));
         return 0;
       case Command::kRefuse:
         platform::ShowRefusal(
-            title, Say(language, Message::kRefusal,
-                       {Say(language, arguments.refusal.reason, arguments.refusal.arguments),
-                        UsageText(language, layout)}));
+            title,
+            Say(language, Message::kRefusal,
+                {command, Say(language, arguments.refusal.reason, arguments.refusal.arguments),
+                 UsageText(language, layout)}));
         return kExitBadArguments;
       case Command::kRun:
         break;
@@ -55,9 +60,9 @@ int main(int argc, char** argv) {
     platform::RunMainWindow([&] { RunSplit(arguments.options, language); });
     return 0;
   } catch (const RefusedRun& refused) {
-    platform::ShowRefusal(title,
-                          Say(language, Message::kRunRefused,
-                              {Say(language, refused.refusal.reason, refused.refusal.arguments)}));
+    platform::ShowRefusal(
+        title, Say(language, Message::kRunRefused,
+                   {command, Say(language, refused.refusal.reason, refused.refusal.arguments)}));
     return kExitBadArguments;
   } catch (const RunError& error) {
     reportError(error);

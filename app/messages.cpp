@@ -23,8 +23,8 @@ constexpr Row<Message> kMessages[] = {
      "{0}创建完成,请查看<{0}>目录.",
      "{0}创建完成,请查看<{0}>目录."},
     {Message::kRefusal,
-     "tolvane：{0}。\n\n{1}",
-     "tolvane: {0}.\n\n{1}"},
+     "{0}：{1}。\n\n{2}",
+     "{0}: {1}.\n\n{2}"},
     {Message::kRefusalStandsAlone,
      "“{0}”只能单独使用，不能再带其他参数",
      "\"{0}\" stands alone, with no other argument"},
@@ -197,8 +197,8 @@ constexpr Row<Message> kMessages[] = {
      "--footer 的文字只能是一行",
      "the --footer text must be one line"},
     {Message::kRunRefused,
-     "tolvane：{0}。\n",
-     "tolvane: {0}.\n"},
+     "{0}：{1}。\n",
+     "{0}: {1}.\n"},
     {Message::kRefusalFooterUnencodable,
      "--footer：“{0}”（{1}）无法用小说的编码 {2} 写出",
      "--footer: \"{0}\" ({1}) cannot be written in {2}, the novel's encoding"},
@@ -302,6 +302,16 @@ constexpr Row<Message> kMessages[] = {
     {Message::kProgressFinding,
      "已完成 {0}%，正在查找章节",
      "{0}% done, finding the chapters"},
+    {Message::kProgressOfTotal,
+     "已完成 {0}%，已写 {1}/{2} 章",
+     "{0}% done, {1}/{2} chapters written"},
+    {Message::kHelpOptionQuiet,
+     "不显示通知、总结和进度；错误和警告仍写到标准错误，退出状态说明结果",
+     "show no notice, summary or progress; errors and warnings still go to "
+     "standard error, and the exit status tells the rest"},
+    {Message::kVersionLicence,
+     "本程序按 MIT 许可证发布：可以自由使用、复制、修改和分发，不提供任何担保。",
+     "MIT License: free to use, copy, change and pass on, with no warranty."},
 };
 
 constexpr Row<Operation> kOperations[] = {

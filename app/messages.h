@@ -33,7 +33,8 @@ enum class Message {
   /// Shown on every run: {0} the output folder's name. The same in both
   /// languages, its comma, angle brackets and full stop ASCII.
   kNotice,
-  /// A refused command line: {0} why, {1} the usage text.
+  /// A refused command line: {0} the command's name, {1} why, {2} the
+  /// usage text.
   kRefusal,
   kRefusalStandsAlone,    ///< {0} the option
   kRefusalUnknownOption,  ///< {0} the option
@@ -47,8 +48,8 @@ enum class Message {
   /// The run-time error report of the program's own: {0} what failed, on
   /// what; {1} why.
   kErrorWithReason,
-  /// An error report or a warning as a line of a terminal: {0} the
-  /// program's title, {1} the report.
+  /// An error report, a warning or the progress as a line of a terminal:
+  /// {0} the command's name, {1} the report.
   kOnTerminal,
   kCauseNotPlainFile,
   kCauseIsTheNovel,  ///< {0} the novel's name
@@ -93,7 +94,7 @@ enum class Message {
   kRefusalBadPattern,       ///< {0} the option, {1} the pattern, {2} the engine's message
   kRefusalUnknownEncoding,  ///< {0} the name given, {1} the names known
   kRefusalFooterLines,      ///< a --footer text with a line end
-  /// A run refused once the novel was read: {0} why.
+  /// A run refused once the novel was read: {0} the command's name, {1} why.
   kRunRefused,
   /// {0} the character, {1} its code point ("U+1F600"), {2} the encoding.
   kRefusalFooterUnencodable,
@@ -144,6 +145,12 @@ enum class Message {
   /// novel is read through to find how it is cut, {0} alone.
   kProgress,
   kProgressFinding,
+  /// The same once the census has told how many chapters there will be:
+  /// {0} the percent, {1} the chapters written, {2} all of them.
+  kProgressOfTotal,
+  kHelpOptionQuiet,  ///< -q, --quiet
+  /// What --version says after the version and the copyright line.
+  kVersionLicence,
   kCount  ///< not a message: how many there are
 };
 

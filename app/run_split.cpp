@@ -47,9 +47,13 @@ std::string FindNovel() {
 /// is reported then), and shows the notice, which names the folder as it
 /// is called, wherever it lies. Returns the notice's failure when the run
 /// may go on without it.
-std::optional<RunError> PrepareOutput(const std::string& folder, Language language) {
+std::optional<RunError> PrepareOutput(const std::string& folder, const RunOptions& options,
+                                      Language language) {
   if (!platform::EntryExists(folder)) {
     platform::MakeFolder(folder);
+  }
+  if (options.quiet) {
+    return std::nullopt;
   }
   return platform::ShowNotice(TOLVANE_PRODUCT_NAME,
                               Say(language, Message::kNotice, {kOutputFolder}));
@@ -102,20 +106,22 @@ ChapterScan DecideScan(ByteSource& source, const ScanSettings& settings, std::si
 }
 
 /// Writes the chapters of the open novel `novelName`, as `scan` cuts it,
-/// into `folder`, showing progress where the run takes long, and removes
+/// into `folder`, showing progress where the run takes long (unless it is
+/// to be quiet), and removes
 /// what an earlier, longer run left there; returns what was done, the novel
 /// shown as `shownNovel`.
 RunReport Split(platform::InputFile& input, ChapterScan& scan, const std::string& novelName,
-                const std::string& shownNovel, const std::string& folder, Language language) {
+                const std::string& shownNovel, const std::string& folder, bool quiet,
+                Language language) {
   DiskOutput output(folder, input, novelName);
   platform::ProgressDisplay display(
-      TOLVANE_PRODUCT_NAME, Say(language, Message::kOnTerminal, {TOLVANE_PRODUCT_NAME, ""}));
+      TOLVANE_PRODUCT_NAME, Say(language, Message::kOnTerminal, {TOLVANE_COMMAND_NAME, ""}));
   ProgressReporter progress(input.Size(), [&display, language](const ProgressState& state) {
     display.Show(state.percent, ProgressText(language, state));
   });
   ScanResult result;
   try {
-    result = scan.WriteChapters(output, display.Available() ? &progress : nullptr);
+    result = scan.WriteChapters(output, !quiet && display.Available() ? &progress : nullptr);
   } catch (const std::bad_alloc&) {
     // Memory stays small whatever the novel; should it still run out, that
     // is the failure of splitting this novel, not of any one file.
@@ -143,20 +149,20 @@ void WarnIfLooksWrong(const RunReport& report, Language language) {
     platform::ShowWarning(
         TOLVANE_PRODUCT_NAME,
         Say(language, Message::kOnTerminal,
-            {TOLVANE_PRODUCT_NAME, Say(language, Message::kWarningLine, {found, advice})}),
+            {TOLVANE_COMMAND_NAME, Say(language, Message::kWarningLine, {found, advice})}),
         found + "\n\n" + advice);
   }
 }
 
-/// Tells what the run did, and warns when the result looks wrong; then
-/// throws the notice's failure, if there was one, or the summary's. Every
-/// chapter is written by now: only now does a lost notice end the run as a
-/// failure.
-void Conclude(const RunReport& report, Language language,
+/// Tells what the run did (unless it is to be quiet), and warns when the
+/// result looks wrong; then throws the notice's failure, if there was one,
+/// or the summary's. Every chapter is written by now: only now does a lost
+/// notice end the run as a failure.
+void Conclude(const RunReport& report, bool quiet, Language language,
               const std::optional<RunError>& noticeFailure) {
   // Where the notice could not go, the summary cannot either.
   const std::optional<RunError> summaryFailure =
-      noticeFailure ? std::nullopt : platform::ShowSummary(SummaryLine(language, report));
+      noticeFailure || quiet ? std::nullopt : platform::ShowSummary(SummaryLine(language, report));
   WarnIfLooksWrong(report, language);
   if (noticeFailure) {
     throw *noticeFailure;
@@ -221,12 +227,13 @@ void ListChapters(const std::string& novelName, const ScanSettings& settings, La
 void RunSplit(const RunOptions& options, Language language) {
   if (options.novelPath.empty() && options.IsPlainRun()) {
     const std::string folder(kOutputFolder);
-    const std::optional<RunError> noticeFailure = PrepareOutput(folder, language);
+    const std::optional<RunError> noticeFailure = PrepareOutput(folder, options, language);
     const std::string novelName = FindNovel();
     platform::InputFile input(novelName);
     InputFileSource source(input);
     ChapterScan scan = DecideScan(source, ScanSettings(), WriterCount());
-    Conclude(Split(input, scan, novelName, novelName, folder, language), language, noticeFailure);
+    Conclude(Split(input, scan, novelName, novelName, folder, options.quiet, language),
+             options.quiet, language, noticeFailure);
     return;
   }
   const std::string novelPath = options.novelPath.empty() ? FindNovel() : options.novelPath;
@@ -238,11 +245,12 @@ void RunSplit(const RunOptions& options, Language language) {
   InputFileSource source(input);
   ChapterScan scan = DecideScan(source, options.scan, WriterCount());
   const std::string folder = platform::SiblingPath(novelPath, std::string(kOutputFolder));
-  const std::optional<RunError> noticeFailure = PrepareOutput(folder, language);
+  const std::optional<RunError> noticeFailure = PrepareOutput(folder, options, language);
   // Named on the command line: shown by its full path.
   const std::string shownNovel =
       options.novelPath.empty() ? novelPath : platform::FullPath(novelPath);
-  Conclude(Split(input, scan, novelPath, shownNovel, folder, language), language, noticeFailure);
+  Conclude(Split(input, scan, novelPath, shownNovel, folder, options.quiet, language),
+           options.quiet, language, noticeFailure);
 }
 
 }  // namespace tolvane

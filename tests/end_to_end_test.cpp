@@ -182,15 +182,15 @@ TEST(EndToEnd, TheSummarySaysWhatWasDoneAndALongNovelThatLooksWronglyCutIsWarned
       {"a short story of one chapter", lines(900), "no chapter-break line or heading found", ""},
       {"a long novel of one chapter", lines(1100),
        "(GB18030, no chapter-break line or heading found) into ",
-       "Tolvane: \"novel.txt\" holds more than 100,000 characters but gave a single chapter (no "
+       "tolvane: \"novel.txt\" holds more than 100,000 characters but gave a single chapter (no "
        "chapter-break line or heading found). A chapter-break line is exactly 21 characters"},
       {"a long novel of blank lines", tolvane::fakes::Repeat(std::string(98, ' ') + "\r\n", 1100),
        ": chapters 0, written 0,",
-       "Tolvane: \"novel.txt\" holds more than 100,000 characters but gave no chapter at all."},
+       "tolvane: \"novel.txt\" holds more than 100,000 characters but gave no chapter at all."},
       {"a long novel with one chapter holding most of it",
        lines(100) + kBreak + lines(100) + kBreak + lines(900) + kBreak + lines(100),
        ": chapters 4, written 4, unchanged 0, removed 0.",
-       "Tolvane: \"novel.txt\" was cut at its break lines into 4 chapters, but chapter 3 "
+       "tolvane: \"novel.txt\" was cut at its break lines into 4 chapters, but chapter 3 "
        "(0003.txt) holds more than half of it. That chapter may"},
       {"a long novel cut at headings, one of them long: not judged uneven",
        "\xB5\xDA\xD2\xBB\xD5\xC2\r\n" + lines(100) + "\xB5\xDA\xB6\xFE\xD5\xC2\r\n" + lines(1000),
@@ -228,7 +228,7 @@ TEST(EndToEnd, TheSummarySaysWhatWasDoneAndALongNovelThatLooksWronglyCutIsWarned
       SummaryAfterNotice(run.out).starts_with("已切分“novel.txt”（GB18030，按章节分隔行切分）到“"))
       << run.out;
   EXPECT_TRUE(
-      run.err.starts_with("Tolvane：“novel.txt”按章节分隔行切出 4 章，但第 3 章（0003.txt）"
+      run.err.starts_with("tolvane：“novel.txt”按章节分隔行切出 4 章，但第 3 章（0003.txt）"
                           "占了全书一半以上。这一章里"))
       << run.err;
 }
@@ -280,7 +280,7 @@ struct DrawnProgress {
 /// Every progress line drawn in `seen`; fails the test for a line of
 /// neither form.
 std::vector<DrawnProgress> ProgressDrawn(const std::string& seen) {
-  const std::string start = "\rTolvane: ";
+  const std::string start = "\rtolvane: ";
   const std::string end = "\x1b[K";
   std::vector<DrawnProgress> drawn;
   for (std::size_t at = seen.find(start); at != std::string::npos; at = seen.find(start, at)) {
@@ -336,7 +336,7 @@ TEST(EndToEnd, ALongRunShowsItsProgressOnATerminalAndErasesItButNeverIntoAPipe) 
     EXPECT_EQ(*status, 0) << errors;
     EXPECT_TRUE(fs::exists(work / "单独章节/20000.txt"));
 
-    const std::size_t drawn = seen.rfind("\rTolvane: ");
+    const std::size_t drawn = seen.rfind("\rtolvane: ");
     const std::size_t summary = seen.find("Split \"novel.txt\"");
     if (errorOutput == ErrorOutput::kPipe) {
       EXPECT_EQ(drawn, std::string::npos) << seen;
@@ -373,7 +373,7 @@ TEST(EndToEnd, ANamedNovelIsReadThroughAfterTheNoticeAndItsProgressCoversThat) {
   EXPECT_TRUE(fs::exists(work / "单独章节/20000.txt"));
 
   const std::size_t notice = seen.find("单独章节创建完成");
-  const std::size_t drawn = seen.find("\rTolvane: ");
+  const std::size_t drawn = seen.find("\rtolvane: ");
   ASSERT_NE(notice, std::string::npos) << seen;
   ASSERT_NE(drawn, std::string::npos) << seen;
   EXPECT_LT(notice, drawn) << seen;
@@ -629,38 +629,6 @@ TEST(EndToEnd, ArgumentsThatOnlyPrintOrAreRefusedChangeNothing) {
   }
 }
 
-/// A folder of compiled locales, for LOCPATH: two Chinese locales, one in
-/// UTF-8 and one in a character set of its own, and no other, whatever this
-/// machine has installed.
-class ChineseLocales {
- public:
-  ChineseLocales() {
-    for (const char* charset : {"UTF-8", "GB2312"}) {
-      const std::string name = std::string("zh_CN.") + charset;
-      // A path, never a bare name: that would go into the machine's own
-      // locale archive.
-      const std::string output = (folder_ / name).string();
-      const RunResult made = RunProgram(
-          folder_.path(),
-          {.arguments = {"-i", "zh_CN", "-f", charset, output}, .path = "/usr/bin/localedef"});
-      if (!fs::exists(folder_ / name / "LC_MESSAGES")) {
-        why_ += "localedef makes no " + name + ": " + made.err;
-      }
-    }
-    // The C library's own texts in Chinese, which strerror reads.
-    if (!fs::exists("/usr/share/locale/zh_CN/LC_MESSAGES/libc.mo")) {
-      why_ += "no Chinese texts of the C library (libc-l10n)";
-    }
-  }
-  std::string Path() const { return folder_.path().string(); }
-  /// Empty when both locales were made.
-  const std::string& Why() const { return why_; }
-
- private:
-  WorkingFolder folder_;
-  std::string why_;
-};
-
 TEST(EndToEnd, EveryMessageIsInTheLanguageTheEnvironmentNames) {
   const ChineseLocales locales;
   if (!locales.Why().empty()) {
@@ -674,7 +642,8 @@ TEST(EndToEnd, EveryMessageIsInTheLanguageTheEnvironmentNames) {
     Environment environment;
     bool chinese;
     /// The system's text for a missing file: in the messages' locale when
-    /// it is installed, always in UTF-8; in English when it is not.
+    /// it is installed, in English when it is not; in UTF-8, the character
+    /// set of each LC_CTYPE here that loads (the others: command_line_test).
     const char* systemText;
   } cases[] = {
       {{{"LC_ALL", kUnset}, {"LC_MESSAGES", kUnset}, {"LANG", "zh_CN.UTF-8"}}, true, kChineseText},
@@ -703,8 +672,8 @@ TEST(EndToEnd, EveryMessageIsInTheLanguageTheEnvironmentNames) {
     const RunResult missing =
         RunProgram(layout.Cwd(), {.arguments = {"../missing.txt"}, .environment = c.environment});
     EXPECT_EQ(missing.exitStatus, 1) << Shown(c.environment);
-    EXPECT_EQ(missing.err, (c.chinese ? "Tolvane：无法打开小说文件“../missing.txt”：错误 2，"
-                                      : "Tolvane: cannot open input file \"../missing.txt\": "
+    EXPECT_EQ(missing.err, (c.chinese ? "tolvane：无法打开小说文件“../missing.txt”：错误 2，"
+                                      : "tolvane: cannot open input file \"../missing.txt\": "
                                         "error 2, ") +
                                std::string(c.systemText) + "\n")
         << Shown(c.environment);

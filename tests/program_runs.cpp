@@ -264,4 +264,23 @@ std::optional<int> TerminalRun::Wait(int timeoutMs) {
   }
 }
 
+ChineseLocales::ChineseLocales() {
+  for (const char* charset : {"UTF-8", "GB18030", "GB2312"}) {
+    const std::string name = std::string("zh_CN.") + charset;
+    // A path, never a bare name: that would go into the machine's own
+    // locale archive.
+    const std::string output = (folder_ / name).string();
+    const RunResult made = RunProgram(
+        folder_.path(),
+        {.arguments = {"-i", "zh_CN", "-f", charset, output}, .path = "/usr/bin/localedef"});
+    if (!fs::exists(folder_ / name / "LC_MESSAGES")) {
+      why_ += "localedef makes no " + name + ": " + made.err;
+    }
+  }
+  // The C library's own texts in Chinese, which strerror reads.
+  if (!fs::exists("/usr/share/locale/zh_CN/LC_MESSAGES/libc.mo")) {
+    why_ += "no Chinese texts of the C library (libc-l10n)";
+  }
+}
+
 }  // namespace tolvane::program_runs

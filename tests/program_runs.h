@@ -135,4 +135,20 @@ class TerminalRun {
   int errors_ = -1;  // the reading end of the standard error pipe
 };
 
+/// A folder of compiled locales, for LOCPATH: Chinese ones, in UTF-8, in
+/// GB18030 and in GB2312 (a character set that lacks characters the
+/// program shows), and no other, whatever this machine has installed.
+class ChineseLocales {
+ public:
+  ChineseLocales();
+  std::string Path() const { return folder_.path().string(); }
+  /// Empty when every locale was made and the C library's Chinese texts are
+  /// there; else why not.
+  const std::string& Why() const { return why_; }
+
+ private:
+  WorkingFolder folder_;
+  std::string why_;
+};
+
 }  // namespace tolvane::program_runs

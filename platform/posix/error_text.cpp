@@ -3,6 +3,8 @@
 #include <clocale>
 #include <cstring>
 
+#include "platform/posix/terminal_text.h"
+
 namespace tolvane::platform {
 
 void UseUserLanguageForErrorTexts() {
@@ -12,6 +14,9 @@ void UseUserLanguageForErrorTexts() {
   // locale object of its own (newlocale) would do without the process's,
   // but the C library never frees what it loads for one.
   static const bool set = [] {
+    // Asks LC_CTYPE for the terminal's character set first, and leaves it
+    // C.UTF-8: the texts are converted for the terminal as they leave.
+    TerminalCharset();
     std::setlocale(LC_CTYPE, "C.UTF-8");
     std::setlocale(LC_MESSAGES, "");
     return true;

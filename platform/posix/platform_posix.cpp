@@ -20,6 +20,7 @@
 
 #include "platform/platform.h"
 #include "platform/posix/error_text.h"
+#include "platform/posix/terminal_text.h"
 
 namespace tolvane::platform {
 
@@ -85,13 +86,14 @@ int WriteAll(int fd, std::string_view bytes) {
   return 0;
 }
 
-/// Writes `text` to standard output or standard error. A reader that went
-/// away must show as a failed write, never end the process: a broken pipe
-/// is ignored as a signal, once for the whole process. Returns 0 or errno.
+/// Writes `text` (UTF-8) to standard output or standard error, in the
+/// character set of the user's locale. A reader that went away must show as
+/// a failed write, never end the process: a broken pipe is ignored as a
+/// signal, once for the whole process. Returns 0 or errno.
 int WriteStandardStream(int fd, std::string_view text) {
   static const bool brokenPipeIgnored = std::signal(SIGPIPE, SIG_IGN) != SIG_ERR;
   static_cast<void>(brokenPipeIgnored);
-  return WriteAll(fd, text);
+  return WriteAll(fd, ForTerminal(text));
 }
 
 RunError StandardOutputError(int number, Operation operation) {

@@ -156,7 +156,7 @@ TEST(FaultInjection, EveryFailedCallIsReportedOrRetriedAndNoFileIsLeftHalfWritte
             }
             EXPECT_EQ(run.exitStatus, 1) << what << ": " << run.err;
             EXPECT_NE(std::string_view(kind), "short") << what << ": a short transfer is no error";
-            EXPECT_TRUE(run.err.starts_with("Tolvane: ") && run.err.ends_with("\n"))
+            EXPECT_TRUE(run.err.starts_with("tolvane: ") && run.err.ends_with("\n"))
                 << what << ": " << run.err;
             for (const auto& [name, bytes] : after) {
               const bool isNew = expected.contains(name) && expected.at(name) == bytes;
