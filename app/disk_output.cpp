@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "app/the_novel.h"
 #include "split/write/chapter_file_name.h"
 
 namespace tolvane {
@@ -56,6 +57,7 @@ class DiskOutput::Chapter : public ChapterFile {
     platform::OutputFolder& folder = output_.folder_;
     const platform::EntryFacts facts = folder.Examine(name_);
     RefuseTheNovel(facts);
+    readOnly_ = facts.readOnly;
     if (facts.kind == platform::EntryKind::kPlainFile) {
       earlier_ = folder.OpenForReading(name_, facts.identity);
       earlierSize_ = facts.size;
@@ -92,9 +94,11 @@ class DiskOutput::Chapter : public ChapterFile {
     if (fresh_) {
       // Something has come to the name since the folder was listed: it is
       // replaced as an earlier entry would be, but never when it is the
-      // novel. (Had it held this very text, it is replaced all the same:
-      // the new file is already written.)
-      RefuseTheNovel(output_.folder_.Examine(name_));
+      // novel or marked read-only. (Had it held this very text, it is
+      // replaced all the same: the new file is already written.)
+      const platform::EntryFacts facts = output_.folder_.Examine(name_);
+      RefuseTheNovel(facts);
+      RefuseReadOnly(facts.readOnly);
     }
     file_->Commit();
     return ChapterFileOutcome::kWritten;
@@ -105,10 +109,21 @@ class DiskOutput::Chapter : public ChapterFile {
   /// replacing it would take the novel's name away, or, through a hard
   /// link, lose a name the user gave it.
   void RefuseTheNovel(const platform::EntryFacts& facts) const {
-    if (facts.kind == platform::EntryKind::kPlainFile &&
-        facts.identity == output_.novel_.Identity()) {
+    if (IsTheNovel(facts, output_.novel_.Identity())) {
       throw RunError(Cause::kIsTheNovel, Operation::kReplaceChapterFile,
                      output_.folder_.PathOf(name_), output_.novelName_);
+    }
+  }
+
+  /// Throws when the earlier file, which the new text would replace, is
+  /// marked read-only: the user's sign that it is to stay as it is, which
+  /// the system itself may not enforce (for root, or since a rename needs
+  /// only the folder's permission). One that holds the new text already is
+  /// left alone, and no error.
+  void RefuseReadOnly(bool readOnly) const {
+    if (readOnly) {
+      throw RunError(Cause::kReadOnly, Operation::kReplaceChapterFile,
+                     output_.folder_.PathOf(name_));
     }
   }
 
@@ -133,6 +148,7 @@ class DiskOutput::Chapter : public ChapterFile {
   /// Begins the new file; the part of the earlier file that held the same
   /// text so far is copied into it, and the earlier file is let go.
   void BeginNewFile() {
+    RefuseReadOnly(readOnly_);
     platform::OutputFolder& folder = output_.folder_;
     file_ = folder.Create(name_, TemporaryFileName(name_, output_.run_));
     if (!earlier_) {
@@ -157,6 +173,7 @@ class DiskOutput::Chapter : public ChapterFile {
   DiskOutput& output_;
   std::string name_;
   bool fresh_ = false;                            // nothing had its name when the folder was listed
+  bool readOnly_ = false;                         // the earlier file is marked read-only
   std::unique_ptr<platform::InputFile> earlier_;  // while it holds the same text
   std::uint64_t earlierSize_ = 0;
   std::uint64_t same_ = 0;  // bytes of the text found the same in it

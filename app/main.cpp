@@ -18,6 +18,16 @@ namespace {
 constexpr int kExitRunError = 1;
 constexpr int kExitBadArguments = 2;
 
+/// Why `refusal` refuses, its arguments (the user's own words, a name, a
+/// pattern) escaped as every name shown is.
+std::string Reason(tolvane::Language language, const tolvane::Refusal& refusal) {
+  std::vector<std::string> shown;
+  for (const std::string& argument : refusal.arguments) {
+    shown.push_back(tolvane::EscapeControlCharacters(argument));
+  }
+  return tolvane::Say(language, refusal.reason, shown);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -48,11 +58,9 @@ int main(int argc, char** argv) {
         platform::ShowInformation(title, VersionText(language));
         return 0;
       case Command::kRefuse:
-        platform::ShowRefusal(
-            title,
-            Say(language, Message::kRefusal,
-                {command, Say(language, arguments.refusal.reason, arguments.refusal.arguments),
-                 UsageText(language, layout)}));
+        platform::ShowRefusal(title, Say(language, Message::kRefusal,
+                                         {command, Reason(language, arguments.refusal),
+                                          UsageText(language, layout)}));
         return kExitBadArguments;
       case Command::kRun:
         break;
@@ -61,8 +69,7 @@ int main(int argc, char** argv) {
     return 0;
   } catch (const RefusedRun& refused) {
     platform::ShowRefusal(
-        title, Say(language, Message::kRunRefused,
-                   {command, Say(language, refused.refusal.reason, refused.refusal.arguments)}));
+        title, Say(language, Message::kRunRefused, {command, Reason(language, refused.refusal)}));
     return kExitBadArguments;
   } catch (const RunError& error) {
     reportError(error);

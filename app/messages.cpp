@@ -55,6 +55,10 @@ constexpr Row<Message> kMessages[] = {
     {Message::kCauseIsTheNovel,
      "它就是小说“{0}”本身，小说保持原样",
      "it is the novel \"{0}\" itself, which is left as it is"},
+    {Message::kCauseReadOnly,
+     "它是只读文件，保持原样；要让程序替换或删除它，请先去掉只读属性",
+     "it is read-only and is left as it is; clear its read-only mark to let it be "
+     "replaced or removed"},
     {Message::kHelpUsageTitle,
      "用法：",
      "Usage: "},
@@ -93,11 +97,13 @@ constexpr Row<Message> kMessages[] = {
     {Message::kHelpChapterFiles,
      "章节文件：0001.txt、0002.txt……，放在小说所在文件夹的子文件夹“{0}”中。"
      "再次运行时替换这些文件，内容没变的章节保持原样；"
-     "上次多出来的章节文件（编号大于这次最后一章的）会被删除。",
+     "上次多出来的章节文件（编号大于这次最后一章的）会被删除。"
+     "设为只读的章节文件不会被替换或删除：需要改动它时，程序报错并停下。",
      "Chapter files: 0001.txt, 0002.txt ... in the sub-folder \"{0}\" of the folder "
      "that holds the novel. A second run replaces them; a chapter that did not "
      "change is left as it is, and those an earlier, longer run left beyond this "
-     "run's last chapter are removed."},
+     "run's last chapter are removed. A chapter file marked read-only is never "
+     "replaced or removed: where it would be, the run stops with an error."},
     {Message::kHelpFooter,
      "页脚：每个章节文件的末尾是一个空行和下面这行页脚。",
      "Footer: every chapter file ends with an empty line and the footer line below."},
@@ -446,6 +452,10 @@ std::string FormatRunError(Language language, const RunError& error) {
     case Cause::kIsTheNovel:
       line = Say(language, Message::kErrorWithReason,
                  {what, Say(language, Message::kCauseIsTheNovel, {error.Text()})});
+      break;
+    case Cause::kReadOnly:
+      line =
+          Say(language, Message::kErrorWithReason, {what, Say(language, Message::kCauseReadOnly)});
       break;
     case Cause::kUnexpected:
       line = Say(language, Message::kErrorWithReason, {what, error.Text()});

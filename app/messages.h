@@ -53,6 +53,7 @@ enum class Message {
   kOnTerminal,
   kCauseNotPlainFile,
   kCauseIsTheNovel,  ///< {0} the novel's name
+  kCauseReadOnly,
   // The usage and the help (app/help.cpp lays them out).
   kHelpUsageTitle,  ///< before the first form of the command line
   kHelpUsageOr,     ///< before each further form, as wide as the title

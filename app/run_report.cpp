@@ -60,36 +60,37 @@ std::string CutDescription(Language language, const Cut& cut) {
       return Say(language, Message::kCutNone);
     case Cut::Kind::kUserHeadings:
       return Say(language, Message::kCutUserHeadings,
-                 {cut.pattern != nullptr ? cut.pattern->Text() : ""});
+                 {EscapeControlCharacters(cut.pattern != nullptr ? cut.pattern->Text() : "")});
     case Cut::Kind::kUserBreaks:
       return Say(language, Message::kCutUserBreaks,
-                 {cut.pattern != nullptr ? cut.pattern->Text() : ""});
+                 {EscapeControlCharacters(cut.pattern != nullptr ? cut.pattern->Text() : "")});
   }
   return "?";
 }
 
 std::string SummaryLine(Language language, const RunReport& report) {
-  return Say(
-      language, Message::kSummary,
-      {report.novel, EncodingName(report.scan.encoding), CutDescription(language, report.scan.cut),
-       report.folder, std::to_string(report.scan.chapters), std::to_string(report.scan.written),
-       std::to_string(report.scan.unchanged), std::to_string(report.removed)});
+  return Say(language, Message::kSummary,
+             {EscapeControlCharacters(report.novel), EncodingName(report.scan.encoding),
+              CutDescription(language, report.scan.cut), EscapeControlCharacters(report.folder),
+              std::to_string(report.scan.chapters), std::to_string(report.scan.written),
+              std::to_string(report.scan.unchanged), std::to_string(report.removed)});
 }
 
 std::string WarningFound(Language language, const RunReport& report) {
+  const std::string novel = EscapeControlCharacters(report.novel);
   switch (report.Warning()) {
     case CutWarning::kNone:
       return {};
     case CutWarning::kNoChapter:
-      return Say(language, Message::kWarningNoChapter, {report.novel});
+      return Say(language, Message::kWarningNoChapter, {novel});
     case CutWarning::kOneChapter:
       return Say(language, Message::kWarningOneChapter,
-                 {report.novel, CutDescription(language, report.scan.cut)});
+                 {novel, CutDescription(language, report.scan.cut)});
     case CutWarning::kUneven:
-      return Say(language, Message::kWarningUneven,
-                 {report.novel, std::to_string(report.scan.chapters),
-                  std::to_string(report.scan.largestChapter),
-                  ChapterFileName(report.scan.largestChapter)});
+      return Say(
+          language, Message::kWarningUneven,
+          {novel, std::to_string(report.scan.chapters), std::to_string(report.scan.largestChapter),
+           ChapterFileName(report.scan.largestChapter)});
   }
   return {};
 }

@@ -100,8 +100,7 @@ ChapterScan DecideScan(ByteSource& source, const ScanSettings& settings, std::si
   } catch (const UnencodableCharacter& error) {
     char code[16];
     std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(error.code));
-    throw RefusedRun({Message::kRefusalFooterUnencodable,
-                      {EscapeControlCharacters(error.character), code, error.encoding}});
+    throw RefusedRun({Message::kRefusalFooterUnencodable, {error.character, code, error.encoding}});
   }
 }
 
@@ -135,7 +134,7 @@ RunReport Split(platform::InputFile& input, ChapterScan& scan, const std::string
   // none, which more likely read an empty or wrong file than a novel cut
   // down to nothing.
   if (result.chapters > 0) {
-    removed = RemoveStaleChapterFiles(output.Folder(), result.chapters);
+    removed = RemoveStaleChapterFiles(output.Folder(), result.chapters, input.Identity());
   }
   input.Close();
   return RunReport{shownNovel, platform::FullPath(folder), result, removed};
@@ -172,17 +171,19 @@ void Conclude(const RunReport& report, bool quiet, Language language,
   }
 }
 
-/// What a run of the novel `novelName` that writes `chapters` chapters
-/// would remove from the chapter folder beside it (see Split); nothing when
-/// there is no such folder.
-std::vector<std::string> StaleFilesOfARun(const std::string& novelName, std::int64_t chapters) {
+/// What a run of the novel `novelName`, of identity `novel`, that writes
+/// `chapters` chapters would remove from the chapter folder beside it (see
+/// Split); nothing when there is no such folder.
+std::vector<std::string> StaleFilesOfARun(const std::string& novelName,
+                                          const platform::FileIdentity& novel,
+                                          std::int64_t chapters) {
   const std::string path = platform::SiblingPath(novelName, std::string(kOutputFolder));
   if (chapters == 0 || !platform::EntryExists(path)) {
     return {};
   }
   platform::OutputFolder folder(path);
   folder.Open(ChapterFileName(1));
-  return StaleChapterFiles(folder, chapters);
+  return StaleChapterFiles(folder, chapters, novel);
 }
 
 /// The first few of `names`, for a line of their own.
@@ -212,7 +213,8 @@ void ListChapters(const std::string& novelName, const ScanSettings& settings, La
       listing.Count() == 1
           ? Say(language, Message::kListSummaryOne, {encoding, cut})
           : Say(language, Message::kListSummary, {std::to_string(listing.Count()), encoding, cut});
-  const std::vector<std::string> stale = StaleFilesOfARun(novelName, listing.Count());
+  const std::vector<std::string> stale =
+      StaleFilesOfARun(novelName, input.Identity(), listing.Count());
   if (!stale.empty()) {
     summary += Say(language, Message::kListStale, {std::to_string(stale.size()), Names(stale)});
   }

@@ -153,6 +153,10 @@ struct EntryFacts {
   EntryKind kind = EntryKind::kNothing;
   FileIdentity identity;   ///< set for a plain file
   std::uint64_t size = 0;  ///< set for a plain file
+  /// Set for a plain file the user marked read-only: on Windows its
+  /// read-only attribute, elsewhere no write permission for its owner.
+  /// The system's own rights are another matter (root may write anything).
+  bool readOnly = false;
 };
 
 class OutputFolder;

@@ -47,6 +47,7 @@ enum class Cause {
   kSystem,        ///< the system's error number and its own text
   kNotPlainFile,  ///< the novel named is a folder, a FIFO, a device ...
   kIsTheNovel,    ///< a chapter file is the novel itself; detail: its name
+  kReadOnly,      ///< the file is marked read-only: the user keeps it as it is
   kUnexpected,    ///< anything else; detail: what the library said
 };
 
@@ -79,8 +80,13 @@ class RunError : public std::runtime_error {
 };
 
 /// `text` with every control character (C0, DEL, and C1 written in UTF-8)
-/// replaced by a visible escape: "\n" for a line feed, "\x1b" for ESC,
-/// "\u009b" for U+009B. Every other byte, UTF-8 or not, stays as it is.
+/// and every invisible character that changes how text looks (the marks,
+/// embeddings, overrides and isolates of the direction of writing, the
+/// characters of no width, the line and paragraph separators) replaced by a
+/// visible escape: "\n" for a line feed, "\x1b" for ESC, "\u009b" for
+/// U+009B, "\u202e" for U+202E. Every other byte, UTF-8 or not, stays as it
+/// is. Every name or title the program shows goes through it, so that a file
+/// name can neither drive a terminal nor pass for another name.
 std::string EscapeControlCharacters(std::string_view text);
 
 }  // namespace tolvane

@@ -346,12 +346,12 @@ EntryFacts OutputFolder::Examine(const std::string& name) {
   }
   if (S_ISREG(info.st_mode)) {
     return EntryFacts{EntryKind::kPlainFile, IdentityOf(info),
-                      static_cast<std::uint64_t>(info.st_size)};
+                      static_cast<std::uint64_t>(info.st_size), (info.st_mode & S_IWUSR) == 0};
   }
   const EntryKind kind = S_ISDIR(info.st_mode)   ? EntryKind::kFolder
                          : S_ISLNK(info.st_mode) ? EntryKind::kLink
                                                  : EntryKind::kOther;
-  return EntryFacts{kind, {}, 0};
+  return EntryFacts{kind, {}, 0, false};
 }
 
 std::unique_ptr<InputFile> OutputFolder::OpenForReading(const std::string& name,

@@ -216,10 +216,10 @@ EntryFacts OutputFolder::Examine(const std::string& name) {
   // A link to a folder (a junction too) counts as the folder that Windows
   // shows: removing one by its name can remove what it leads to (Wine does).
   if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-    return EntryFacts{EntryKind::kFolder, {}, 0};
+    return EntryFacts{EntryKind::kFolder, {}, 0, false};
   }
   if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
-    return EntryFacts{EntryKind::kLink, {}, 0};
+    return EntryFacts{EntryKind::kLink, {}, 0, false};
   }
   // Opened for no access at all, only to learn which file it is.
   const UniqueHandle file(CreateFileW(
@@ -233,7 +233,8 @@ EntryFacts OutputFolder::Examine(const std::string& name) {
     throw LastError(Operation::kExamine, PathOf(name));
   }
   return EntryFacts{EntryKind::kPlainFile, IdentityOf(info),
-                    (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow};
+                    (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow,
+                    (attributes & FILE_ATTRIBUTE_READONLY) != 0};
 }
 
 std::unique_ptr<InputFile> OutputFolder::OpenForReading(const std::string& name,

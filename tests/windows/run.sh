@@ -224,6 +224,30 @@ ln -s . "$input/单独章节"
 scripted_case "the output folder leading back to the novel's" \
   'cannot replace chapter file "单独章节\0001.txt": it is the novel "0001.txt" itself'
 
+# The novel at a name of an earlier, longer run's chapter stays, and the run
+# succeeds: it never tries to remove it (which fails while the novel is
+# open); the earlier run's 0098.txt beside it goes.
+novel_at_a_stale_name() {  # name; the input is in $input, the novel's other name is 0099.txt
+  local expected=$tmp/expected/$(basename "$input")
+  mkdir -p "$expected/单独章节"
+  cp "$road/expected/单独章节/"* "$expected/单独章节/"
+  cp "$road/input/novel.txt" "$expected/单独章节/0099.txt"
+  printf 'an earlier, longer run\r\n' >"$input/单独章节/0098.txt"
+  fresh_work "$input"
+  run_driver "$1" split "$exe_w" "$(windows_path "$work")" "$(windows_path "$input")" \
+    "$(windows_path "$expected")"
+}
+input=$tmp/inputs/hard_link_at_a_stale_name
+mkdir -p "$input/单独章节"
+cp "$road/input/novel.txt" "$input/"
+ln "$input/novel.txt" "$input/单独章节/0099.txt"
+novel_at_a_stale_name "a hard link to the novel at a stale chapter's name"
+input=$tmp/inputs/novel_a_link_to_a_stale_name
+mkdir -p "$input/单独章节"
+cp "$road/input/novel.txt" "$input/单独章节/0099.txt"
+ln -s 单独章节/0099.txt "$input/novel.txt"
+novel_at_a_stale_name "the novel a link to a stale chapter's name"
+
 # A second run over a new edition, failing at its second chapter: the first
 # is replaced by the same text, the third keeps the earlier run's, a fourth
 # that this edition lacks is not removed by a failed run, and no temporary
