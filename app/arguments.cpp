@@ -10,6 +10,7 @@
 #include "app/version.h"
 #include "split/cut/line_pattern.h"
 #include "split/text/encoding.h"
+#include "split/text/encoding_detection.h"
 
 namespace tolvane {
 
@@ -19,26 +20,37 @@ Arguments Refuse(Message reason, std::vector<std::string> arguments = {}) {
   return {Command::kRefuse, {}, {reason, std::move(arguments)}};
 }
 
-/// The names --encoding takes, in any letter case.
+/// The names --encoding takes, in any letter case: each encoding's own, and
+/// the other names users know it by (GB2312 and GBK are parts of GB18030,
+/// code pages 936 and 950 Windows's GBK and Big5). UTF-16 without an order
+/// reads the novel in the order it shows.
 struct EncodingName {
   std::string_view name;
-  Encoding::Kind kind;
+  EncodingChoice choice;
 };
-constexpr std::array<EncodingName, 5> kEncodingNames = {{
-    {"gbk", Encoding::Kind::kGb18030},
-    {"gb18030", Encoding::Kind::kGb18030},
-    {"utf-8", Encoding::Kind::kUtf8},
-    {"utf-16le", Encoding::Kind::kUtf16Le},
-    {"utf-16be", Encoding::Kind::kUtf16Be},
+constexpr std::array<EncodingName, 13> kEncodingNames = {{
+    {"gbk", {Encoding::Kind::kGb18030}},
+    {"gb18030", {Encoding::Kind::kGb18030}},
+    {"gb2312", {Encoding::Kind::kGb18030}},
+    {"cp936", {Encoding::Kind::kGb18030}},
+    {"big5", {Encoding::Kind::kBig5}},
+    {"big5-hkscs", {Encoding::Kind::kBig5}},
+    {"cp950", {Encoding::Kind::kBig5}},
+    {"utf-8", {Encoding::Kind::kUtf8}},
+    {"utf8", {Encoding::Kind::kUtf8}},
+    {"utf-16", {Encoding::Kind::kUtf16Le, /*anyByteOrder=*/true}},
+    {"utf16", {Encoding::Kind::kUtf16Le, /*anyByteOrder=*/true}},
+    {"utf-16le", {Encoding::Kind::kUtf16Le}},
+    {"utf-16be", {Encoding::Kind::kUtf16Be}},
 }};
 
-std::optional<Encoding::Kind> EncodingNamed(std::string_view name) {
+std::optional<EncodingChoice> EncodingNamed(std::string_view name) {
   std::string lower(name);
   std::transform(lower.begin(), lower.end(), lower.begin(), [](char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
   });
   for (const EncodingName& known : kEncodingNames) {
-    if (known.name == lower) return known.kind;
+    if (known.name == lower) return known.choice;
   }
   return std::nullopt;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/messages.h"
+#include "split/text/encoding_detection.h"
 
 namespace tolvane {
 namespace {
@@ -64,7 +65,7 @@ TEST(ParseArguments, ReadsEachOptionIntoTheRunsOneValue) {
     bool list;
     Rule rule;
     std::string pattern;
-    std::optional<Encoding::Kind> encoding;
+    std::optional<EncodingChoice> encoding;
     FooterChoice footer;
   } cases[] = {
       {{"--list"}, "", true, Rule::kWhole, "", {}, {}},
@@ -75,11 +76,6 @@ TEST(ParseArguments, ReadsEachOptionIntoTheRunsOneValue) {
       {{"--break=^-{5,}$"}, "", false, Rule::kUserBreaks, "^-{5,}$", {}, {}},
       {{"--break", "--x"}, "", false, Rule::kUserBreaks, "--x", {}, {}},
       {{"--list", "--break=a=b"}, "", true, Rule::kUserBreaks, "a=b", {}, {}},
-      {{"--encoding=gbk"}, "", false, Rule::kWhole, "", Encoding::Kind::kGb18030, {}},
-      {{"--encoding=GB18030"}, "", false, Rule::kWhole, "", Encoding::Kind::kGb18030, {}},
-      {{"--encoding=UTF-8"}, "", false, Rule::kWhole, "", Encoding::Kind::kUtf8, {}},
-      {{"--encoding", "utf-16le"}, "", false, Rule::kWhole, "", Encoding::Kind::kUtf16Le, {}},
-      {{"--encoding=Utf-16BE"}, "", false, Rule::kWhole, "", Encoding::Kind::kUtf16Be, {}},
       {{"--footer=本书由某站整理"},
        "",
        false,
@@ -94,7 +90,7 @@ TEST(ParseArguments, ReadsEachOptionIntoTheRunsOneValue) {
        true,
        Rule::kUserHeadings,
        "章$",
-       Encoding::Kind::kUtf8,
+       EncodingChoice{Encoding::Kind::kUtf8},
        {Footer::kNone, ""}},
   };
   for (const auto& c : cases) {
@@ -112,8 +108,41 @@ TEST(ParseArguments, ReadsEachOptionIntoTheRunsOneValue) {
   }
 }
 
+TEST(ParseArguments, NamesAnEncodingByItsOwnNameOrAnAliasInAnyLetterCase) {
+  using Kind = Encoding::Kind;
+  const EncodingChoice anyUtf16{Kind::kUtf16Le, /*anyByteOrder=*/true};
+  struct Case {
+    std::string name;
+    EncodingChoice encoding;
+  } cases[] = {
+      {"gbk", {Kind::kGb18030}},      {"GB18030", {Kind::kGb18030}}, {"gb2312", {Kind::kGb18030}},
+      {"CP936", {Kind::kGb18030}},    {"big5", {Kind::kBig5}},       {"Big5-HKSCS", {Kind::kBig5}},
+      {"cp950", {Kind::kBig5}},       {"UTF-8", {Kind::kUtf8}},      {"utf8", {Kind::kUtf8}},
+      {"utf-16", anyUtf16},           {"UTF16", anyUtf16},           {"utf-16le", {Kind::kUtf16Le}},
+      {"Utf-16BE", {Kind::kUtf16Be}},
+  };
+  for (const auto& c : cases) {
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"--encoding=" + c.name},
+          std::vector<std::string>{"--encoding", c.name, "a.txt"}}) {
+      const Arguments parsed = ParseArguments(arguments);
+      ASSERT_EQ(parsed.command, Command::kRun) << Shown(arguments);
+      EXPECT_EQ(parsed.options.scan.encoding, c.encoding) << Shown(arguments);
+      EXPECT_FALSE(parsed.options.IsPlainRun()) << Shown(arguments);
+    }
+  }
+  for (const std::string name : {"utf-32", "big-5", "gb", "utf_8", "936", ""}) {
+    const std::vector<std::string> arguments = {"--encoding=" + name};
+    const Arguments parsed = ParseArguments(arguments);
+    EXPECT_EQ(parsed.command, Command::kRefuse) << name;
+    EXPECT_EQ(parsed.refusal.reason, Message::kRefusalUnknownEncoding) << name;
+  }
+}
+
 TEST(ParseArguments, ARefusalSaysWhatWasWrong) {
-  const std::string names = "gbk, gb18030, utf-8, utf-16le, utf-16be";
+  const std::string names =
+      "gbk, gb18030, gb2312, cp936, big5, big5-hkscs, cp950, utf-8, utf8, utf-16, utf16, "
+      "utf-16le, utf-16be";
   struct Case {
     std::vector<std::string> arguments;
     Refusal refusal;
@@ -135,8 +164,8 @@ TEST(ParseArguments, ARefusalSaysWhatWasWrong) {
       {{"--heading=a", "--break=b"}, {Message::kRefusalTwoRules, {}}},
       {{"--footer=x", "--no-footer"}, {Message::kRefusalTwoFooters, {}}},
       {{"--no-footer", "--footer=x"}, {Message::kRefusalTwoFooters, {}}},
-      {{"--encoding=big5"}, {Message::kRefusalUnknownEncoding, {"big5", names}}},
-      {{"--encoding=utf8"}, {Message::kRefusalUnknownEncoding, {"utf8", names}}},
+      {{"--encoding=big-5"}, {Message::kRefusalUnknownEncoding, {"big-5", names}}},
+      {{"--encoding=utf-32"}, {Message::kRefusalUnknownEncoding, {"utf-32", names}}},
       {{"--encoding="}, {Message::kRefusalUnknownEncoding, {"", names}}},
       {{"--footer=\xB5\xDA"}, {Message::kRefusalNotUtf8, {"--footer"}}},
       {{"--heading=\xB5\xDA"}, {Message::kRefusalNotUtf8, {"--heading"}}},

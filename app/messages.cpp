@@ -167,8 +167,8 @@ constexpr Row<Message> kMessages[] = {
      "与这个正则表达式匹配的行结束前面的一章",
      "a line that matches ends a chapter"},
     {Message::kHelpBoxOptionEncoding,
-     "小说的编码，gbk、gb18030、utf-8、utf-16le 或 utf-16be",
-     "the novel's encoding, gbk, gb18030, utf-8, utf-16le or utf-16be"},
+     "小说的编码，gbk、gb18030、big5、utf-8、utf-16、utf-16le 或 utf-16be",
+     "the novel's encoding, gbk, gb18030, big5, utf-8, utf-16, utf-16le or utf-16be"},
     {Message::kHelpBoxGuide,
      "更多说明见 tolvane.exe 旁边的 使用说明.txt。",
      "More in 使用说明.txt, beside tolvane.exe."},
@@ -239,9 +239,11 @@ constexpr Row<Message> kMessages[] = {
      "your own break lines in place of the built-in rule; a line that matches ends "
      "the chapter before it and is written nowhere"},
     {Message::kHelpOptionEncoding,
-     "指定小说的编码（gbk、gb18030、utf-8、utf-16le 或 utf-16be，不分大小写），不再自动判断",
-     "the novel's encoding, one of gbk, gb18030, utf-8, utf-16le and utf-16be (in "
-     "any letter case), in place of the one detected"},
+     "指定小说的编码（gbk、gb18030、big5、utf-8、utf-16、utf-16le 或 utf-16be，"
+     "也认 gb2312、cp936、cp950、utf8 这些别名，不分大小写），不再自动判断",
+     "the novel's encoding, one of gbk, gb18030, big5, utf-8, utf-16, utf-16le and "
+     "utf-16be, or an alias such as gb2312, cp936, cp950 or utf8 (in any letter case), "
+     "in place of the one detected"},
     {Message::kHelpOptionFooter,
      "用这段文字代替页脚那一行",
      "this text in place of the footer line"},

@@ -15,6 +15,8 @@ std::string_view EncodingName(const Encoding& encoding) {
       return "UTF-16LE";
     case Encoding::Kind::kUtf16Be:
       return "UTF-16BE";
+    case Encoding::Kind::kBig5:
+      return "Big5";
   }
   return "?";
 }

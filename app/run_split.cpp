@@ -83,9 +83,10 @@ std::size_t CounterCount() {
   return std::clamp(std::thread::hardware_concurrency(), 1u, kMostCounters);
 }
 
-/// The GB18030 table of the system's converter, made when a novel needs it.
-std::shared_ptr<const Gb18030Table> SystemGb18030Table() {
-  return Gb18030Table::Make(platform::DecodeGb18030);
+/// The tables of the system's converters, each made when a novel needs it.
+SystemTables SystemConverters() {
+  return {[] { return Gb18030Table::Make(platform::DecodeGb18030); },
+          [] { return Big5Table::Make(platform::DecodeBig5); }};
 }
 
 /// The scan the options ask for, of the open novel, its chapters written by
@@ -96,7 +97,7 @@ ChapterScan DecideScan(ByteSource& source, const ScanSettings& settings, std::si
   sizes.writers = writers;
   sizes.counters = CounterCount();
   try {
-    return ChapterScan(source, settings, SystemGb18030Table, sizes);
+    return ChapterScan(source, settings, SystemConverters(), sizes);
   } catch (const UnencodableCharacter& error) {
     char code[16];
     std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(error.code));

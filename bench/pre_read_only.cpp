@@ -34,7 +34,8 @@ int main(int argc, char** argv) {
     tolvane::InputBuffer buffer(source);
     const tolvane::Encoding encoding = tolvane::DetectEncoding(
         buffer.Fill(tolvane::kDetectionBytes).substr(0, tolvane::kDetectionBytes),
-        [] { return tolvane::Gb18030Table::Make(tolvane::platform::DecodeGb18030); });
+        {[] { return tolvane::Gb18030Table::Make(tolvane::platform::DecodeGb18030); },
+         [] { return tolvane::Big5Table::Make(tolvane::platform::DecodeBig5); }});
     const tolvane::Cut cut =
         tolvane::ChooseCut(buffer, encoding, tolvane::InputBuffer::kDefaultBlockSize, threads);
     const double wall =

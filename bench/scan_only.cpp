@@ -44,9 +44,10 @@ int main(int argc, char** argv) {
     MemorySource source(novel);
     NoOutput output;
     const std::clock_t start = std::clock();
-    const tolvane::ScanResult result = tolvane::ScanChapters(source, output, [] {
-      return tolvane::Gb18030Table::Make(tolvane::platform::DecodeGb18030);
-    });
+    const tolvane::ScanResult result = tolvane::ScanChapters(
+        source, output,
+        {[] { return tolvane::Gb18030Table::Make(tolvane::platform::DecodeGb18030); },
+         [] { return tolvane::Big5Table::Make(tolvane::platform::DecodeBig5); }});
     const double seconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
     std::printf("%lld chapters, %.3f s CPU\n", static_cast<long long>(result.chapters), seconds);
   }

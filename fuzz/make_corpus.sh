@@ -23,6 +23,14 @@ families+=$'CHAPTER 2: 归来\r\n正文\r\n第二卷\r\nChapter I\r\n（一）\r
 decorated=$'【第一章】初见\r\n　　他从抽屉里拿出那个旧U盘，插进了电脑。\r\n正文 第二章\r\n'
 decorated+=$'第一章讲的是什么\r\n===第3章 大唐===\r\n12章 标题\r\n001 标题\r\n第一卷 风起 第一章 初见\r\n后记'
 
+# Big5 has no simplified characters: its seeds are written in traditional
+# ones, with the Hong Kong supplement's row 87 and a pair whose trail byte
+# is U (A4 55).
+big5_breaks=$'  前言\r\n'"$ascii_break"$'\r\n第一回 風起\r\n　　正文，一行。下\r\n短\n另起\r'"$wide_break"$'\n'
+big5_breaks+=$'第二回\r\n'"$(printf '長%.0s' {1..60})"$'\r\n\r\n'"$ascii_break"$'\r\n  \r\n尾聲\r\n'
+big5_headings=$'書名\r\n作者\r\n\r\n第一卷 歸來\r\n\r\n第一章 驚蟄\r\n　　正文。\r\n第二章\r\n第三回合開始了。\r\n'
+big5_headings+=$'  番外一 小師妹\r\n正文\r\n第 12 章：重逢\u43F0\r\n結尾'
+
 # seed NAME CHOICE(4 bytes as \x escapes) ENCODING [MARK] TEXT
 seed() {
   local name=$1 choice=$2 encoding=$3 mark=$4 text=$5
@@ -43,6 +51,10 @@ seed utf8-families '\x06\x84\x00\x00' UTF-8 '' "$families"
 seed gb18030-families '\x02\x03\x30\x00' GB18030 '' "$families"
 seed utf16le-decorated '\x05\x85\x00\x00' UTF-16LE '\xFF\xFE' "$decorated"
 seed gb18030-decorated '\x04\x07\x00\x00' GB18030 '' "$decorated"
+seed big5-breaks '\x03\x85\x00\x00' BIG5-HKSCS '' "$big5_breaks"
+seed big5-headings '\x05\x07\x10\x00' BIG5-HKSCS '' "$big5_headings"
+seed utf16le-no-mark-headings '\x02\x05\x00\x00' UTF-16LE '' "$headings"
+seed utf16be-no-mark-breaks '\x06\x83\x00\x00' UTF-16BE '' "$breaks"
 
 # Two inputs the fuzzer found, kept to stay covered: a UTF-16 novel whose
 # last line is 20 code units and an odd byte, one of them U; a heading

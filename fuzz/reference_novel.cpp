@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
+
+#include "platform/platform.h"
+#include "split/text/common_characters.h"
 
 namespace tolvane::reference {
 
@@ -123,6 +127,23 @@ Char GbChar(std::string_view text, std::size_t pos) {
   return {1, What::kOther};
 }
 
+bool IsBig5Lead(unsigned byte) { return byte >= 0x81 && byte <= 0xFE; }
+bool IsBig5Trail(unsigned byte) {
+  return (byte >= 0x40 && byte <= 0x7E) || (byte >= 0xA1 && byte <= 0xFE);
+}
+
+Char Big5Char(std::string_view text, std::size_t pos) {
+  const unsigned lead = ByteAt(text, pos);
+  if (lead < 0x80) return {1, FromCodePoint(lead)};
+  if (!IsBig5Lead(lead) || text.size() - pos < 2 || !IsBig5Trail(ByteAt(text, pos + 1))) {
+    return {1, What::kOther};
+  }
+  const unsigned pair = lead << 8 | ByteAt(text, pos + 1);
+  if (pair == 0xA140) return {2, What::kBlank};
+  if (pair == 0xA2E3 || pair == 0xA2FD) return {2, What::kMarker};
+  return {2, What::kOther};
+}
+
 Char Utf8Char(std::string_view text, std::size_t pos) {
   const std::size_t length = Utf8CharLength(text, pos);
   if (length == 0) return {1, What::kOther};
@@ -153,6 +174,8 @@ Char CharAt(std::string_view text, std::size_t pos, Kind kind) {
       return GbChar(text, pos);
     case Kind::kUtf8:
       return Utf8Char(text, pos);
+    case Kind::kBig5:
+      return Big5Char(text, pos);
     case Kind::kUtf16Le:
     case Kind::kUtf16Be:
       break;
@@ -162,8 +185,8 @@ Char CharAt(std::string_view text, std::size_t pos, Kind kind) {
 
 bool IsUtf16(Kind kind) { return kind == Kind::kUtf16Le || kind == Kind::kUtf16Be; }
 
-/// ASCII and BMP text given in UTF-8, in the encoding; in GB18030 only
-/// ASCII.
+/// ASCII and BMP text given in UTF-8, in the encoding; in GB18030 and Big5
+/// only ASCII.
 std::string Encode(std::string_view utf8, Kind kind) {
   if (kind == Kind::kUtf8) return std::string(utf8);
   std::string out;
@@ -172,7 +195,7 @@ std::string Encode(std::string_view utf8, Kind kind) {
     std::uint32_t code = ByteAt(utf8, pos) & (0xFFu >> (length == 1 ? 1 : length + 1));
     for (std::size_t i = 1; i < length; ++i) code = code << 6 | (ByteAt(utf8, pos + i) & 0x3F);
     pos += length;
-    if (kind == Kind::kGb18030) {
+    if (kind == Kind::kGb18030 || kind == Kind::kBig5) {
       out += static_cast<char>(code);  // only ever asked for ASCII
       continue;
     }
@@ -234,6 +257,74 @@ std::uint32_t GbCodePoint(std::string_view bytes) {
   return gb2312Chinese ? kChinese : kUnknown;
 }
 
+/// The code point the system's converter gives the one character `bytes`
+/// of `decode`'s encoding, kUnknown when it gives none or several.
+std::uint32_t SystemCodePoint(std::optional<std::u32string> (*decode)(std::string_view),
+                              std::string_view bytes) {
+  const std::optional<std::u32string> codes = decode(bytes);
+  return codes && codes->size() == 1 ? (*codes)[0] : kUnknown;
+}
+
+std::uint32_t Big5CodePoint(std::string_view bytes) {
+  if (bytes.size() == 1) return ByteAt(bytes, 0) < 0x80 ? ByteAt(bytes, 0) : kInvalid;
+  return SystemCodePoint(platform::DecodeBig5, bytes);
+}
+
+/// How many characters of `head`, read as `kind` (GB18030 or Big5), are
+/// common ones, each asked of the system's converter on its own.
+std::size_t CommonCharacters(std::string_view head, Kind kind) {
+  std::size_t common = 0;
+  for (std::size_t pos = 0; pos < head.size();) {
+    const std::size_t length = CharAt(head, pos, kind).length;
+    const std::string_view bytes = head.substr(pos, length);
+    pos += length;
+    if (length == 1) continue;  // ASCII is common to neither
+    const std::uint32_t code = kind == Kind::kBig5
+                                   ? Big5CodePoint(bytes)
+                                   : SystemCodePoint(platform::DecodeGb18030, bytes);
+    common += code != kUnknown && IsCommonCharacter(code) ? 1 : 0;
+  }
+  return common;
+}
+
+/// UTF-16 without a mark: the byte order in which more units are CR or LF,
+/// when under one unit in fifty read so is no text.
+std::optional<Kind> Utf16WithoutMark(std::string_view head) {
+  const std::size_t units = head.size() / 2;
+  std::size_t little = 0;
+  std::size_t big = 0;
+  for (std::size_t i = 0; i < units; ++i) {
+    const std::uint32_t le = Utf16Unit(head, 2 * i, Kind::kUtf16Le);
+    const std::uint32_t be = Utf16Unit(head, 2 * i, Kind::kUtf16Be);
+    little += le == '\r' || le == '\n' ? 1 : 0;
+    big += be == '\r' || be == '\n' ? 1 : 0;
+  }
+  if (little == big) return std::nullopt;
+  const Kind kind = big > little ? Kind::kUtf16Be : Kind::kUtf16Le;
+  std::size_t strange = 0;
+  for (std::size_t i = 0; i < units; ++i) {
+    const std::uint32_t unit = Utf16Unit(head, 2 * i, kind);
+    const bool high = unit >= 0xD800 && unit < 0xDC00;
+    if (high && i + 1 < units) {
+      const std::uint32_t next = Utf16Unit(head, 2 * i + 2, kind);
+      if (next >= 0xDC00 && next < 0xE000) {
+        ++i;
+        continue;
+      }
+    }
+    if (high && i + 1 == units) continue;  // its pair cut off by the end
+    const bool control =
+        (unit < 0x20 && unit != '\t' && unit != '\n' && unit != '\r' && unit != '\f') ||
+        (unit >= 0x7F && unit < 0xA0);
+    if (control || (unit >= 0xD800 && unit < 0xE000) || (unit >= 0xE000 && unit < 0xF900) ||
+        unit == 0xFFFE || unit == 0xFFFF) {
+      ++strange;
+    }
+  }
+  if (strange * 50 >= units) return std::nullopt;
+  return kind;
+}
+
 }  // namespace
 
 std::vector<std::uint32_t> CodePoints(std::string_view line, Kind kind) {
@@ -246,6 +337,9 @@ std::vector<std::uint32_t> CodePoints(std::string_view line, Kind kind) {
     switch (kind) {
       case Kind::kGb18030:
         code = GbCodePoint(bytes);
+        break;
+      case Kind::kBig5:
+        code = Big5CodePoint(bytes);
         break;
       case Kind::kUtf8:
         if (length > 1 || ByteAt(bytes, 0) < 0x80) {
@@ -277,8 +371,16 @@ Novel ReadNovel(std::string_view input, std::size_t detectionBytes) {
     novel = {Kind::kUtf16Le, "\xFF\xFE", {}};
   } else if (head.starts_with("\xFE\xFF")) {
     novel = {Kind::kUtf16Be, "\xFE\xFF", {}};
+  } else if (const std::optional<Kind> utf16 = Utf16WithoutMark(head)) {
+    novel.kind = *utf16;
   } else if (LooksLikeUtf8(head)) {
     novel.kind = Kind::kUtf8;
+  } else {
+    // The scan weighs its first 256 KiB; the fuzzer's novels are shorter.
+    const std::string_view sample = head.substr(0, std::size_t{256} << 10);
+    if (CommonCharacters(sample, Kind::kBig5) > CommonCharacters(sample, Kind::kGb18030)) {
+      novel.kind = Kind::kBig5;
+    }
   }
   const std::string_view text = input.substr(novel.mark.size());
   const std::size_t unit = IsUtf16(novel.kind) ? 2 : 1;
@@ -344,7 +446,12 @@ std::string Footer(std::string_view host, Kind kind) {
   constexpr std::string_view kGbText =
       "\xCC\xE1\xB9\xA9\xD7\xEE\xD0\xC2\xD7\xEE\xC8\xAB\xB5\xC4\xCE\xC4\xD7\xD6\xB0\xE6\xD0\xA1"
       "\xCB\xB5\xA1\xA3";
+  // In Big5 the traditional form, "提供最新最全的文字版小說。".
+  constexpr std::string_view kBig5Text =
+      "\xB4\xA3\xA8\xD1\xB3\xCC\xB7\x73\xB3\xCC\xA5\xFE\xAA\xBA\xA4\xE5\xA6\x72\xAA\xA9"
+      "\xA4\x70\xBB\xA1\xA1\x43";
   const std::string start = Encode(std::string(host) + " ", kind);
+  if (kind == Kind::kBig5) return start + std::string(kBig5Text);
   return start + (kind == Kind::kGb18030 ? std::string(kGbText) : Encode(kUtf8Text, kind));
 }
 

@@ -12,7 +12,7 @@
 
 namespace tolvane::reference {
 
-enum class Kind { kGb18030, kUtf8, kUtf16Le, kUtf16Be };
+enum class Kind { kGb18030, kUtf8, kUtf16Le, kUtf16Be, kBig5 };
 
 /// A novel as lines: its encoding, the byte-order mark it starts with (empty
 /// when it has none), and its lines without their line ends.
@@ -23,9 +23,12 @@ struct Novel {
 };
 
 /// The novel held in `input`, its encoding told from its first
-/// `detectionBytes` bytes: a mark, else UTF-8 when those bytes are valid
-/// UTF-8 (a sequence cut off by their end allowed) with at least one whole
-/// multi-byte character, else GB18030.
+/// `detectionBytes` bytes: a mark; else UTF-16 when, in one byte order,
+/// more units are CR or LF than in the other and under one in fifty is no
+/// text; else UTF-8 when those bytes are valid UTF-8 (a sequence cut off by
+/// their end allowed) with at least one whole multi-byte character; else
+/// Big5 when more of its characters are common ones than of GB18030's,
+/// else GB18030.
 Novel ReadNovel(std::string_view input, std::size_t detectionBytes);
 
 /// True for a chapter-break line: exactly 21 characters, one of them U, u,
@@ -40,7 +43,8 @@ std::string WithoutLeadingSpaces(std::string_view line, Kind kind);
 
 /// Stand for characters in CodePoints: a byte that is no character, and a
 /// GB18030 character whose code point the model does not know (it knows
-/// ASCII, the full-width forms and the characters the rules look at).
+/// ASCII, the full-width forms and the characters the rules look at). A
+/// Big5 character's code point is the system converter's.
 inline constexpr std::uint32_t kInvalid = 0xFFFFFFFE;
 inline constexpr std::uint32_t kUnknown = 0xFFFFFFFF;
 /// A GB18030 character of GB2312's Chinese characters whose code point the

@@ -130,11 +130,17 @@ class RecordingOutput : public tolvane::FileOutput {
   std::abort();
 }
 
-/// The system's GB18030 table, made once for the whole fuzzing run as a
-/// run of the program makes it once.
+/// The system's GB18030 and Big5 tables, made once for the whole fuzzing
+/// run as a run of the program makes them once.
 std::shared_ptr<const tolvane::Gb18030Table> Gb18030Table() {
   static const std::shared_ptr<const tolvane::Gb18030Table> table =
       tolvane::Gb18030Table::Make(tolvane::platform::DecodeGb18030);
+  return table;
+}
+
+std::shared_ptr<const tolvane::Big5Table> Big5Table() {
+  static const std::shared_ptr<const tolvane::Big5Table> table =
+      tolvane::Big5Table::Make(tolvane::platform::DecodeBig5);
   return table;
 }
 
@@ -148,7 +154,8 @@ Scanned Scan(std::string_view novel, const tolvane::ScanSizes& sizes, std::size_
              bool varyReads, std::uint32_t seed) {
   NovelSource source(novel, largestRead, varyReads, seed);
   RecordingOutput output;
-  const tolvane::ScanResult result = tolvane::ScanChapters(source, output, Gb18030Table, sizes);
+  const tolvane::ScanResult result =
+      tolvane::ScanChapters(source, output, {Gb18030Table, Big5Table}, sizes);
   Files files = output.InOrder();
   if (result.chapters < 0 || static_cast<std::size_t>(result.chapters) != files.size()) {
     Fail("the count returned is not the number of files written");
@@ -162,13 +169,20 @@ std::string ChapterName(std::size_t number) {
   return name;
 }
 
+/// `line` as a chapter file holds it: ended by CR LF, and a UTF-16 line
+/// that ends in half a code unit (the novel's last) completed by a zero
+/// byte before it.
+std::string WithLineEnd(const std::string& line, ref::Kind kind) {
+  const bool utf16 = kind == ref::Kind::kUtf16Le || kind == ref::Kind::kUtf16Be;
+  return line + (utf16 && line.size() % 2 != 0 ? std::string(1, '\0') : "") + ref::LineEnd(kind);
+}
+
 /// The text of a chapter made of `lines`: the first without its leading
 /// spaces, each ended by CR LF.
 std::string ChapterBody(const std::vector<std::string>& lines, ref::Kind kind) {
   std::string body;
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    body += i == 0 ? ref::WithoutLeadingSpaces(lines[i], kind) : lines[i];
-    body += ref::LineEnd(kind);
+    body += WithLineEnd(i == 0 ? ref::WithoutLeadingSpaces(lines[i], kind) : lines[i], kind);
   }
   return body;
 }
@@ -201,7 +215,6 @@ void CheckCutAtBreaks(const ref::Novel& novel, const std::vector<std::string>& b
 /// every line comes back, in order, each chapter holding at least one; only
 /// a blank tail may be left out.
 void CheckEveryLineKept(const ref::Novel& novel, const std::vector<std::string>& bodies) {
-  const std::string lineEnd = ref::LineEnd(novel.kind);
   std::size_t next = 0;
   for (std::size_t i = 0; i < bodies.size(); ++i) {
     std::string_view body = bodies[i];
@@ -210,10 +223,11 @@ void CheckEveryLineKept(const ref::Novel& novel, const std::vector<std::string>&
       if (next == novel.lines.size()) Fail("a chapter holds more than the novel", i + 1);
       const std::string line =
           first ? ref::WithoutLeadingSpaces(novel.lines[next], novel.kind) : novel.lines[next];
-      if (!body.starts_with(line + lineEnd)) {
+      const std::string ended = WithLineEnd(line, novel.kind);
+      if (!body.starts_with(ended)) {
         Fail("a chapter's lines are not the novel's next lines", i + 1);
       }
-      body.remove_prefix(line.size() + lineEnd.size());
+      body.remove_prefix(ended.size());
       first = false;
       ++next;
     }

@@ -265,8 +265,14 @@ class OutputFolder {
 /// Throws RunError when the system has no such converter at all.
 std::optional<std::u32string> DecodeGb18030(std::string_view bytes);
 
+/// The code points the system's Big5 converter gives `bytes` (iconv's
+/// BIG5-HKSCS, else BIG5; on Windows code page 950, which lacks the Hong
+/// Kong supplement), or nothing when it refuses any of them. Throws
+/// RunError when the system has no such converter at all.
+std::optional<std::u32string> DecodeBig5(std::string_view bytes);
+
 /// `bytes`, text in the encoding `encoding` ("GB18030", "UTF-8",
-/// "UTF-16LE" or "UTF-16BE"), as UTF-8 for the user to read, converted by
+/// "UTF-16LE", "UTF-16BE" or "Big5"), as UTF-8 for the user to read, converted by
 /// the system's own tables; what is not valid in that encoding shows as
 /// U+FFFD. Only for showing a few characters of a novel, never for its text.
 std::string DisplayText(std::string_view bytes, std::string_view encoding);

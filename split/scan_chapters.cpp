@@ -55,12 +55,9 @@ void ProgressTeller::Tell() {
 
 namespace {
 
-Encoding ChooseEncoding(std::string_view head, const std::optional<Encoding::Kind>& named,
-                        const Gb18030TableSource& gb18030) {
-  if (!named) {
-    return DetectEncoding(head, gb18030);
-  }
-  return Encoding::OfKind(*named, head, *named == Encoding::Kind::kGb18030 ? gb18030() : nullptr);
+Encoding ChooseEncoding(std::string_view head, const std::optional<EncodingChoice>& named,
+                        const SystemTables& tables) {
+  return named ? ChosenEncoding(head, *named, tables) : DetectEncoding(head, tables);
 }
 
 /// Cuts the input into chapters as `rule` sorts its lines.
@@ -91,14 +88,14 @@ void CutChapters(LineReader& reader, ChapterRule& rule, const Encoding& encoding
 }  // namespace
 
 ChapterScan::ChapterScan(ByteSource& input, const ScanSettings& settings,
-                         const Gb18030TableSource& gb18030, const ScanSizes& sizes)
+                         const SystemTables& tables, const ScanSizes& sizes)
     : teller_(input),
       buffer_(teller_, sizes.blockSize),
       sizes_(sizes),
       // The start of the input is read before anything else: it tells the
       // encoding, and its bytes are then cut into lines like any other.
       encoding_(ChooseEncoding(buffer_.Fill(sizes.detectionBytes).substr(0, sizes.detectionBytes),
-                               settings.encoding, gb18030)),
+                               settings.encoding, tables)),
       footer_(FooterLine(settings.footer, encoding_)),
       cut_(settings.cut) {}
 
@@ -144,13 +141,13 @@ ScanResult ChapterScan::WriteChapters(FileOutput& output, ScanProgress* progress
 }
 
 ScanResult ScanChapters(ByteSource& input, FileOutput& output, const ScanSettings& settings,
-                        const Gb18030TableSource& gb18030, const ScanSizes& sizes) {
-  return ChapterScan(input, settings, gb18030, sizes).WriteChapters(output);
+                        const SystemTables& tables, const ScanSizes& sizes) {
+  return ChapterScan(input, settings, tables, sizes).WriteChapters(output);
 }
 
-ScanResult ScanChapters(ByteSource& input, FileOutput& output, const Gb18030TableSource& gb18030,
+ScanResult ScanChapters(ByteSource& input, FileOutput& output, const SystemTables& tables,
                         const ScanSizes& sizes) {
-  return ChapterScan(input, ScanSettings(), gb18030, sizes).WriteChapters(output);
+  return ChapterScan(input, ScanSettings(), tables, sizes).WriteChapters(output);
 }
 
 }  // namespace tolvane

@@ -14,8 +14,8 @@
 #include "split/text/byte_source.h"
 #include "split/text/encoding.h"
 #include "split/text/encoding_detection.h"
-#include "split/text/gb18030_table.h"
 #include "split/text/line_reader.h"
+#include "split/text/system_tables.h"
 #include "split/write/chapter_footer.h"
 #include "split/write/chapter_writer.h"
 #include "split/write/file_output.h"
@@ -38,7 +38,7 @@ struct ScanSizes {
 /// What the user chose for a run, before any novel is read. The default is
 /// the program's own behaviour.
 struct ScanSettings {
-  std::optional<Encoding::Kind> encoding;  ///< named by the user; else detected
+  std::optional<EncodingChoice> encoding;  ///< named by the user; else detected
   std::optional<Cut> cut;                  ///< the user's own rule; else chosen from the novel
   FooterChoice footer;
 };
@@ -77,8 +77,8 @@ class ProgressTeller : public ByteSource {
 
 /// One scan of a novel, decided before anything is written: constructing it
 /// reads the start of the input to tell its encoding (unless the settings
-/// name one; a GB18030 novel's characters are those of the table `gb18030`
-/// hands out) and encodes the footer, so that settings the novel cannot
+/// name one; a GB18030 or Big5 novel's characters are those of the table
+/// `tables` hands out) and encodes the footer, so that settings the novel cannot
 /// carry out are refused at once. How the novel is cut is settled as its
 /// chapters are about to be written: unless the user gave a rule, by
 /// reading the novel through once first (see CutCensus), which may take a
@@ -88,7 +88,7 @@ class ChapterScan {
  public:
   /// Throws UnencodableCharacter when the user's footer holds a character
   /// that the novel's encoding cannot hold, and RunError from reading.
-  ChapterScan(ByteSource& input, const ScanSettings& settings, const Gb18030TableSource& gb18030,
+  ChapterScan(ByteSource& input, const ScanSettings& settings, const SystemTables& tables,
               const ScanSizes& sizes = {});
 
   const Encoding& encoding() const { return encoding_; }
@@ -119,13 +119,13 @@ class ChapterScan {
   std::optional<Cut> cut_;  // the user's, or none until chosen
 };
 
-/// A whole scan: ChapterScan(input, settings, gb18030, sizes) written
+/// A whole scan: ChapterScan(input, settings, tables, sizes) written
 /// through `output`.
 ScanResult ScanChapters(ByteSource& input, FileOutput& output, const ScanSettings& settings,
-                        const Gb18030TableSource& gb18030, const ScanSizes& sizes = {});
+                        const SystemTables& tables, const ScanSizes& sizes = {});
 
 /// The same with the program's own settings.
-ScanResult ScanChapters(ByteSource& input, FileOutput& output, const Gb18030TableSource& gb18030,
+ScanResult ScanChapters(ByteSource& input, FileOutput& output, const SystemTables& tables,
                         const ScanSizes& sizes = {});
 
 }  // namespace tolvane

@@ -24,7 +24,7 @@ const std::string kHan = "\xD5\xC2";                 // 章, two bytes
 Files Scan(const std::string& input, std::size_t chunk = 1 << 20) {
   fakes::StringSource source(input, chunk);
   fakes::MemoryOutput output;
-  ScanChapters(source, output, fakes::SystemGb18030Table);
+  ScanChapters(source, output, fakes::SystemConverters());
   return output.files;
 }
 
@@ -397,7 +397,7 @@ TEST(ScanChapters, ChoosesOneHeadingFamilyByItsNumberingInEveryEncoding) {
       }
       fakes::StringSource source(mark + form.encode(c.novel), 5);
       fakes::MemoryOutput output;
-      const ScanResult result = ScanChapters(source, output, fakes::SystemGb18030Table);
+      const ScanResult result = ScanChapters(source, output, fakes::SystemConverters());
       EXPECT_EQ(output.files, expected) << c.what << ", " << form.what;
       EXPECT_EQ(result.cut, c.cut) << c.what << ", " << form.what;
       EXPECT_EQ(result.chapters, static_cast<std::int64_t>(c.chapters.size()));
@@ -433,7 +433,7 @@ TEST(ScanChapters, ReportsHowTheNovelWasCutAndHowMuchTextItsChaptersHold) {
   for (const Case& c : cases) {
     fakes::StringSource source(c.input);
     fakes::MemoryOutput output;
-    const ScanResult result = ScanChapters(source, output, fakes::SystemGb18030Table);
+    const ScanResult result = ScanChapters(source, output, fakes::SystemConverters());
     EXPECT_EQ(result.encoding, fakes::Gb18030()) << c.what;
     EXPECT_EQ(result.cut, c.cut) << c.what;
     EXPECT_EQ(result.chapters, c.chapters) << c.what;
@@ -449,7 +449,7 @@ TEST(ScanChapters, NumbersChaptersPast32767) {
   for (int i = 0; i < 40000; ++i) input += "t\r\n" + kBreak + "\r\n";
   fakes::StringSource source(input);
   fakes::MemoryOutput output;
-  EXPECT_EQ(ScanChapters(source, output, fakes::SystemGb18030Table).chapters, 40000);
+  EXPECT_EQ(ScanChapters(source, output, fakes::SystemConverters()).chapters, 40000);
   EXPECT_EQ(output.files.size(), 40000u);
   EXPECT_EQ(output.files.count("单独章节/32767.txt"), 1u);
   EXPECT_EQ(output.files.count("单独章节/32768.txt"), 1u);
@@ -461,7 +461,7 @@ TEST(ScanChapters, AFailedWriteEndsTheScanAndKeepsEarlierChapters) {
                              kBreak);
   fakes::MemoryOutput output(/*failAt=*/2);
   try {
-    ScanChapters(source, output, fakes::SystemGb18030Table);
+    ScanChapters(source, output, fakes::SystemConverters());
     FAIL() << "the failed write was not reported";
   } catch (const RunError& error) {
     EXPECT_EQ(error.Path(), "单独章节/0002.txt");
@@ -486,7 +486,7 @@ TEST(ScanChapters, AFailedReadEndsTheScanAndKeepsEarlierChapters) {
     fakes::StringSource source("one\r\n" + kBreak + "\r\n" + longChapter + kBreak, 1 << 20,
                                c.failAt);
     fakes::MemoryOutput output;
-    EXPECT_THROW(ScanChapters(source, output, fakes::SystemGb18030Table), RunError) << c.what;
+    EXPECT_THROW(ScanChapters(source, output, fakes::SystemConverters()), RunError) << c.what;
     EXPECT_EQ(output.files, c.files) << c.what;
   }
 }
@@ -522,7 +522,7 @@ TEST(ChapterScan, TellsItsProgressThroughBothReadings) {
     fakes::StringSource source(input, /*chunk=*/200);
     fakes::MemoryOutput output;
     ProgressRecord progress;
-    ChapterScan scan(source, c.settings, fakes::SystemGb18030Table, ScanSizes{200, 200, 200});
+    ChapterScan scan(source, c.settings, fakes::SystemConverters(), ScanSizes{200, 200, 200});
     scan.WriteChapters(output, &progress);
     const auto writing = std::find_if(progress.calls.begin(), progress.calls.end(),
                                       [](const auto& call) { return call.second >= 0; });
@@ -584,7 +584,7 @@ TEST(ScanChapters, AUserRuleReplacesTheBuiltInOneAndSeesOnlyShortWholeLines) {
   for (const auto& c : cases) {
     fakes::StringSource source(c.input);
     fakes::MemoryOutput output;
-    ScanChapters(source, output, c.settings, fakes::SystemGb18030Table);
+    ScanChapters(source, output, c.settings, fakes::SystemConverters());
     std::vector<std::string> chapters;
     for (const auto& [name, text] : output.files) chapters.push_back(text);
     EXPECT_EQ(chapters, c.chapters) << c.what;
@@ -599,7 +599,7 @@ TEST(ScanChapters, ALineTooLongToHoldWholeNeverMatchesHoweverTheReadsFall) {
   sizes.longestWholeLine = 8;
   fakes::StringSource source("a\r\n#short\r\nb\r\n#longer line\r\nc\r\n", 2);
   fakes::MemoryOutput output;
-  ScanChapters(source, output, UserRule(Cut::Kind::kUserHeadings, "^#"), fakes::SystemGb18030Table,
+  ScanChapters(source, output, UserRule(Cut::Kind::kUserHeadings, "^#"), fakes::SystemConverters(),
                sizes);
   EXPECT_EQ(output.files, (Files{{"单独章节/0001.txt", "a\r\n"},
                                  {"单独章节/0002.txt", "#short\r\nb\r\n#longer line\r\nc\r\n"}}));
@@ -611,7 +611,7 @@ TEST(ScanChapters, TheUsersFooterIsWrittenInTheNovelsEncodingOrRefused) {
   {
     fakes::StringSource source("\xD5\xC2\r\n");
     fakes::MemoryOutput output;
-    ScanChapters(source, output, settings, fakes::SystemGb18030Table);
+    ScanChapters(source, output, settings, fakes::SystemConverters());
     EXPECT_EQ(output.files, (Files{{"单独章节/0001.txt",
                                     "\xD5\xC2\r\n\r\n\xC8\xAB\xCE\xC4 \xA3\xD5\xA3\xD2\xA3\xCC"}}));
   }
@@ -619,7 +619,7 @@ TEST(ScanChapters, TheUsersFooterIsWrittenInTheNovelsEncodingOrRefused) {
   // for (its standard character took its place).
   settings.footer.text = "全文 \uE78D";
   fakes::StringSource source("\xD5\xC2\r\n");
-  EXPECT_THROW(ChapterScan(source, settings, fakes::SystemGb18030Table), UnencodableCharacter);
+  EXPECT_THROW(ChapterScan(source, settings, fakes::SystemConverters()), UnencodableCharacter);
 }
 
 }  // namespace

@@ -128,6 +128,8 @@ TEST(EndToEnd, TheNovelInEveryEncodingGivesTheSameChapterTexts) {
       {"encoding_utf8_mark", "UTF-8", "\xEF\xBB\xBF"},
       {"encoding_utf16le", "UTF-16LE", "\xEF\xBB\xBF"},
       {"encoding_utf16be", "UTF-16BE", "\xEF\xBB\xBF"},
+      {"encoding_utf16le_no_mark", "UTF-16LE", ""},
+      {"encoding_utf16be_no_mark", "UTF-16BE", ""},
   };
   std::map<std::string, std::string> first;
   for (const auto& f : kFixtures) {

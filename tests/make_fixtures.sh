@@ -94,3 +94,35 @@ write word_characters_utf8 UTF-8 '' 'novel.txt' "${chapters[@]}"
 write word_characters_utf8_mark UTF-8 '\xEF\xBB\xBF' 'novel.txt' "${chapters[@]}"
 write word_characters_utf16le UTF-16LE '\xFF\xFE' 'novel.txt' "${chapters[@]}"
 write word_characters_utf16be UTF-16BE '\xFE\xFF' 'novel.txt' "${chapters[@]}"
+
+# The break-line novel again without a mark: UTF-16 told by its text.
+novel=$(printf '%s\r\n' "  青石镇" "　　春天来了。" "$break_line" "第二章" "$no_marker" "" \
+  "$with_u_22"; printf '只用换行结束\n%s\r\n尾声\r\n\r\n完' "$four_byte_break")
+chapter1=$(printf '%s\r\n' "青石镇" "　　春天来了。" "" "$footer")
+chapter2=$(printf '%s\r\n' "第二章" "$no_marker" "" "$with_u_22" "只用换行结束" "" "$footer")
+chapter3=$(printf '%s\r\n' "尾声" "" "完" "" "$footer")
+chapters=("$chapter1" "$chapter2" "$chapter3")
+write encoding_utf16le_no_mark UTF-16LE '' 'novel.txt' "${chapters[@]}"
+write encoding_utf16be_no_mark UTF-16BE '' 'novel.txt' "${chapters[@]}"
+
+# Big5, which has no simplified characters: the same novels in traditional
+# ones, with the footer in its traditional form. The break line is U among
+# full-width characters; the heading novel's trail bytes include 55 ("U",
+# in 下) and the Hong Kong supplement's row 87 passes through as it is.
+footer="$host 提供最新最全的文字版小說。"
+break_line='本書由Ｕ文庫整理　ｗｗｗ．ｕｗｋ．ｎｅｔ．'
+no_marker='天地玄黃宇宙洪荒日月盈昃辰宿列張寒來暑往秋'
+novel=$(printf '%s\r\n' "  青石鎮" "　　春天來了。" "$break_line" "第二章" "$no_marker" ""; printf '只用換行結束\n尾聲\r\n\r\n完')
+chapter1=$(printf '%s\r\n' "青石鎮" "　　春天來了。" "" "$footer")
+chapter2=$(printf '%s\r\n' "第二章" "$no_marker" "" "只用換行結束" "尾聲" "" "完" "" "$footer")
+chapters=("$chapter1" "$chapter2")
+write encoding_big5 BIG5-HKSCS '' '青石鎮.txt' "${chapters[@]}"
+
+novel=$(printf '%s\r\n' "  濟公全傳" "作者：郭小亭" "" "第一卷 春" "" "第一回 李節度拜佛求子" \
+  "　　第三回合開始了，他說下山去。" "第二回：董士宏葬親賣女" "正文。䏰" ""; printf '番外一 小師妹\r\n完')
+chapter1=$(printf '%s\r\n' "濟公全傳" "作者：郭小亭" "" "" "$footer")
+chapter2=$(printf '%s\r\n' "第一卷 春" "" "第一回 李節度拜佛求子" "　　第三回合開始了，他說下山去。" "" "$footer")
+chapter3=$(printf '%s\r\n' "第二回：董士宏葬親賣女" "正文。䏰" "" "" "$footer")
+chapter4=$(printf '%s\r\n' "番外一 小師妹" "完" "" "$footer")
+chapters=("$chapter1" "$chapter2" "$chapter3" "$chapter4")
+write headings_big5 BIG5-HKSCS '' '濟公全傳.txt' "${chapters[@]}"

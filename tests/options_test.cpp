@@ -211,7 +211,7 @@ TEST(Options, ARefusedRunExitsWithTwoAndMakesNothing) {
        kEpisodes,
        {"--heading=第(.+话"},
        "the pattern \"第(.+话\" does not compile: missing closing parenthesis"},
-      {"unknown encoding", kEpisodes, {"--encoding=big5"}, "unknown encoding \"big5\""},
+      {"unknown encoding", kEpisodes, {"--encoding=utf-32"}, "unknown encoding \"utf-32\""},
       {"a flag with a value", kEpisodes, {"--list=yes"}, "\"--list\" takes no value"},
       {"an option without its value", kEpisodes, {"--encoding"}, "\"--encoding\" needs a value"},
       {"an empty pattern", kEpisodes, {"--list", "--break="}, "an empty one would match every"},

@@ -13,6 +13,11 @@ std::shared_ptr<const Gb18030Table> SystemGb18030Table() {
   return table;
 }
 
+std::shared_ptr<const Big5Table> SystemBig5Table() {
+  static const std::shared_ptr<const Big5Table> table = Big5Table::Make(platform::DecodeBig5);
+  return table;
+}
+
 std::string Iconv(const std::string& bytes, const char* from, const char* to) {
   const iconv_t converter = iconv_open(to, from);
   if (converter == reinterpret_cast<iconv_t>(-1)) return "(unconvertible)";
@@ -31,6 +36,14 @@ std::string Iconv(const std::string& bytes, const char* from, const char* to) {
 
 std::string Gb18030FromUtf16(std::u16string_view units) {
   return Iconv(Utf8FromUtf16(units), "UTF-8", "GB18030");
+}
+
+}  // namespace tolvane::fakes
+
+namespace tolvane::fakes {
+
+std::string Big5FromUtf16(std::u16string_view units) {
+  return Iconv(Utf8FromUtf16(units), "UTF-8", "BIG5-HKSCS");
 }
 
 }  // namespace tolvane::fakes

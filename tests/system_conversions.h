@@ -1,7 +1,7 @@
 #pragma once
 
-// The system's own text conversions, for the tests that need real GB18030:
-// the table a run makes for a GB18030 novel, and the C library's converter
+// The system's own text conversions, for the tests that need real GB18030
+// or Big5: the tables a run makes for such a novel, and the C library's converter
 // as an outside judge. Only this file's .cpp sees the system; the tests
 // beside the scanner get the table from here, never from the system itself.
 
@@ -9,8 +9,10 @@
 #include <string>
 #include <string_view>
 
+#include "split/text/big5_table.h"
 #include "split/text/encoding.h"
 #include "split/text/gb18030_table.h"
+#include "split/text/system_tables.h"
 
 namespace tolvane::fakes {
 
@@ -21,6 +23,15 @@ std::shared_ptr<const Gb18030Table> SystemGb18030Table();
 /// GB18030 with the system's table.
 inline Encoding Gb18030() { return Encoding::Gb18030(SystemGb18030Table()); }
 
+/// The system's Big5 table, made once for all the tests.
+std::shared_ptr<const Big5Table> SystemBig5Table();
+
+/// Big5 with the system's table.
+inline Encoding Big5() { return Encoding::Big5(SystemBig5Table()); }
+
+/// Both tables, as a run hands them to the scan.
+inline tolvane::SystemTables SystemConverters() { return {SystemGb18030Table, SystemBig5Table}; }
+
 /// `bytes` converted from encoding `from` to `to` by the C library's
 /// converter, which knows nothing of this program (the tests run on Linux,
 /// whose iconv knows GB18030); "(unconvertible)" when that fails, so that a
@@ -29,5 +40,8 @@ std::string Iconv(const std::string& bytes, const char* from, const char* to);
 
 /// UTF-16 text as GB18030 bytes, by that converter.
 std::string Gb18030FromUtf16(std::u16string_view units);
+
+/// UTF-16 text as Big5 bytes, by that converter (its Hong Kong form).
+std::string Big5FromUtf16(std::u16string_view units);
 
 }  // namespace tolvane::fakes

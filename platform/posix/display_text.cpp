@@ -10,8 +10,12 @@
 namespace tolvane::platform {
 
 std::string DisplayText(std::string_view bytes, std::string_view encoding) {
+  // Big5 in its Hong Kong form where the library has it, as the scan reads it.
+  const iconv_t hongKong =
+      encoding == "Big5" ? iconv_open("UTF-8", "BIG5-HKSCS") : reinterpret_cast<iconv_t>(-1);
   const std::string from(encoding);
-  const iconv_t converter = iconv_open("UTF-8", from.c_str());
+  const iconv_t converter =
+      hongKong != reinterpret_cast<iconv_t>(-1) ? hongKong : iconv_open("UTF-8", from.c_str());
   if (converter == reinterpret_cast<iconv_t>(-1)) {
     return "\xEF\xBF\xBD";  // an encoding this system lacks: nothing to show
   }

@@ -27,7 +27,7 @@ std::string DisplayText(std::string_view bytes, std::string_view encoding) {
     // GBK part, code page 936, holds nearly every character a title has.
     // Invalid bytes become U+FFFD.
     const UINT gb18030 = IsValidCodePage(54936) ? 54936 : 936;
-    const UINT codePage = encoding == "UTF-8" ? CP_UTF8 : gb18030;
+    const UINT codePage = encoding == "UTF-8" ? CP_UTF8 : encoding == "Big5" ? 950 : gb18030;
     const int size = static_cast<int>(bytes.size());
     const int length = MultiByteToWideChar(codePage, 0, bytes.data(), size, nullptr, 0);
     if (length <= 0) {

@@ -127,24 +127,25 @@ inline std::size_t FindByteOrSequence(std::string_view text, char a, char b, std
 #endif
 }
 
-/// The start of the run of bytes 81 to FE that ends at `last` (inclusive)
-/// in `text`: the position after the nearest byte before `last` that is
-/// outside that range, or 0. `last` itself is in the range.
-inline std::size_t StartOfHighRun(std::string_view text, std::size_t last) {
-  const auto high = [](char byte) {
+/// The start of the run of bytes `low` to FE (low at least 81) that ends
+/// at `last` (inclusive) in `text`: the position after the nearest byte
+/// before `last` that is outside that range, or 0. `last` itself is in the
+/// range.
+inline std::size_t StartOfHighRun(std::string_view text, std::size_t last, unsigned low = 0x81) {
+  const auto high = [low](char byte) {
     const auto value = static_cast<unsigned char>(byte);
-    return value >= 0x81 && value <= 0xFE;
+    return value >= low && value <= 0xFE;
   };
   std::size_t end = last + 1;  // text[pos, end) are all in the range
 #if defined(__SSE2__)
   // Bytes 81 to FE are, as signed bytes less 0x80, 1 to 7E.
   const __m128i flip = _mm_set1_epi8(static_cast<char>(0x80));
-  const __m128i zero = _mm_setzero_si128();
+  const __m128i below = _mm_set1_epi8(static_cast<char>(low - 0x81));
   const __m128i top = _mm_set1_epi8(0x7F);
   while (end >= 16) {
     const __m128i bytes = _mm_xor_si128(Load(text.data() + end - 16), flip);
     const unsigned inRange =
-        Mask(_mm_and_si128(_mm_cmpgt_epi8(bytes, zero), _mm_cmplt_epi8(bytes, top)));
+        Mask(_mm_and_si128(_mm_cmpgt_epi8(bytes, below), _mm_cmplt_epi8(bytes, top)));
     if (inRange != 0xFFFF) {
       // The last byte outside the range among these sixteen.
       return end - 16 + static_cast<std::size_t>(32 - __builtin_clz(~inRange & 0xFFFF));

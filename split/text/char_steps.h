@@ -13,6 +13,7 @@
 #include <optional>
 #include <string_view>
 
+#include "split/text/big5_table.h"
 #include "split/text/byte_search.h"
 #include "split/text/encoding.h"
 #include "split/text/gb18030_table.h"
@@ -93,6 +94,66 @@ struct Gb18030 {
       const unsigned before = ByteAt(text, run - 1);
       if (before >= 0x30 && before <= 0x39) return std::nullopt;
     }
+    return run + (pos - run) / 2 * 2;
+  }
+};
+
+struct Big5 {
+  /// encoding.CharAt(text, pos), told inline: Big5 has no longer
+  /// characters than two bytes.
+  static TextChar CharAt(const Encoding& encoding, std::string_view text, std::size_t pos) {
+    const unsigned lead = ByteAt(text, pos);
+    if (lead < 0x80) return {1, char32_t{lead}};
+    if (Big5Table::IsLead(lead) && pos + 1 < text.size()) {
+      const unsigned trail = ByteAt(text, pos + 1);
+      if (Big5Table::IsTrail(trail)) {
+        return {2, encoding.Big5Characters()->PairCode(lead, trail)};
+      }
+    }
+    return {1, kNoCodePoint};
+  }
+  /// CharAt(text, pos).length.
+  static std::size_t Length(std::string_view text, std::size_t pos) {
+    return Big5Table::IsLead(ByteAt(text, pos)) && pos + 1 < text.size() &&
+                   Big5Table::IsTrail(ByteAt(text, pos + 1))
+               ? 2
+               : 1;
+  }
+  /// The length of the blank character (space, tab, U+3000) at `pos`, or 0.
+  static std::size_t BlankLength(std::string_view text, std::size_t pos) {
+    const unsigned byte = ByteAt(text, pos);
+    if (byte == ' ' || byte == '\t') return 1;
+    return byte == 0xA1 && pos + 1 < text.size() && ByteAt(text, pos + 1) == 0x40 ? 2 : 0;
+  }
+  /// True when the character of `length` bytes at `pos` is U, u, Ｕ or ｕ.
+  static bool IsMarker(std::string_view text, std::size_t pos, std::size_t length) {
+    const unsigned byte = ByteAt(text, pos);
+    if (length == 1) return byte == 'U' || byte == 'u';
+    if (length != 2 || byte != 0xA2) return false;
+    const unsigned trail = ByteAt(text, pos + 1);
+    return trail == 0xE3 || trail == 0xFD;
+  }
+  static bool MayHoldMarker(std::string_view text) {
+    return byte_search::FindByteOrSequence(text, 'U', 'u', "\xA2\xE3", "\xA2\xFD") < text.size();
+  }
+  /// True when a character surely starts at `pos`, whatever came before:
+  /// the byte before cannot lead one, or the byte at `pos` cannot end one.
+  static bool SurelyStartsAt(std::string_view text, std::size_t pos) {
+    return pos == 0 || !Big5Table::IsLead(ByteAt(text, pos - 1)) ||
+           !Big5Table::IsTrail(ByteAt(text, pos));
+  }
+  /// A character boundary at or before `pos` from which the characters up
+  /// to `pos` are few to step over, or none. Where no boundary is sure, the
+  /// bytes are a run of A1 to FE, each of which may lead or end a
+  /// character: the run starts on a boundary (or one byte after it, behind
+  /// a lead 81 to A0 that no trail can be), and from there its characters
+  /// are pairs.
+  static std::optional<std::size_t> BoundaryNear(std::string_view text, std::size_t pos) {
+    const unsigned byte = ByteAt(text, pos);
+    if (byte < 0xA1 || byte == 0xFF) return std::nullopt;
+    std::size_t run = byte_search::StartOfHighRun(text, pos, 0xA1);
+    if (run > 0 && Big5Table::IsLead(ByteAt(text, run - 1))) ++run;
+    if (run > pos) return std::nullopt;
     return run + (pos - run) / 2 * 2;
   }
 };
@@ -229,6 +290,8 @@ decltype(auto) WithSteps(const Encoding& encoding, F&& f) {
       return f(Gb18030{});
     case Encoding::Kind::kUtf8:
       return f(Utf8{});
+    case Encoding::Kind::kBig5:
+      return f(Big5{});
     case Encoding::Kind::kUtf16Le:
       return f(Utf16<false>{});
     case Encoding::Kind::kUtf16Be:

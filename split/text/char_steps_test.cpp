@@ -18,18 +18,18 @@ struct Named {
 };
 
 const Named kEncodings[] = {
-    {"GB18030", fakes::Gb18030()},
-    {"UTF-8", Encoding::Utf8(false)},
-    {"UTF-16LE", Encoding::Utf16Le()},
+    {"GB18030", fakes::Gb18030()},     {"Big5", fakes::Big5()},
+    {"UTF-8", Encoding::Utf8(false)},  {"UTF-16LE", Encoding::Utf16Le()},
     {"UTF-16BE", Encoding::Utf16Be()},
 };
 
 /// Bytes at every edge of every encoding's ranges, and of the characters
 /// the steps tell by their bytes (blanks and markers).
 const std::vector<unsigned char> kEdgeBytes = {
-    0x00, 0x09, 0x20, 0x2F, 0x30, 0x39, 0x3A, 0x3F, 0x40, 0x55, 0x75, 0x7E, 0x7F, 0x80, 0x81, 0x8F,
-    0x90, 0x95, 0x9F, 0xA0, 0xA1, 0xA3, 0xB5, 0xBC, 0xBD, 0xBF, 0xC1, 0xC2, 0xD5, 0xD8, 0xDB, 0xDC,
-    0xDF, 0xE0, 0xE3, 0xED, 0xEF, 0xF0, 0xF4, 0xF5, 0xFE, 0xFF, 0x35, 0x4E, 0x0A, 0x0D,
+    0x00, 0x09, 0x20, 0x2F, 0x30, 0x39, 0x3A, 0x3F, 0x40, 0x55, 0x75, 0x7E, 0x7F,
+    0x80, 0x81, 0x8F, 0x90, 0x95, 0x9F, 0xA0, 0xA1, 0xA3, 0xB5, 0xBC, 0xBD, 0xBF,
+    0xC1, 0xC2, 0xD5, 0xD8, 0xDB, 0xDC, 0xDF, 0xE0, 0xE3, 0xED, 0xEF, 0xF0, 0xF4,
+    0xF5, 0xFE, 0xFF, 0x35, 0x4E, 0x0A, 0x0D, 0x87, 0xA2, 0xFD,
 };
 
 /// Texts of edge bytes, drawn with a fixed seed: many short ones, so that
@@ -118,6 +118,11 @@ TEST(CharSteps, FindTheBoundaryNearTheEndOfALongTextWithoutWalkingIt) {
       {"GB18030 Chinese after a lone lead byte and a digit", fakes::Gb18030(),
        "\xB5"
        "1\xC4\xA1\xA3"},
+      // In Big5 a byte A1 to FE may lead a character or end one.
+      {"Big5 Chinese alone", fakes::Big5(), "\xB2\xC4\xA4\xA1\xA1\xA3"},
+      {"Big5 Chinese after a lead that is no trail", fakes::Big5(), "\x87\xA1\xB2\xC4\xA4"},
+      {"Big5 Chinese after a lone lead", fakes::Big5(), "a\xB2\xC4\xA4\xC4\xB2"},
+      {"Big5 prose with trail bytes below 7F", fakes::Big5(), "\xA4\x40\xB2\xC4\xA1\x41"},
       {"UTF-8 prose", Encoding::Utf8(false), "\xE7\x9A\x84"},
       {"UTF-16LE with a surrogate pair", Encoding::Utf16Le(), std::string("\x3D\xD8\x00\xDE", 4)},
   };

@@ -200,7 +200,7 @@ TEST(WordCharacter, ANovelIsCutAtTheSameHeadingsInEveryEncoding) {
     }
     fakes::StringSource source(mark + form.encode(novel));
     fakes::MemoryOutput output;
-    ScanChapters(source, output, fakes::SystemGb18030Table);
+    ScanChapters(source, output, fakes::SystemConverters());
     EXPECT_EQ(output.files, expected) << Named(form);
   }
 }

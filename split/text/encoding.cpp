@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "split/text/big5_table.h"
 #include "split/text/gb18030_table.h"
 
 namespace tolvane {
@@ -110,6 +111,21 @@ TextChar Encoding::Gb18030CharAt(std::string_view text, std::size_t pos) const {
   return {1, kNoCodePoint};
 }
 
+Encoding Encoding::Big5(std::shared_ptr<const Big5Table> table) {
+  return Encoding(Kind::kBig5, false, nullptr, std::move(table));
+}
+
+TextChar Encoding::Big5CharAt(std::string_view text, std::size_t pos) const {
+  const unsigned lead = Byte(text, pos);
+  if (lead < 0x80) {
+    return {1, char32_t{lead}};
+  }
+  if (Big5Table::IsLead(lead) && pos + 1 < text.size() && Big5Table::IsTrail(Byte(text, pos + 1))) {
+    return {2, big5_->PairCode(lead, Byte(text, pos + 1))};
+  }
+  return {1, kNoCodePoint};
+}
+
 namespace {
 
 /// The byte-order marks, the one place that knows them.
@@ -127,7 +143,7 @@ std::string_view MarkBytes(Encoding::Kind kind) {
   for (const MarkOf& mark : kMarks) {
     if (mark.kind == kind) return mark.bytes;
   }
-  return {};  // GB18030 has none
+  return {};  // GB18030 and Big5 have none
 }
 
 }  // namespace
@@ -142,9 +158,13 @@ std::optional<Encoding> Encoding::FromMark(std::string_view head) {
 }
 
 Encoding Encoding::OfKind(Kind kind, std::string_view head,
-                          std::shared_ptr<const Gb18030Table> gb18030) {
+                          std::shared_ptr<const Gb18030Table> gb18030,
+                          std::shared_ptr<const Big5Table> big5) {
   if (kind == Kind::kGb18030) {
     return Gb18030(std::move(gb18030));
+  }
+  if (kind == Kind::kBig5) {
+    return Big5(std::move(big5));
   }
   const std::string_view mark = MarkBytes(kind);
   return Encoding(kind, !mark.empty() && head.starts_with(mark));
@@ -164,6 +184,8 @@ std::string_view Encoding::Name() const {
       return "UTF-16LE";
     case Kind::kUtf16Be:
       return "UTF-16BE";
+    case Kind::kBig5:
+      return "Big5";
   }
   return {};
 }
@@ -176,6 +198,7 @@ char32_t Encoding::UnitAt(std::string_view text, std::size_t pos) const {
       return Byte(text, pos) << 8 | Byte(text, pos + 1);
     case Kind::kGb18030:
     case Kind::kUtf8:
+    case Kind::kBig5:
       break;
   }
   return Byte(text, pos);
@@ -187,6 +210,8 @@ TextChar Encoding::CharAt(std::string_view text, std::size_t pos) const {
       return Gb18030CharAt(text, pos);
     case Kind::kUtf8:
       return Utf8CharAt(text, pos);
+    case Kind::kBig5:
+      return Big5CharAt(text, pos);
     case Kind::kUtf16Le:
     case Kind::kUtf16Be:
       break;
@@ -229,6 +254,14 @@ std::string Encoding::Encode(std::u8string_view text) const {
           throw UnencodableCharacter(std::string(bytes), code, Name());
         }
         out += gb;
+        break;
+      }
+      case Kind::kBig5: {
+        const std::string big5 = big5_->BytesOf(code);
+        if (big5.empty()) {
+          throw UnencodableCharacter(std::string(bytes), code, Name());
+        }
+        out += big5;
         break;
       }
     }

@@ -19,11 +19,12 @@ struct TextChar {
 };
 
 /// Stands for a code point the encoding does not tell: an invalid byte, or
-/// a GB18030 character the system's converter does not know. It lies
+/// a GB18030 or Big5 character the system's converter does not know. It lies
 /// outside Unicode, so it equals no character a rule looks for.
 inline constexpr char32_t kNoCodePoint = 0x110000;
 
 class Gb18030Table;
+class Big5Table;
 
 /// The encoding of one novel, chosen once per run from the start of its
 /// file, and what follows from it: where characters and lines begin and end,
@@ -32,11 +33,15 @@ class Gb18030Table;
 /// own bytes are never decoded and re-encoded: they pass through as they are.
 class Encoding {
  public:
-  enum class Kind { kGb18030, kUtf8, kUtf16Le, kUtf16Be };
+  enum class Kind { kGb18030, kUtf8, kUtf16Le, kUtf16Be, kBig5 };
 
   /// GB18030, the national superset of GBK and GB2312; never has a mark.
   /// Its characters are what `table` says they are.
   static Encoding Gb18030(std::shared_ptr<const Gb18030Table> table);
+  /// Big5, the traditional-Chinese encoding, with the Hong Kong supplement
+  /// where the system's converter knows it; never has a mark. Its
+  /// characters are what `table` says they are.
+  static Encoding Big5(std::shared_ptr<const Big5Table> table);
   /// UTF-8, with or without the byte-order mark EF BB BF at its start.
   static Encoding Utf8(bool withMark) { return Encoding(Kind::kUtf8, withMark); }
   /// UTF-16 little-endian, marked FF FE. Detection only ever recognises it
@@ -51,9 +56,10 @@ class Encoding {
 
   /// The encoding `kind`, for a novel whose first bytes are `head`: marked
   /// when `head` starts with that encoding's own mark. For an encoding the
-  /// user names; GB18030 with the table `gb18030`.
+  /// user names; GB18030 with the table `gb18030`, Big5 with `big5`.
   static Encoding OfKind(Kind kind, std::string_view head,
-                         std::shared_ptr<const Gb18030Table> gb18030 = nullptr);
+                         std::shared_ptr<const Gb18030Table> gb18030 = nullptr,
+                         std::shared_ptr<const Big5Table> big5 = nullptr);
 
   Kind kind() const { return kind_; }
 
@@ -76,6 +82,8 @@ class Encoding {
   /// The table of a GB18030 encoding's characters, for the scan's own
   /// inline steps (see char_steps::Gb18030); null in other encodings.
   const Gb18030Table* Gb18030Characters() const { return gb18030_.get(); }
+  /// The same for Big5 (see char_steps::Big5); null in other encodings.
+  const Big5Table* Big5Characters() const { return big5_.get(); }
 
   /// The code unit at `pos` (pos + UnitSize() <= text.size()).
   char32_t UnitAt(std::string_view text, std::size_t pos) const;
@@ -83,30 +91,34 @@ class Encoding {
   /// The text (valid UTF-8) in this encoding, without a mark. Only for the
   /// program's own texts and the user's footer, never for the novel's.
   /// Throws UnencodableCharacter for the first character that this
-  /// encoding cannot hold (one the system's GB18030 table lacks), and for
+  /// encoding cannot hold (one the system's GB18030 or Big5 table lacks,
+  /// such as a simplified character that Big5 has no place for), and for
   /// bytes that are not UTF-8: nothing is ever written in place of a
   /// character.
   std::string Encode(std::u8string_view text) const;
 
   /// The encoding's name as users know it: "GB18030", "UTF-8", "UTF-16LE",
-  /// "UTF-16BE".
+  /// "UTF-16BE", "Big5".
   std::string_view Name() const;
 
-  /// Two encodings are the same when their kind and mark are: a GB18030
-  /// table is the system's, one per run.
+  /// Two encodings are the same when their kind and mark are: a GB18030 or
+  /// Big5 table is the system's, one per run.
   bool operator==(const Encoding& other) const {
     return kind_ == other.kind_ && withMark_ == other.withMark_;
   }
 
  private:
-  Encoding(Kind kind, bool withMark, std::shared_ptr<const Gb18030Table> gb18030 = nullptr)
-      : kind_(kind), withMark_(withMark), gb18030_(std::move(gb18030)) {}
+  Encoding(Kind kind, bool withMark, std::shared_ptr<const Gb18030Table> gb18030 = nullptr,
+           std::shared_ptr<const Big5Table> big5 = nullptr)
+      : kind_(kind), withMark_(withMark), gb18030_(std::move(gb18030)), big5_(std::move(big5)) {}
   bool IsUtf16() const { return kind_ == Kind::kUtf16Le || kind_ == Kind::kUtf16Be; }
   TextChar Gb18030CharAt(std::string_view text, std::size_t pos) const;
+  TextChar Big5CharAt(std::string_view text, std::size_t pos) const;
 
   Kind kind_;
   bool withMark_;
   std::shared_ptr<const Gb18030Table> gb18030_;  ///< set for GB18030 only
+  std::shared_ptr<const Big5Table> big5_;        ///< set for Big5 only
 };
 
 /// A character that Encoding::Encode cannot write in its encoding.

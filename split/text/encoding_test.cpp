@@ -18,6 +18,7 @@ using fakes::Utf16Bytes;
 using fakes::Utf8Bytes;
 
 const Encoding kGb = fakes::Gb18030();
+const Encoding kBig5 = fakes::Big5();
 const Encoding kUtf8 = Encoding::Utf8(false);
 const Encoding kLe = Encoding::Utf16Le();
 const Encoding kBe = Encoding::Utf16Be();
@@ -97,6 +98,27 @@ TEST(Encoding, CutsCharactersAndTellsTheCodePointsTheRulesNeed) {
        kGb,
        "\xA1\xA2\xA1\xBE\xAA\xA1\xF8\xA1",
        {{2, U'、'}, {2, U'【'}, {2, 0xE000}, {2, 0xE234}}},
+      {"Big5 ASCII, 第一, and U as a trail byte is no U",
+       kBig5,
+       "aU\xB2\xC4\xA4\x40\xA4\x55U",
+       {{1, U'a'}, {1, U'U'}, {2, U'第'}, {2, U'一'}, {2, U'下'}, {1, U'U'}}},
+      {"Big5 blank, full-width U and u, comma",
+       kBig5,
+       "\xA1\x40\xA2\xE3\xA2\xFD\xA1\x41",
+       {{2, 0x3000}, {2, 0xFF35}, {2, 0xFF55}, {2, 0xFF0C}}},
+      {"Big5 the Hong Kong supplement's rows", kBig5, "\x87\x40", {{2, 0x43F0}}},
+      {"Big5 7F to A0 are no trail bytes",
+       kBig5,
+       "\xA4\x7F\xA4\x80\xA4\xA0",
+       {{1, kNone}, {1, 0x7F}, {1, kNone}, {1, kNone}, {1, kNone}, {1, kNone}}},
+      {"Big5 80 and FF lead nothing, nor does a lead at the end",
+       kBig5,
+       "\x80\x40\xFF\x40\xA4",
+       {{1, kNone}, {1, U'@'}, {1, kNone}, {1, U'@'}, {1, kNone}}},
+      {"Big5 a pair the converter splits in two has no code point",
+       kBig5,
+       "\x88\x62",
+       {{2, kNone}}},
       {"UTF-8 one to four bytes",
        kUtf8,
        Utf8Bytes(u8"aé章😀"),
@@ -147,7 +169,11 @@ TEST(Encoding, WritesTheProgramsOwnTextInEachEncodingAndKnowsItsMark) {
   EXPECT_EQ(kLe.Encode(u8"😀"), Utf16Bytes(u"😀", false));
   EXPECT_EQ(kBe.Encode(u8"😀"), Utf16Bytes(u"😀", true));
 
+  EXPECT_EQ(kBig5.Encode(u8"a 提供。Ｕ\r\n"), "a \xB4\xA3\xA8\xD1\xA1\x43\xA2\xE3\r\n");
+  EXPECT_EQ(kBig5.Encode(u8"小說"), fakes::Big5FromUtf16(u"小說"));
+
   EXPECT_EQ(kGb.Mark(), "");
+  EXPECT_EQ(kBig5.Mark(), "");
   EXPECT_EQ(kUtf8.Mark(), "");
   EXPECT_EQ(Encoding::Utf8(true).Mark(), "\xEF\xBB\xBF");
   EXPECT_EQ(kLe.Mark(), "\xFF\xFE");
@@ -169,6 +195,7 @@ TEST(Encoding, RefusesToWriteACharacterItCannotHoldInsteadOfWritingAQuestionMark
       {"GB18030 the first of several", kGb, u8"提供\uE796\uE78D", "\uE796", U'\uE796'},
       {"bytes that are not UTF-8", kUtf8, std::u8string(u8"a") + char8_t(0xFF), "\xFF",
        kNoCodePoint},
+      {"Big5 has no simplified 说", kBig5, u8"小说", "说", U'说'},
       {"a cut sequence", kLe, std::u8string(u8"a") + char8_t(0xE7), "\xE7", kNoCodePoint},
   };
   for (const auto& c : cases) {
@@ -197,9 +224,54 @@ TEST(Encoding, AMarkNamesItsEncodingAndANamedEncodingKeepsOnlyItsOwnMark) {
   EXPECT_EQ(Encoding::OfKind(Kind::kUtf16Le, "x\0"), Encoding::Utf16Le(false));
   EXPECT_EQ(Encoding::OfKind(Kind::kUtf16Be, "\xFF\xFEx"), Encoding::Utf16Be(false));
   EXPECT_EQ(Encoding::OfKind(Kind::kGb18030, "\xEF\xBB\xBFx"), kGb);
+  EXPECT_EQ(Encoding::OfKind(Kind::kBig5, "\xEF\xBB\xBFx"), kBig5);
+  EXPECT_EQ(kBig5.Name(), "Big5");
 }
 
-TEST(DetectEncoding, AMarkDecidesThenUtf8WithFewInvalidBytesThenGb18030) {
+TEST(ChosenEncoding, ANamedEncodingIsTakenAndUtf16WithoutAnOrderFollowsTheNovel) {
+  using Kind = Encoding::Kind;
+  const EncodingChoice anyUtf16{Kind::kUtf16Le, /*anyByteOrder=*/true};
+  const std::string chinese = Utf16Bytes(u"第一章\r\n", false);
+  struct Case {
+    const char* what;
+    EncodingChoice choice;
+    std::string head;
+    Encoding encoding;
+  } cases[] = {
+      {"GB18030 whatever the bytes", {Kind::kGb18030}, Utf8Bytes(u8"章"), kGb},
+      {"Big5 whatever the bytes", {Kind::kBig5}, Utf8Bytes(u8"章"), kBig5},
+      {"UTF-8 keeps its mark", {Kind::kUtf8}, "\xEF\xBB\xBFx", Encoding::Utf8(true)},
+      {"UTF-16LE reads a big-endian mark as text",
+       {Kind::kUtf16Le},
+       "\xFE\xFFx\0",
+       Encoding::Utf16Le(false)},
+      {"UTF-16 by its little-endian mark", anyUtf16, "\xFF\xFE\0x", kLe},
+      {"UTF-16 by its big-endian mark", anyUtf16, "\xFE\xFFx\0", kBe},
+      {"UTF-16 without a mark, little-endian text", anyUtf16, chinese, Encoding::Utf16Le(false)},
+      {"UTF-16 without a mark, big-endian text", anyUtf16, Utf16Bytes(u"第一章\r\n", true),
+       Encoding::Utf16Be(false)},
+      {"UTF-16 that shows no order is little-endian", anyUtf16, "\x2C\x7B",
+       Encoding::Utf16Le(false)},
+      {"UTF-16 with a UTF-8 mark", anyUtf16, "\xEF\xBB\xBF\0", Encoding::Utf16Le(false)},
+  };
+  for (const auto& c : cases) {
+    int asked = 0;
+    const SystemTables tables{[&asked] {
+                                ++asked;
+                                return fakes::SystemGb18030Table();
+                              },
+                              [&asked] {
+                                ++asked;
+                                return fakes::SystemBig5Table();
+                              }};
+    const Encoding chosen = ChosenEncoding(c.head, c.choice, tables);
+    EXPECT_EQ(chosen, c.encoding) << c.what;
+    EXPECT_EQ(asked, chosen.kind() == Kind::kGb18030 || chosen.kind() == Kind::kBig5 ? 1 : 0)
+        << c.what;
+  }
+}
+
+TEST(DetectEncoding, AMarkDecidesThenUtf16ByItsLineEndsThenUtf8ThenBig5OrGb18030) {
   const std::string ascii(kDetectionBytes - 1, 'a');
   struct Case {
     const char* what;
@@ -255,16 +327,60 @@ TEST(DetectEncoding, AMarkDecidesThenUtf8WithFewInvalidBytesThenGb18030) {
       // 中文 in GBK is D6 D0 CE C4: not UTF-8 from its first byte pair on;
       // C3 A9 reads as "é" in UTF-8, but the GBK text after it does not.
       {"GBK that starts like UTF-8", "\xC3\xA9\xD6\xD0\xCE\xC4", kGb},
+      // UTF-16 without a mark: the zero bytes of ASCII and line ends lie in
+      // the high byte of their units.
+      {"UTF-16LE Chinese without a mark",
+       Repeat(Utf16Bytes(u"第一章 风起\r\n　　他笑了。\r\n", false), 3), Encoding::Utf16Le(false)},
+      {"UTF-16BE Chinese without a mark",
+       Repeat(Utf16Bytes(u"第一章 风起\r\n　　他笑了。\r\n", true), 3), Encoding::Utf16Be(false)},
+      {"UTF-16LE English without a mark", Utf16Bytes(u"Chapter One\r\nIt rained.\r\n", false),
+       Encoding::Utf16Le(false)},
+      {"UTF-16BE English without a mark", Utf16Bytes(u"Chapter One\r\nIt rained.\r\n", true),
+       Encoding::Utf16Be(false)},
+      {"UTF-16 cut in the middle of a surrogate pair",
+       Utf16Bytes(u"一\r\n", false) + Utf16Bytes(u"😀", false).substr(0, 2),
+       Encoding::Utf16Le(false)},
+      // Text in 8-bit encodings holds no zero byte; one that slipped in
+      // does not make GBK into UTF-16, whose reading of it is a jumble of
+      // private-use characters and lone surrogates.
+      {"GBK with a zero byte",
+       Repeat(Gb18030FromUtf16(u"第一章 风起，他笑了。\r\n"), 5) + std::string(1, '\0'), kGb},
+      {"ASCII with zero bytes in both places", std::string("a\0\0b", 4), kGb},
+      {"UTF-16 with too many control characters",
+       Repeat(Utf16Bytes(u"第一\x01\x02\r\n", false), 10), kGb},
+      // Big5 and GBK: the reading in which the text is made of common
+      // characters.
+      {"Big5 novel",
+       fakes::Big5FromUtf16(u"第一回　濟公出世\r\n　　話說這一天，他們來到了城裡。\r\n"), kBig5},
+      {"GBK novel of traditional characters",
+       Gb18030FromUtf16(u"第一回　濟公出世\r\n　　話說這一天，他們來到了城裡。\r\n"), kGb},
+      {"GBK novel", Gb18030FromUtf16(u"第一章　风起\r\n　　话说这一天，他们来到了城里。\r\n"), kGb},
+      {"Big5 heading alone", fakes::Big5FromUtf16(u"第一回"), kBig5},
+      {"GBK heading alone", Gb18030FromUtf16(u"第一章"), kGb},
+      {"Big5 behind a page of ASCII",
+       Repeat("Produced by a site.\r\n", 500) + fakes::Big5FromUtf16(u"他說：「我們走吧。」\r\n"),
+       kBig5},
+      {"neither reads as Chinese", "\xA1\x7E\xFE\x41", kGb},
   };
   for (const auto& c : cases) {
-    // Only a GB18030 novel needs the table, and asks for it once.
-    int asked = 0;
-    const Gb18030TableSource gb18030 = [&asked] {
-      ++asked;
-      return fakes::SystemGb18030Table();
-    };
-    EXPECT_EQ(DetectEncoding(c.head, gb18030), c.encoding) << c.what;
-    EXPECT_EQ(asked, c.encoding.kind() == Encoding::Kind::kGb18030 ? 1 : 0) << c.what;
+    // Only a GB18030 or Big5 novel needs a table; each is asked for once
+    // at most.
+    int gbAsked = 0;
+    int big5Asked = 0;
+    const SystemTables tables{[&gbAsked] {
+                                ++gbAsked;
+                                return fakes::SystemGb18030Table();
+                              },
+                              [&big5Asked] {
+                                ++big5Asked;
+                                return fakes::SystemBig5Table();
+                              }};
+    const Encoding detected = DetectEncoding(c.head, tables);
+    EXPECT_EQ(detected, c.encoding) << c.what;
+    const bool eightBit =
+        c.encoding.kind() == Encoding::Kind::kGb18030 || c.encoding.kind() == Encoding::Kind::kBig5;
+    EXPECT_EQ(gbAsked, eightBit ? 1 : 0) << c.what;
+    EXPECT_LE(big5Asked, eightBit ? 1 : 0) << c.what;
   }
 }
 

@@ -7,6 +7,11 @@
 namespace tolvane {
 
 std::string ChapterFooter(const Encoding& encoding) {
+  // Big5 has no simplified characters: its readers get the traditional
+  // form of the same line.
+  if (encoding.kind() == Encoding::Kind::kBig5) {
+    return encoding.Encode(u8"" TOLVANE_FOOTER_HOST " 提供最新最全的文字版小說。");
+  }
   return encoding.Encode(u8"" TOLVANE_FOOTER_HOST " 提供最新最全的文字版小说。");
 }
 

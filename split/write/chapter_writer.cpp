@@ -40,6 +40,12 @@ void ChapterWriter::AddLine(const LinePiece& piece) {
     pos += encoding_.CharAt(bytes, pos).length;
   }
   if (piece.endsLine) {
+    // Only the novel's last line can end in half a UTF-16 code unit: that
+    // byte is kept as it is, and a zero byte completes its unit, so that
+    // the line end and the footer after it stay on code units.
+    if ((chapterBytes_ - encoding_.Mark().size()) % encoding_.UnitSize() != 0) {
+      Append(std::string_view("\0", 1));
+    }
     Append(lineEnd_);
   }
   hasText_ = hasText_ || !IsBlank(piece.bytes, encoding_);

@@ -25,6 +25,9 @@ TEST(ChapterFooter, IsTheSameTextInEveryEncoding) {
   EXPECT_EQ(ChapterFooter(Encoding::Utf16Be()),
             fakes::Utf16Bytes(
                 std::u16string(host.begin(), host.end()) + u" 提供最新最全的文字版小说。", true));
+  // Big5 has no 说: its readers get the line in traditional characters.
+  EXPECT_EQ(ChapterFooter(fakes::Big5()),
+            host + fakes::Big5FromUtf16(u" 提供最新最全的文字版小說。"));
 }
 
 /// Writes one chapter of `lines` (each a whole line) and returns its file.
@@ -69,6 +72,41 @@ TEST(ChapterWriter, TrimsOnlyTheSpacesThatStartTheChapter) {
   const Encoding le = Encoding::Utf16Le();
   EXPECT_EQ(WriteOne(le, {fakes::Utf16Bytes(u"  a ", false)}),
             "\xFF\xFE" + fakes::Utf16Bytes(u"a \r\n\r\n", false) + ChapterFooter(le));
+}
+
+TEST(ChapterWriter, KeepsALoneLastUtf16ByteAndTheLineEndAndFooterOnCodeUnits) {
+  // A novel cut off after half a code unit: the byte stays, a zero byte
+  // completes its unit, and what follows is whole units again.
+  struct Case {
+    const char* what;
+    Encoding encoding;
+    std::vector<std::string> lines;
+    std::string text;  // the file up to the empty line and the footer
+  } cases[] = {
+      {"little-endian, the lone byte alone",
+       Encoding::Utf16Le(),
+       {"A"},
+       std::string("\xFF\xFE"
+                   "A\0\r\0\n\0",
+                   8)},
+      {"little-endian, after whole units",
+       Encoding::Utf16Le(false),
+       {fakes::Utf16Bytes(u"第一", false), fakes::Utf16Bytes(u"x", false) + "\x4E"},
+       fakes::Utf16Bytes(u"第一\r\nx", false) + std::string("\x4E\0\r\0\n\0", 6)},
+      {"big-endian",
+       Encoding::Utf16Be(),
+       {fakes::Utf16Bytes(u"a", true) + "\x7B"},
+       "\xFE\xFF" + fakes::Utf16Bytes(u"a", true) + std::string("\x7B\0\0\r\0\n", 6)},
+      {"whole units get nothing",
+       Encoding::Utf16Le(),
+       {fakes::Utf16Bytes(u"ab", false)},
+       "\xFF\xFE" + fakes::Utf16Bytes(u"ab\r\n", false)},
+  };
+  for (const auto& c : cases) {
+    const std::string file = WriteOne(c.encoding, c.lines);
+    EXPECT_EQ(file, c.text + c.encoding.Encode(u8"\r\n") + ChapterFooter(c.encoding)) << c.what;
+    EXPECT_EQ(file.size() % 2, 0u) << c.what;
+  }
 }
 
 TEST(ChapterWriter, StartsEveryFileWithTheMarkAndNumbersThemInOrder) {

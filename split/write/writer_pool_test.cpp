@@ -42,7 +42,7 @@ Files Scan(const std::string& novel, std::size_t writers, std::size_t chapterBlo
   ScanSizes sizes;
   sizes.writers = writers;
   sizes.chapterBlockSize = chapterBlock;
-  EXPECT_EQ(ScanChapters(source, output, fakes::SystemGb18030Table, sizes).chapters, 60);
+  EXPECT_EQ(ScanChapters(source, output, fakes::SystemConverters(), sizes).chapters, 60);
   return output.files;
 }
 
@@ -89,7 +89,7 @@ TEST(WriterPool, TheLowestNumberedFailureIsReportedAndEveryChapterBeforeItIsWrit
     ScanSizes sizes;
     sizes.writers = writers;
     try {
-      ScanChapters(source, output, fakes::SystemGb18030Table, sizes);
+      ScanChapters(source, output, fakes::SystemConverters(), sizes);
       FAIL() << "the failure was not reported";
     } catch (const RunError& error) {
       EXPECT_EQ(error.Path(), "0020.txt") << writers << " writers";
@@ -117,7 +117,7 @@ TEST(WriterPool, AReadFailureAfterAWriterFailedReportsTheWriterFailure) {
   ScanSizes sizes;
   sizes.writers = 3;
   try {
-    ScanChapters(source, output, fakes::SystemGb18030Table, sizes);
+    ScanChapters(source, output, fakes::SystemConverters(), sizes);
     FAIL() << "no failure reported";
   } catch (const RunError& error) {
     // Either the scan stopped at the writer's failure, or the read failed

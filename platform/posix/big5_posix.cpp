@@ -1,0 +1,15 @@
+// Big5 through the C library's converter, iconv, whose tables are the
+// system's: its Hong Kong form where the library has it, which holds the
+// whole of plain Big5 and the supplement's characters besides.
+
+#include "platform/platform.h"
+#include "platform/posix/iconv_decode.h"
+
+namespace tolvane::platform {
+
+std::optional<std::u32string> DecodeBig5(std::string_view bytes) {
+  static const iconv_t converter = OpenDecoder("Big5", {"BIG5-HKSCS", "BIG5"});
+  return DecodeWith(converter, bytes);
+}
+
+}  // namespace tolvane::platform
