@@ -365,7 +365,7 @@ message_case "--list box with a user break, encoding and footer" 0 \
   --list '--break=^(?=.{21}$).*[UuＵｕ]' --encoding=GBK '--footer=本书完'
 message_case "pattern refused with the engine's message" 2 \
   'the pattern "第(.+章" does not compile: missing closing parenthesis' '--heading=第(.+章'
-message_case "unknown encoding refused" 2 'the names are gbk, gb18030' --encoding=big5
+message_case "unknown encoding refused" 2 'the names are gbk, gb18030' --encoding=utf-32
 message_case "a flag with a value refused" 2 '"--list" takes no value' --list=yes
 message_case "two rules refused" 2 'give one of them, once' '--heading=^第' '--break=^\*'
 message_case "an option without its value refused" 2 '"--footer" needs a value' --footer
