@@ -16,6 +16,8 @@ namespace tolvane {
 namespace {
 
 constexpr std::size_t kTerminalWidth = 80;
+/// A manual page's source: never wrapped.
+constexpr std::size_t kUnwrapped = 1'000'000;
 /// A box wider than this is hard to read; Windows would also wrap it on
 /// its own, at a width of its choosing.
 constexpr std::size_t kBoxWidth = 56;
@@ -102,7 +104,8 @@ void AddParagraph(std::string& text, std::string_view paragraph, std::size_t wid
 /// A list for a terminal: each term indented by two, its text beside it in
 /// one column for the whole list, wrapped there; a term too wide for the
 /// column has its text on the lines below.
-void AddColumns(std::string& text, const std::vector<Entry>& entries, Language language) {
+void AddColumns(std::string& text, const std::vector<Entry>& entries, std::size_t width,
+                Language language) {
   constexpr std::size_t kIndent = 2;
   constexpr std::size_t kGap = 2;
   constexpr std::size_t kWidestColumn = 24;
@@ -113,8 +116,7 @@ void AddColumns(std::string& text, const std::vector<Entry>& entries, Language l
   }
   const std::string margin(column, ' ');
   for (const Entry& entry : entries) {
-    const std::vector<std::string> lines =
-        WrapParagraph(entry.text, kTerminalWidth - column, language);
+    const std::vector<std::string> lines = WrapParagraph(entry.text, width - column, language);
     std::string term = std::string(kIndent, ' ') + entry.term;
     if (DisplayWidth(term) + kGap > column) {
       text += term + '\n';
@@ -139,12 +141,14 @@ void AddRuns(std::string& text, const std::vector<Entry>& entries, Language lang
 /// line between two examples keeps each text with its command.
 void AddExamples(std::string& text, const std::vector<Entry>& entries, Language language,
                  TextLayout layout) {
-  const bool terminal = layout == TextLayout::kTerminal;
+  const bool terminal = layout != TextLayout::kMessageBox;
   const std::string margin = terminal ? "      " : "";
   for (const Entry& entry : entries) {
     if (!terminal && &entry != &entries.front()) text += '\n';
     text += (terminal ? "  " : "") + entry.term + '\n';
-    const std::size_t width = terminal ? kTerminalWidth - margin.size() : kBoxWidth;
+    const std::size_t width = layout == TextLayout::kManualPage ? kUnwrapped
+                              : terminal                        ? kTerminalWidth - margin.size()
+                                                                : kBoxWidth;
     AddLines(text, WrapParagraph(entry.text, width, language), margin, margin);
   }
 }
@@ -163,7 +167,13 @@ std::string Forms(Language language, TextLayout layout) {
     for (const std::string& form : forms) text += form + '\n';
     return text;
   }
-  const std::string more = Say(language, Message::kHelpUsageOr);
+  std::string more = Say(language, Message::kHelpUsageOr);
+  if (layout == TextLayout::kManualPage) {
+    // help2man reads the forms after its own words, in its page's language
+    // and with an ASCII colon ("用法: ", "或者: "); they show nowhere.
+    if (title.ends_with("：")) title.replace(title.size() - std::string_view("：").size(), 3, ": ");
+    more = language == Language::kChinese ? "  或者: " : "  or:  ";
+  }
   for (const std::string& form : forms) {
     text += (text.empty() ? title : more) + form + '\n';
   }
@@ -177,8 +187,18 @@ std::string UsageText(Language language, TextLayout layout) {
 }
 
 std::string HelpText(Language language, TextLayout layout) {
-  const bool terminal = layout == TextLayout::kTerminal;
-  const std::size_t width = terminal ? kTerminalWidth : kBoxWidth;
+  const bool terminal = layout != TextLayout::kMessageBox;
+  const std::size_t width = layout == TextLayout::kManualPage ? kUnwrapped
+                            : terminal                        ? kTerminalWidth
+                                                              : kBoxWidth;
+  // A list's title as help2man knows one: ending in an ASCII colon.
+  const auto title = [&](Message message) {
+    std::string said = Say(language, message);
+    if (layout == TextLayout::kManualPage && said.ends_with("：")) {
+      said.replace(said.size() - std::string_view("：").size(), std::string::npos, ":");
+    }
+    return said;
+  };
   std::string text = Forms(language, layout) + '\n';
   const std::string folder(kOutputFolder);
   // A box must fit a screen 768 pixels high: it tells the rules in short,
@@ -203,13 +223,13 @@ std::string HelpText(Language language, TextLayout layout) {
                         : Say(language, Message::kHelpBoxChapterFiles, {folder}),
                width, language);
   text += (terminal ? "  " : "") + FooterLine() + "\n\n";
-  text += Say(language, Message::kHelpOptionsTitle) + '\n';
+  text += title(Message::kHelpOptionsTitle) + '\n';
   if (terminal) {
-    AddColumns(text, Options(language, layout), language);
+    AddColumns(text, Options(language, layout), width, language);
   } else {
     AddRuns(text, Options(language, layout), language);
   }
-  text += '\n' + Say(language, Message::kHelpExamplesTitle) + '\n';
+  text += '\n' + title(Message::kHelpExamplesTitle) + '\n';
   AddExamples(text, Examples(language, layout), language, layout);
   if (!terminal) {
     text += '\n';

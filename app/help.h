@@ -14,6 +14,11 @@ enum class TextLayout {
   kTerminal,    ///< lines of at most 80 columns, options in aligned columns
   kMessageBox,  ///< short lines, nothing aligned by spaces (a box's font is
                 ///< proportional), Windows' own ways of starting the program
+  /// A terminal's text as the manual page is made from it (help2man): each
+  /// paragraph and each option's text on one line, which the page fills
+  /// itself (a Chinese line broken in two would show a space there), and
+  /// the titles with the ASCII colon that help2man looks for.
+  kManualPage,
 };
 
 /// The forms of the command line, and where to read more.

@@ -133,5 +133,33 @@ TEST(UsageText, GivesTheFormsAndWhereTheRulesAreTold) {
             "运行“tolvane --help”可查看切分规则和全部选项。\n");
 }
 
+TEST(HelpText, ForTheManualPageEachParagraphIsOneLineUnderTitlesThatHelp2manReads) {
+  struct Case {
+    Language language;
+    const char* forms;  // help2man's own words, with ASCII colons
+    const char* optionsTitle;
+    const char* examplesTitle;
+  } cases[] = {
+      {Language::kEnglish,
+       "Usage: tolvane [OPTION]... [NOVEL]\n  or:  tolvane --help | --version\n", "\nOptions:\n",
+       "\nExamples:\n"},
+      {Language::kChinese,
+       "用法: tolvane [选项]... [小说文件]\n  或者: tolvane --help | --version\n", "\n选项:\n",
+       "\n示例:\n"},
+  };
+  for (const Case& c : cases) {
+    const std::string help = HelpText(c.language, TextLayout::kManualPage);
+    EXPECT_TRUE(help.starts_with(c.forms)) << help;
+    EXPECT_NE(help.find(c.optionsTitle), std::string::npos) << help;
+    EXPECT_NE(help.find(c.examplesTitle), std::string::npos) << help;
+    // Unwrapped: a Chinese line broken in two would show a space on the page.
+    EXPECT_NE(help.find("\n" + Say(c.language, Message::kHelpHeadings) + "\n"), std::string::npos)
+        << help;
+    EXPECT_NE(help.find(" " + Say(c.language, Message::kHelpOptionHeading) + "\n"),
+              std::string::npos)
+        << help;
+  }
+}
+
 }  // namespace
 }  // namespace tolvane

@@ -99,8 +99,9 @@ constexpr Row<Message> kMessages[] = {
      "再次运行时替换这些文件，内容没变的章节保持原样；"
      "上次多出来的章节文件（编号大于这次最后一章的）会被删除。"
      "设为只读的章节文件不会被替换或删除：需要改动它时，程序报错并停下。",
-     "Chapter files: 0001.txt, 0002.txt ... in the sub-folder \"{0}\" of the folder "
-     "that holds the novel. A second run replaces them; a chapter that did not "
+     "Chapter files: 0001.txt, 0002.txt ... in the sub-folder \"{0}\" (dandu zhangjie, "
+     "Chinese for \"separate chapters\") of the folder that holds the novel. A second run "
+     "replaces them; a chapter that did not "
      "change is left as it is, and those an earlier, longer run left beyond this "
      "run's last chapter are removed. A chapter file marked read-only is never "
      "replaced or removed: where it would be, the run stops with an error."},

@@ -3,17 +3,20 @@
 # and this machine lacks. Does nothing for what is already there.
 #   scripts/install-deps.sh          the Linux build and its tests
 #   scripts/install-deps.sh program  only what building the program needs
+#   scripts/install-deps.sh package  also what its Debian package needs (the
+#                                    manual pages: help2man, the zh_CN locale)
 #   scripts/install-deps.sh windows  also the Windows cross build and Wine
 #   scripts/install-deps.sh bench    also the benchmark's timing tools
 #   scripts/install-deps.sh icon     also what scripts/make-icon.sh draws with
 # Several may be named at once; any other argument is refused.
 set -euo pipefail
 
-known=(program windows bench icon)
-program_only=false windows=false bench=false icon=false
+known=(program package windows bench icon)
+program_only=false package=false windows=false bench=false icon=false
 for mode in "$@"; do
   case $mode in
   program) program_only=true ;;
+  package) package=true ;;
   windows) windows=true ;;
   bench) bench=true ;;
   icon) icon=true ;;
@@ -36,17 +39,21 @@ if ! $program_only; then
   [ -f /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
   have clang-format || need+=(clang-format)
   have man || need+=(man-db)
-  have help2man || need+=(help2man)
-  have dpkg-shlibdeps || need+=(dpkg-dev)  # the .deb's dependencies
-  # The Chinese locales that the tests compile for a Chinese user (Linux, and
-  # Wine's), and the C library's Chinese texts (libc-l10n, which it brings).
-  [ -f /usr/share/i18n/locales/zh_CN ] || need+=(locales)
+  package=true
   # The fuzz target: clang and its libFuzzer runtime, which Debian ships apart.
   if ! have clang++; then
     need+=(clang libclang-rt-dev)
   elif ! ls "$(clang++ -print-resource-dir)"/lib/*/libclang_rt.fuzzer*.a >/dev/null 2>&1; then
     need+=(libclang-rt-dev)
   fi
+fi
+if $package; then
+  # The manual pages, made by help2man in English and in Chinese (from the
+  # zh_CN locale's sources, which the tests also compile for a Chinese user,
+  # with the C library's Chinese texts, libc-l10n, that come with them).
+  have help2man || need+=(help2man)
+  [ -f /usr/share/i18n/locales/zh_CN ] || need+=(locales)
+  have dpkg-shlibdeps || need+=(dpkg-dev)  # the .deb's dependencies
 fi
 if $icon; then
   have rsvg-convert || need+=(librsvg2-bin)

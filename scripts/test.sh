@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds Tolvane and runs every test: the Linux suite twice (a plain build,
 # then one under AddressSanitizer and UBSan), the program built as where
-# GoogleTest is missing and its Debian package, the scanner's fuzz target
+# GoogleTest is missing and its Debian package, the demo, the scanner's fuzz target
 # for a bounded time, the layout check, then the Windows build's suite under
 # Wine (with its zip). Installs what is missing first. Each step's name is
 # shown as it starts and its time as it ends, and all of them at the end.
@@ -69,6 +69,14 @@ DESTDIR=$PWD/$plain/staged cmake --install "$plain" --prefix /usr >/dev/null
 
 begin_step "The Debian package"
 bash tests/packages/deb_test.sh "$plain"
+
+begin_step "The demo, which leaves no folder behind"
+demo_tmp=$(mktemp -d)
+TMPDIR=$demo_tmp scripts/demo.sh >build-demo.log 2>&1 || { tail -n 20 build-demo.log; exit 1; }
+left=$(ls -A "$demo_tmp")
+rm -rf "$demo_tmp"
+[ -z "$left" ] || { echo "FAIL: the demo left $left behind"; exit 1; }
+echo "the demo ran and cleaned up (every line of it in build-demo.log)"
 
 begin_step "The scanner under libFuzzer, from the seed corpus"
 # libFuzzer prints a line every few thousand inputs: they go to a log, and

@@ -2,8 +2,9 @@
 # Checks the Debian package as a user gets it: builds it from a configured
 # Linux build directory, reads its metadata, unpacks it with dpkg-deb into a
 # temporary folder, runs the program from there on the sample novel and
-# renders its manual page with man; then builds it once more with a
-# packager's own Maintainer.
+# renders its manual pages (English, also as the C locale shows it, and
+# Chinese) with man; then builds it once more with a packager's own
+# Maintainer, and once where help2man is missing, which must fail.
 #
 #   tests/packages/deb_test.sh BUILD_DIR
 #
@@ -65,7 +66,10 @@ if ! dpkg-deb -x "$deb" "$unpacked" 2>"$tmp/unpack.log"; then
   reasons+=("dpkg-deb -x fails: $(cat "$tmp/unpack.log")")
 fi
 [ -x "$unpacked/usr/bin/tolvane" ] || reasons+=("no executable /usr/bin/tolvane")
-[ -f "$unpacked/usr/share/man/man1/tolvane.1.gz" ] || reasons+=("no /usr/share/man/man1/tolvane.1.gz")
+for page in man1 zh_CN/man1; do
+  [ -f "$unpacked/usr/share/man/$page/tolvane.1.gz" ] ||
+    reasons+=("no /usr/share/man/$page/tolvane.1.gz")
+done
 cmp -s "$root/LICENSE" "$unpacked/usr/share/doc/tolvane/copyright" ||
   reasons+=("/usr/share/doc/tolvane/copyright is missing or not the LICENSE")
 outside=$(dpkg-deb -c "$deb" | awk '{print $6}' | grep -v '^\./usr/' | grep -vx '\./')
@@ -91,11 +95,40 @@ page=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -l -P cat "$unpacked/usr/share/man/man1/to
   2>"$tmp/man.log")
 [ -s "$tmp/man.log" ] && reasons+=("man warns:" "$(head -n 5 "$tmp/man.log")")
 for text in "tolvane - split" SYNOPSIS "tolvane [OPTION]... [NOVEL]" "exactly 21 characters" \
-  OPTIONS "-h, --help" "--version" "--heading=REGEX" EXAMPLES "tolvane --list novel.txt" \
-  "EXIT STATUS" 单独章节; do
+  OPTIONS "-q, --quiet" "-h, --help" "-V, --version" "--heading=REGEX" EXAMPLES \
+  "tolvane --list novel.txt" "EXIT STATUS" 单独章节 COPYRIGHT "The Tolvane developers"; do
   grep -qF -- "$text" <<<"$page" || reasons+=("the page lacks \"$text\"")
 done
 check "manual page renders with man -l" "${reasons[@]}"
+
+# In the C locale man drops every character beyond ASCII: the folder must
+# still be told, by its reading, wherever the page names it.
+reasons=()
+page=$(LC_ALL=C MANWIDTH=80 man -l -P cat "$unpacked/usr/share/man/man1/tolvane.1.gz" 2>/dev/null)
+files=$(sed -n '/^FILES/,/^[A-Z]/p' <<<"$page")
+joined() { tr -s ' \n' '  ' <<<"$1"; }  # the words, whatever the page's line breaks
+grep -q "dandu zhangjie" <<<"$(joined "$files")" || reasons+=("FILES does not tell the folder:" "$files")
+chapter_files=$(sed -nE '/Chapter +files:/,/^$/p' <<<"$page")
+grep -q "dandu zhangjie" <<<"$(joined "$chapter_files")" ||
+  reasons+=("the description does not tell the folder:" "$chapter_files")
+check "manual page in the C locale tells the folder 单独章节" "${reasons[@]}"
+
+# The Chinese page, where man-db looks for it in a zh_CN locale. groff
+# cannot stretch every line of Chinese to the full width, and says so.
+reasons=()
+page=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -l -P cat "$unpacked/usr/share/man/zh_CN/man1/tolvane.1.gz" \
+  2>"$tmp/man.log")
+grep -v "cannot adjust line" "$tmp/man.log" >"$tmp/man-other.log"
+[ -s "$tmp/man-other.log" ] && reasons+=("man warns:" "$(head -n 5 "$tmp/man-other.log")")
+for text in "tolvane - 把一部中文网络小说" 摘要 "tolvane [选项]... [小说文件]" "恰好 21 个字符" \
+  选项 "-q、--quiet" "-V、--version" "--heading=正则" 示例 "tolvane --list 小说.txt" 退出状态 \
+  单独章节 版权; do
+  grep -qF -- "$text" <<<"$page" || reasons+=("the page lacks \"$text\"")
+done
+# Every line within the width: groff breaks Chinese lines between characters.
+widest=$(LC_ALL=C.UTF-8 wc -L <<<"$page")
+[ "$widest" -le 80 ] || reasons+=("lines as wide as $widest columns, in 80")
+check "Chinese manual page renders with man -l" "${reasons[@]}"
 
 # -- A packager's own Maintainer -------------------------------------------------
 # Set when configuring, in a build of the program alone; a value that is no
@@ -116,5 +149,21 @@ if cmake -S "$root" -B "$tmp/bad-maintainer" -DBUILD_TESTING=OFF \
   reasons+=("a Maintainer without a name is not refused")
 fi
 check "Maintainer set when configuring" "${reasons[@]}"
+
+# -- No package without its manual -----------------------------------------------
+# A build configured where help2man was missing builds the program, but not
+# the package.
+reasons=()
+bare=$tmp/no-help2man
+if ! cmake -S "$root" -B "$bare" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+  -DTOLVANE_HELP2MAN=TOLVANE_HELP2MAN-NOTFOUND >"$tmp/bare.log" 2>&1; then
+  reasons+=("cannot configure it:" "$(tail -n 20 "$tmp/bare.log")")
+elif cmake --build "$bare" -j "$(nproc)" --target package >>"$tmp/bare.log" 2>&1; then
+  reasons+=("the package was made without its manual pages")
+elif ! grep -q "lacks share/man/man1/tolvane.1.gz" "$tmp/bare.log"; then
+  reasons+=("it fails, but not for want of the manual:" "$(tail -n 20 "$tmp/bare.log")")
+fi
+[ -x "$bare/tolvane" ] || reasons+=("the program itself was not built")
+check "no package without its manual pages" "${reasons[@]}"
 
 finish
