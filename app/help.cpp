@@ -16,6 +16,7 @@ namespace tolvane {
 namespace {
 
 constexpr std::size_t kTerminalWidth = 80;
+constexpr std::string_view kWideColon = "：";
 /// A manual page's source: never wrapped.
 constexpr std::size_t kUnwrapped = 1'000'000;
 /// A box wider than this is hard to read; Windows would also wrap it on
@@ -171,7 +172,7 @@ std::string Forms(Language language, TextLayout layout) {
   if (layout == TextLayout::kManualPage) {
     // help2man reads the forms after its own words, in its page's language
     // and with an ASCII colon ("用法: ", "或者: "); they show nowhere.
-    if (title.ends_with("：")) title.replace(title.size() - std::string_view("：").size(), 3, ": ");
+    if (title.ends_with("：")) title = title.substr(0, title.size() - kWideColon.size()) + ": ";
     more = language == Language::kChinese ? "  或者: " : "  or:  ";
   }
   for (const std::string& form : forms) {
@@ -195,7 +196,7 @@ std::string HelpText(Language language, TextLayout layout) {
   const auto title = [&](Message message) {
     std::string said = Say(language, message);
     if (layout == TextLayout::kManualPage && said.ends_with("：")) {
-      said.replace(said.size() - std::string_view("：").size(), std::string::npos, ":");
+      said = said.substr(0, said.size() - kWideColon.size()) + ":";
     }
     return said;
   };
