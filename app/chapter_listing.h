@@ -1,47 +1,47 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
-#include <memory>
-#include <mutex>
+#include <functional>
 #include <string>
 #include <string_view>
 
+#include "split/chapter_sink.h"
 #include "split/text/encoding.h"
-#include "split/write/file_output.h"
 
 namespace tolvane {
 
-/// The output of --list: instead of writing each chapter file, notes its
-/// number, name, characters and title, for a table that shows what a run
-/// would write. Chapter files may be started from several threads.
-class ChapterListing : public FileOutput {
+/// The sink of --list: instead of writing each chapter file, makes a row of
+/// a table that shows what a run would write, and hands it on as soon as
+/// its chapter ends, so that no row is held (the column names are the
+/// catalogue's kListHeader): number, file name, the characters of its lines
+/// (not counting line ends, mark or footer), and its title, at most
+/// kTitleLength characters of it without blanks at its end, shown as UTF-8
+/// with control characters escaped.
+class ChapterListing : public ChapterSink {
  public:
   /// The titles are shown with at most this many characters.
   static constexpr std::size_t kTitleLength = 40;
 
-  explicit ChapterListing(const Encoding& encoding) : encoding_(encoding) {}
+  /// Each row, its line end included, goes to `row`.
+  ChapterListing(const Encoding& encoding, std::function<void(std::string_view row)> row)
+      : encoding_(encoding), row_(std::move(row)) {}
 
-  std::unique_ptr<ChapterFile> Start(const std::string& name) override;
+  void Begin(std::int64_t number) override;
+  void Title(std::string_view title) override;
+  void Text(const LinePiece& piece) override;
+  void End() override;
+  void Drop() override {}
 
-  /// The table, one line per chapter file committed, in the order of their
-  /// numbers (the column names are the catalogue's kListHeader): number,
-  /// file name, the characters of its lines (not counting line ends, mark
-  /// or footer), and its title, its first line that is not blank, without
-  /// the blanks at its ends, at most kTitleLength characters, shown as
-  /// UTF-8 with control characters escaped. Empty when there was no
-  /// chapter.
-  std::string Table() const;
-
-  std::int64_t Count() const;
+  /// The rows handed on so far.
+  std::int64_t Count() const { return count_; }
 
  private:
-  class Entry;
-  void AddRow(const std::string& name, std::int64_t characters, const std::string& title);
-
   Encoding encoding_;
-  mutable std::mutex mutex_;
-  std::map<std::int64_t, std::string> rows_;  // by chapter number
+  std::function<void(std::string_view)> row_;
+  std::int64_t number_ = 0;
+  std::int64_t characters_ = 0;
+  std::string title_;  // as shown
+  std::int64_t count_ = 0;
 };
 
 }  // namespace tolvane

@@ -2,54 +2,71 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
-#include <vector>
 
+#include "split/scan_chapters.h"
 #include "split/test_fakes.h"
 #include "tests/system_conversions.h"
 
 namespace tolvane {
 namespace {
 
-/// The table for one chapter file `bytes`, handed over in pieces cut at
-/// `cut` (and at every multiple of it).
-std::string ListedIn(const Encoding& encoding, const std::string& bytes, std::size_t cut) {
-  ChapterListing listing(encoding);
-  const std::unique_ptr<ChapterFile> file = listing.Start("0001.txt");
-  for (std::size_t pos = 0; pos < bytes.size(); pos += cut) {
-    file->Write(std::string_view(bytes).substr(pos, cut));
-  }
-  file->Commit();
-  return listing.Table();
+/// The table --list shows for `novel`, cut at its break lines, read in
+/// reads of `chunk` bytes with lines of more than `longest` bytes in pieces.
+std::string ListedIn(const Encoding& encoding, const std::string& novel, std::size_t chunk,
+                     std::size_t longest) {
+  fakes::StringSource source(novel, chunk);
+  ScanSettings settings;
+  settings.encoding = EncodingChoice{encoding.kind()};
+  settings.cut = Cut(Cut::Kind::kBreakLines, std::nullopt);
+  ScanSizes sizes;
+  sizes.longestWholeLine = longest;
+  ChapterScan scan(source, settings, fakes::SystemConverters(), sizes);
+  std::string table;
+  ChapterListing listing(scan.encoding(), [&](std::string_view row) { table += row; });
+  const ScanResult result = scan.DeliverChapters(listing);
+  EXPECT_EQ(result.chapters, listing.Count());
+  return table;
 }
 
-TEST(ChapterListing, CountsTheLinesCharactersAndTitlesTheFirstLineWithTextWhereverPiecesEnd) {
+TEST(ChapterListing, CountsTheLinesCharactersAndTitlesTheFirstLineWithTextHoweverItIsRead) {
   // 40 characters of title, and more.
   const std::u16string longLine = u"第一章" + std::u16string(40, u'长');
+  const auto le = [](std::u16string_view text) { return fakes::Utf16Bytes(text, false); };
   struct Case {
     const char* what;
     Encoding encoding;
-    std::string bytes;
-    std::string row;
+    std::string novel;
+    std::string rows;
   } cases[] = {
-      {"GB18030: blank first line, blanks trimmed, footer not counted", fakes::Gb18030(),
-       fakes::Gb18030FromUtf16(u"\r\n\u3000第一章 风起\u3000\r\n他来了。\r\n\r\nfooter"),
-       "     1  0001.txt           12  第一章 风起\n"},
-      {"UTF-8 with its mark, no footer", Encoding::Utf8(true),
-       "\xEF\xBB\xBF" + fakes::Utf8FromUtf16(u"  😀 a\r\nb\r\n"),
-       "     1  0001.txt            6  😀 a\n"},
-      {"UTF-16LE: a title of at most 40 characters", Encoding::Utf16Le(),
-       "\xFF\xFE" + fakes::Utf16Bytes(longLine + u"\r\n\r\nfooter", false),
-       "     1  0001.txt           43  " + fakes::Utf8FromUtf16(longLine.substr(0, 40)) + "\n"},
+      {"GB18030: blank first line, blanks trimmed, the break line not counted", fakes::Gb18030(),
+       fakes::Gb18030FromUtf16(
+           u"\r\n\u3000第一章 风起\u3000\r\n他来了。\r\n=========U===========\r\nb"),
+       "     1  0001.txt           12  第一章 风起\n"
+       "     2  0002.txt            1  b\n"},
+      {"UTF-8 with its mark; the spaces that start a chapter are no characters of it",
+       Encoding::Utf8(true), "\xEF\xBB\xBF" + fakes::Utf8FromUtf16(u"  😀 a\nb\r\n"),
+       "     1  0001.txt            4  😀 a\n"},
+      {"UTF-16LE: a title of at most 40 characters, no blank at its end", Encoding::Utf16Le(),
+       "\xFF\xFE" +
+           le(longLine + u"\r\n=========U===========\r\n" + std::u16string(39, u'x') + u"  yz"),
+       "     1  0001.txt           43  " + fakes::Utf8FromUtf16(longLine.substr(0, 40)) + "\n" +
+           "     2  0002.txt           43  " + std::string(39, 'x') + "\n"},
       {"UTF-16BE: control characters escaped", Encoding::Utf16Be(),
        "\xFE\xFF" + fakes::Utf16Bytes(u"a\u001bb\r\n", true),
        "     1  0001.txt            3  a\\x1bb\n"},
-      {"no text at all", fakes::Gb18030(), "\r\nfooter", "     1  0001.txt            0  \n"},
+      {"a line too long to come whole: every character counted", fakes::Gb18030(),
+       std::string(200, 'x') + "\r\n",
+       "     1  0001.txt          200  " + std::string(40, 'x') + "\n"},
+      {"no text at all, and a blank tail that is no chapter", fakes::Gb18030(),
+       "=========U===========\r\n  \r\n", "     1  0001.txt            0  \n"},
   };
   for (const auto& c : cases) {
-    for (std::size_t cut = 1; cut <= c.bytes.size(); ++cut) {
-      EXPECT_EQ(ListedIn(c.encoding, c.bytes, cut), c.row) << c.what << ", cut " << cut;
+    for (const std::size_t chunk : {std::size_t{1}, std::size_t{3}, std::size_t{1} << 20}) {
+      for (const std::size_t longest : {std::size_t{96}, std::size_t{1} << 20}) {
+        EXPECT_EQ(ListedIn(c.encoding, c.novel, chunk, longest), c.rows)
+            << c.what << ", reads of " << chunk << ", lines up to " << longest;
+      }
     }
   }
 }

@@ -108,6 +108,9 @@ enum class Message {
   /// After the --list table, when a run would remove the chapter files of an
   /// earlier, longer run: {0} how many, {1} their names. A line of its own.
   kListStale,
+  /// After the --list table, when a run would fail at its first chapter:
+  /// {0} the report of that failure. A line of its own.
+  kListRunWouldFail,
   kHelpOptionWord,  ///< what stands for the options in the usage
   kHelpOptionList,
   kHelpOptionHeading,   ///< --heading=REGEX

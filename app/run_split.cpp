@@ -26,7 +26,6 @@
 #include "platform/platform.h"
 #include "split/scan_chapters.h"
 #include "split/write/chapter_file_name.h"
-#include "split/write/chapter_writer.h"
 
 namespace tolvane {
 
@@ -173,19 +172,58 @@ void Conclude(const RunReport& report, bool quiet, Language language,
 }
 
 /// What a run of the novel `novelName`, of identity `novel`, that writes
-/// `chapters` chapters would remove from the chapter folder beside it (see
-/// Split); nothing when there is no such folder.
-std::vector<std::string> StaleFilesOfARun(const std::string& novelName,
-                                          const platform::FileIdentity& novel,
-                                          std::int64_t chapters) {
+/// `chapters` chapters would meet in the chapter folder beside it: the
+/// chapter files it would remove (see Split), or the failure that would
+/// stop it at its first chapter (the folder's name taken by a file, a
+/// broken link, a folder it may not open). Nothing when there is no such
+/// folder, which a run makes.
+struct FolderOutlook {
+  std::vector<std::string> stale;
+  std::optional<RunError> failure;
+};
+
+FolderOutlook OutlookOfARun(const std::string& novelName, const platform::FileIdentity& novel,
+                            std::int64_t chapters) {
   const std::string path = platform::SiblingPath(novelName, std::string(kOutputFolder));
-  if (chapters == 0 || !platform::EntryExists(path)) {
+  if (chapters == 0) {
     return {};
   }
-  platform::OutputFolder folder(path);
-  folder.Open(ChapterFileName(1));
-  return StaleChapterFiles(folder, chapters, novel);
+  try {
+    if (!platform::EntryExists(path)) {
+      return {};
+    }
+    platform::OutputFolder folder(path);
+    folder.Open(ChapterFileName(1));
+    return {StaleChapterFiles(folder, chapters, novel), std::nullopt};
+  } catch (const RunError& error) {
+    return {{}, error};
+  }
 }
+
+/// Where the --list table goes as it is found: on a terminal a piece at a
+/// time, so that no row is held however many chapters there are; where
+/// texts go into boxes, into one box at the end.
+class ListingText {
+ public:
+  void Add(std::string_view text) {
+    pending_ += text;
+    constexpr std::size_t kPiece = std::size_t{64} << 10;
+    if (!inBox_ && pending_.size() >= kPiece) {
+      Flush();
+    }
+  }
+
+  void Flush() {
+    if (!pending_.empty()) {
+      platform::ShowInformation(TOLVANE_PRODUCT_NAME, pending_);
+      pending_.clear();
+    }
+  }
+
+ private:
+  bool inBox_ = platform::ShowsTextInBoxes();
+  std::string pending_;
+};
 
 /// The first few of `names`, for a line of their own.
 std::string Names(const std::vector<std::string>& names) {
@@ -197,32 +235,35 @@ std::string Names(const std::vector<std::string>& names) {
   return names.size() > kShown ? shown + " …" : shown;
 }
 
-/// --list: the same scan, written to a table instead of to files.
+/// --list: the same scan, delivered to a table instead of to files.
 void ListChapters(const std::string& novelName, const ScanSettings& settings, Language language) {
   platform::InputFile input(novelName);
   InputFileSource source(input);
-  // One writer hands the table its chapters in their order.
   ChapterScan scan = DecideScan(source, settings, 1);
-  ChapterListing listing(scan.encoding());
-  const ScanResult result = scan.WriteChapters(listing);
+  ListingText text;
+  text.Add(Say(language, Message::kListHeader));
+  ChapterListing listing(scan.encoding(), [&text](std::string_view row) { text.Add(row); });
+  const ScanResult result = scan.DeliverChapters(listing);
   input.Close();
   // Told as a run's summary tells it: the same encoding and cut, in the
   // same words, so that the preview says how the run will cut.
   const std::string encoding(EncodingName(result.encoding));
   const std::string cut = CutDescription(language, result.cut);
-  std::string summary =
-      listing.Count() == 1
-          ? Say(language, Message::kListSummaryOne, {encoding, cut})
-          : Say(language, Message::kListSummary, {std::to_string(listing.Count()), encoding, cut});
-  const std::vector<std::string> stale =
-      StaleFilesOfARun(novelName, input.Identity(), listing.Count());
-  if (!stale.empty()) {
-    summary += Say(language, Message::kListStale, {std::to_string(stale.size()), Names(stale)});
+  text.Add(listing.Count() == 1 ? Say(language, Message::kListSummaryOne, {encoding, cut})
+                                : Say(language, Message::kListSummary,
+                                      {std::to_string(listing.Count()), encoding, cut}));
+  const FolderOutlook outlook = OutlookOfARun(novelName, input.Identity(), listing.Count());
+  if (!outlook.stale.empty()) {
+    text.Add(Say(language, Message::kListStale,
+                 {std::to_string(outlook.stale.size()), Names(outlook.stale)}));
   }
-  platform::ShowInformation(TOLVANE_PRODUCT_NAME,
-                            Say(language, Message::kListHeader) + listing.Table() + summary);
-  WarnIfLooksWrong(RunReport{novelName, {}, result, static_cast<std::int64_t>(stale.size())},
-                   language);
+  if (outlook.failure) {
+    text.Add(
+        Say(language, Message::kListRunWouldFail, {FormatRunError(language, *outlook.failure)}));
+  }
+  text.Flush();
+  WarnIfLooksWrong(
+      RunReport{novelName, {}, result, static_cast<std::int64_t>(outlook.stale.size())}, language);
 }
 
 }  // namespace

@@ -1,12 +1,14 @@
 #include "split/scan_chapters.h"
 
 #include <algorithm>
+#include <utility>
 
+#include "split/chapter_statistics.h"
 #include "split/cut/census_reading.h"
 #include "split/cut/chapter_break.h"
 #include "split/text/encoding_detection.h"
 #include "split/text/line_reader.h"
-#include "split/write/chapter_writer.h"
+#include "split/write/chapter_files.h"
 
 namespace tolvane {
 
@@ -34,9 +36,9 @@ void ProgressTeller::Rewind() {
   furthest_ = 0;
 }
 
-void ProgressTeller::Watch(ScanProgress* progress, const ChapterWriter* chapters) {
+void ProgressTeller::Watch(ScanProgress* progress, std::function<std::int64_t()> chaptersDone) {
   progress_ = progress;
-  chapters_ = chapters;
+  chaptersDone_ = std::move(chaptersDone);
   scanThread_ = std::this_thread::get_id();
 }
 
@@ -46,10 +48,10 @@ void ProgressTeller::Tell() {
   }
   const std::uint64_t read = std::max(bytesRead_.load(std::memory_order_relaxed),
                                       furthest_.load(std::memory_order_relaxed));
-  if (chapters_ == nullptr) {
+  if (!chaptersDone_) {
     progress_->Surveyed(read);
   } else {
-    progress_->Advanced(read, chapters_->Done());
+    progress_->Advanced(read, chaptersDone_());
   }
 }
 
@@ -60,11 +62,86 @@ Encoding ChooseEncoding(std::string_view head, const std::optional<EncodingChoic
   return named ? ChosenEncoding(head, *named, tables) : DetectEncoding(head, tables);
 }
 
+/// Hands the chapters, as the scan finds them, to every sink in turn:
+/// trims the spaces that start each chapter, finds its title and knows
+/// whether it holds anything but blank lines.
+class Delivery {
+ public:
+  Delivery(std::span<ChapterSink* const> sinks, const Encoding& encoding)
+      : sinks_(sinks), encoding_(encoding), space_(encoding.Encode(u8" ")) {
+    Begin();
+  }
+
+  void Add(LinePiece piece) {
+    if (trimming_) {
+      // Nothing but spaces so far: they are trimmed from the chapter's start.
+      const std::size_t before = piece.bytes.size();
+      while (piece.bytes.starts_with(space_)) {
+        piece.bytes.remove_prefix(space_.size());
+      }
+      piece.offset += before - piece.bytes.size();
+      trimming_ = piece.bytes.empty() && !piece.endsLine;
+    }
+    if (!hasText_ && !IsBlank(piece.bytes, encoding_)) {
+      hasText_ = true;
+      const std::string_view title = TrimmedBlanks(piece.bytes);
+      for (ChapterSink* sink : sinks_) sink->Title(title);
+    }
+    for (ChapterSink* sink : sinks_) sink->Text(piece);
+  }
+
+  bool HasText() const { return hasText_; }
+
+  /// Ends the chapter and begins the next.
+  void End() {
+    for (ChapterSink* sink : sinks_) sink->End();
+    Begin();
+  }
+
+  /// The scan is over: the chapter begun is the last, when it has text.
+  void Close() {
+    if (hasText_) {
+      for (ChapterSink* sink : sinks_) sink->End();
+    } else {
+      for (ChapterSink* sink : sinks_) sink->Drop();
+    }
+  }
+
+ private:
+  void Begin() {
+    ++number_;
+    trimming_ = true;
+    hasText_ = false;
+    for (ChapterSink* sink : sinks_) sink->Begin(number_);
+  }
+
+  std::string_view TrimmedBlanks(std::string_view text) const {
+    std::size_t start = 0;
+    std::size_t end = 0;  // after the last character that is not blank
+    for (std::size_t pos = 0; pos < text.size();) {
+      const TextChar ch = encoding_.CharAt(text, pos);
+      pos += ch.length;
+      if (!IsBlankChar(ch.code)) {
+        if (end == 0) start = pos - ch.length;
+        end = pos;
+      }
+    }
+    return text.substr(start, end - start);
+  }
+
+  std::span<ChapterSink* const> sinks_;
+  const Encoding& encoding_;
+  std::string space_;
+  std::int64_t number_ = 0;
+  bool trimming_ = true;
+  bool hasText_ = false;
+};
+
 /// Cuts the input into chapters as `rule` sorts its lines.
 void CutChapters(LineReader& reader, ChapterRule& rule, const Encoding& encoding,
-                 ChapterWriter& chapters, ProgressTeller& progress) {
+                 Delivery& chapters, ProgressTeller& progress) {
   const auto endChapter = [&] {
-    chapters.WriteChapter();
+    chapters.End();
     progress.Tell();
   };
   bool hasBody = false;  // a line that is neither heading nor blank
@@ -80,9 +157,10 @@ void CutChapters(LineReader& reader, ChapterRule& rule, const Encoding& encoding
       endChapter();
       hasBody = false;
     }
-    chapters.AddLine(piece);
+    chapters.Add(piece);
     hasBody = hasBody || (role == LineRole::kText && !IsBlank(piece.bytes, encoding));
   }
+  chapters.Close();
 }
 
 }  // namespace
@@ -99,44 +177,60 @@ ChapterScan::ChapterScan(ByteSource& input, const ScanSettings& settings,
       footer_(FooterLine(settings.footer, encoding_)),
       cut_(settings.cut) {}
 
-ScanResult ChapterScan::WriteChapters(FileOutput& output, ScanProgress* progress) {
+void ChapterScan::SettleCut(ScanProgress* progress) {
   if (!cut_) {
-    teller_.Watch(progress, nullptr);
+    teller_.Watch(progress);
     cut_ = ChooseCut(buffer_, encoding_, sizes_.longestWholeLine, sizes_.counters,
                      [this] { teller_.Tell(); });
     teller_.Tell();
+    teller_.Watch(nullptr);
     buffer_.Rewind();
   }
+}
+
+void ChapterScan::Deliver(std::span<ChapterSink* const> sinks) {
   LineReader reader(buffer_, encoding_, sizes_.longestWholeLine);
-  ChapterWriter chapters(output, encoding_, footer_, sizes_.writers, sizes_.chapterBlockSize);
-  teller_.Watch(progress, &chapters);
   const std::unique_ptr<ChapterRule> rule = MakeChapterRule(*cut_, encoding_);
+  Delivery chapters(sinks, encoding_);
+  CutChapters(reader, *rule, encoding_, chapters, teller_);
+}
+
+ScanResult ChapterScan::WriteChapters(FileOutput& output, ScanProgress* progress) {
+  SettleCut(progress);
+  ChapterStatistics statistics(encoding_);
+  ChapterFiles files(output, encoding_, footer_, sizes_.writers, sizes_.chapterBlockSize);
+  teller_.Watch(progress, [&files] { return files.Done(); });
   try {
-    CutChapters(reader, *rule, encoding_, chapters, teller_);
-    // The novel's last chapter usually has no break after it; keep it.
-    if (chapters.HasText()) {
-      chapters.WriteChapter();
-    }
+    ChapterSink* const sinks[] = {&statistics, &files};
+    Deliver(sinks);
   } catch (...) {
     // A failed read: the chapters before it are still written, and a
     // writer's failure, which came first, is the one reported.
-    teller_.Watch(nullptr, nullptr);
-    chapters.Finish();
+    teller_.Watch(nullptr);
+    files.Finish();
     throw;
   }
-  chapters.Finish([this] { teller_.Tell(); });
+  files.Finish([this] { teller_.Tell(); });
   teller_.Tell();
-  teller_.Watch(nullptr, nullptr);
+  teller_.Watch(nullptr);
   ScanResult result;
-  result.chapters = chapters.Count();
-  result.written = chapters.Written();
-  result.unchanged = chapters.Unchanged();
+  statistics.CountInto(result);
+  result.written = files.Written();
+  result.unchanged = files.Unchanged();
   result.cut = *cut_;
   result.encoding = encoding_;
-  result.textBytes = chapters.TextBytes();
-  result.largestChapterBytes = chapters.LargestChapterBytes();
-  result.largestChapter = chapters.LargestChapter();
-  result.characters = chapters.Characters();
+  return result;
+}
+
+ScanResult ChapterScan::DeliverChapters(ChapterSink& sink) {
+  SettleCut(nullptr);
+  ChapterStatistics statistics(encoding_);
+  ChapterSink* const sinks[] = {&statistics, &sink};
+  Deliver(sinks);
+  ScanResult result;
+  statistics.CountInto(result);
+  result.cut = *cut_;
+  result.encoding = encoding_;
   return result;
 }
 

@@ -3,11 +3,14 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <thread>
 
+#include "split/chapter_sink.h"
 #include "split/cut/chapter_rule.h"
 #include "split/scan_progress.h"
 #include "split/scan_result.h"
@@ -17,7 +20,6 @@
 #include "split/text/line_reader.h"
 #include "split/text/system_tables.h"
 #include "split/write/chapter_footer.h"
-#include "split/write/chapter_writer.h"
 #include "split/write/file_output.h"
 
 namespace tolvane {
@@ -30,7 +32,7 @@ struct ScanSizes {
   std::size_t blockSize = InputBuffer::kDefaultBlockSize;         // bytes asked per read
   std::size_t longestWholeLine = InputBuffer::kDefaultBlockSize;  // see LineReader
   std::size_t detectionBytes = kDetectionBytes;                   // see DetectEncoding
-  std::size_t chapterBlockSize = ChapterWriter::kBlockBytes;  // bytes handed to a writer at once
+  std::size_t chapterBlockSize = std::size_t{256} << 10;          // bytes a writer handles at once
   std::size_t writers = 1;   // threads that write chapter files, see WriterPool
   std::size_t counters = 1;  // threads that count the lines that choose the cut, see ChooseCut
 };
@@ -60,16 +62,16 @@ class ProgressTeller : public ByteSource {
   std::size_t ReadAt(std::uint64_t offset, char* buffer, std::size_t capacity) override;
   void Rewind() override;
 
-  /// From now on `progress` is told, the chapter files being those
-  /// `chapters` has written; when null, of the reading that chooses the
-  /// cut (ScanProgress::Surveyed). The thread that calls it is the scan's.
-  void Watch(ScanProgress* progress, const ChapterWriter* chapters);
+  /// From now on `progress` is told, the chapter files done being what
+  /// `chaptersDone` says; without it, of the reading that chooses the cut
+  /// (ScanProgress::Surveyed). The thread that calls it is the scan's.
+  void Watch(ScanProgress* progress, std::function<std::int64_t()> chaptersDone = {});
   void Tell();
 
  private:
   ByteSource& input_;
   ScanProgress* progress_ = nullptr;
-  const ChapterWriter* chapters_ = nullptr;
+  std::function<std::int64_t()> chaptersDone_;
   std::thread::id scanThread_;
   std::atomic<std::uint64_t> bytesRead_ = 0;
   std::atomic<std::uint64_t> furthest_ = 0;  // the end of the furthest read at an offset
@@ -101,7 +103,7 @@ class ChapterScan {
   /// line, but while a chapter holds only headings and blank lines the next
   /// heading joins it (a volume heading and its first chapter, a table of
   /// contents). A chapter file holds the chapter's lines, each ended by CR
-  /// LF, then an empty line and the footer, or neither (see ChapterWriter).
+  /// LF, then an empty line and the footer, or neither (see ChapterFiles).
   /// Text after the last chapter becomes one more unless it is blank.
   /// Throws RunError from reading or writing: the first failure, the same
   /// however many writers there are (ScanSizes::writers); the chapters
@@ -110,7 +112,17 @@ class ChapterScan {
   /// both readings and the writing get on.
   ScanResult WriteChapters(FileOutput& output, ScanProgress* progress = nullptr);
 
+  /// The same scan, its chapters delivered to `sink` instead of written
+  /// (see ChapterSink): nothing is written, and the result counts no file
+  /// written or unchanged.
+  ScanResult DeliverChapters(ChapterSink& sink);
+
  private:
+  /// Settles the cut, unless the user gave one: reads the novel through.
+  void SettleCut(ScanProgress* progress);
+  /// Reads the novel from its start and delivers its chapters to `sinks`.
+  void Deliver(std::span<ChapterSink* const> sinks);
+
   ProgressTeller teller_;
   InputBuffer buffer_;
   ScanSizes sizes_;

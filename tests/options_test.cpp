@@ -147,6 +147,55 @@ TEST(Options, ListNamesTheFilesOfALongerRunThatARunWouldRemove) {
   EXPECT_EQ(left, (std::vector<std::string>{"0001.txt", "0002.txt", "0005.txt", "notes.txt"}));
 }
 
+TEST(Options, ListShowsTheTableAndWhatARunWouldMeetWhereTheChapterFolderCannotBeUsed) {
+  const auto plainFile = [](const fs::path& at) { WriteFile(at, "not a folder"); };
+  const auto brokenLink = [](const fs::path& at) { fs::create_symlink("nowhere", at); };
+  struct Case {
+    const char* what;
+    void (*make)(const fs::path&);
+  } cases[] = {{"a plain file", plainFile}, {"a broken link", brokenLink}};
+  for (const auto& c : cases) {
+    WorkingFolder work;
+    WriteFile(work / "novel.txt", "one\r\n" + kBreak + "two\r\n");
+    c.make(work / kOutputFolder);
+    const RunResult list = RunTolvane(work.path(), {"--list"});
+    EXPECT_EQ(list.exitStatus, 0) << c.what << ": " << list.err;
+    EXPECT_EQ(ListedFiles(list.out), (std::vector<std::string>{"0001.txt", "0002.txt"})) << c.what;
+    const std::string would = "A run would write no chapter: ";
+    const std::size_t at = list.out.find(would);
+    ASSERT_NE(at, std::string::npos) << c.what << ":\n" << list.out;
+    const std::string report = list.out.substr(at + would.size());
+    EXPECT_TRUE(report.starts_with("cannot create file \"单独章节/0001.txt\": error ")) << report;
+    // What the preview says is what the run meets.
+    const RunResult run = RunTolvane(work.path());
+    EXPECT_EQ(run.exitStatus, 1) << c.what;
+    EXPECT_NE(run.err.find(report), std::string::npos) << c.what << ": " << run.err;
+  }
+}
+
+TEST(Options, ListStreamsItsTableWithoutHoldingARowPerChapter) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "SKIPPED: AddressSanitizer reserves more address space than the limit";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  GTEST_SKIP() << "SKIPPED: AddressSanitizer reserves more address space than the limit";
+#endif
+#endif
+  WorkingFolder work;
+  constexpr int kChapters = 100000;
+  std::string novel;
+  for (int i = 0; i < kChapters; ++i) novel += "x\r\n" + kBreak;
+  WriteFile(work / "novel.txt", novel);
+  // 150 MiB of address space: a run of the same novel needs far less.
+  const RunResult list =
+      RunProgram(work.path(), Program{.arguments = {"--as=157286400", TOLVANE_PROGRAM, "--list"},
+                                      .path = "/usr/bin/prlimit"});
+  EXPECT_EQ(list.exitStatus, 0) << list.err;
+  EXPECT_EQ(ListedFiles(list.out).size(), std::size_t{kChapters});
+  EXPECT_NE(list.out.find("100000 chapters (GB18030, cut at its chapter-break lines)"),
+            std::string::npos);
+}
+
 TEST(Options, UserHeadingSplitsANovelTheBuiltInRuleMissesInEveryEncoding) {
   // Headings that run into their titles read as sentences to the built-in
   // rule (like 第三回合). The pattern is matched against characters, so it

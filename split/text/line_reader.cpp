@@ -22,6 +22,7 @@ void InputBuffer::Rewind() {
   source_.Rewind();
   begin_ = 0;
   end_ = 0;
+  base_ = 0;
   atEnd_ = false;
 }
 
@@ -36,6 +37,7 @@ std::size_t InputBuffer::Take(char* out, std::size_t capacity) {
     return 0;
   }
   const std::size_t got = source_.Read(out, capacity);
+  base_ += got;
   atEnd_ = got == 0;
   return got;
 }
@@ -43,6 +45,7 @@ std::size_t InputBuffer::Take(char* out, std::size_t capacity) {
 bool InputBuffer::ReadMore() {
   if (begin_ > 0) {
     std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+    base_ += begin_;
     end_ -= begin_;
     begin_ = 0;
   }
@@ -109,7 +112,7 @@ bool LineReader::TakeLongPiece(std::size_t known, LinePiece& piece) {
   if (cut == 0) {
     return false;
   }
-  piece = {data.substr(0, cut), !inLongLine_, false};
+  piece = {data.substr(0, cut), !inLongLine_, false, input_.Position(), 0};
   input_.Consume(cut);
   scanned_ = (known - cut) / unit_ * unit_;
   inLongLine_ = true;
@@ -117,7 +120,7 @@ bool LineReader::TakeLongPiece(std::size_t known, LinePiece& piece) {
 }
 
 void LineReader::TakeLine(std::size_t length, std::size_t endLength, LinePiece& piece) {
-  piece = {input_.Unread().substr(0, length), !inLongLine_, true};
+  piece = {input_.Unread().substr(0, length), !inLongLine_, true, input_.Position(), endLength};
   input_.Consume(length + endLength);
   scanned_ = 0;
   inLongLine_ = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,10 @@ class InputBuffer {
   /// Marks the first `count` unread bytes as used.
   void Consume(std::size_t count) { begin_ += count; }
 
+  /// Where the first unread byte stands in the input, counted from its
+  /// first byte.
+  std::uint64_t Position() const { return base_ + begin_; }
+
   /// Moves up to `capacity` bytes into `out`: the unread ones first, then
   /// bytes read straight into `out`. Returns how many, 0 only at the end of
   /// the input. Throws what the source throws.
@@ -50,6 +55,7 @@ class InputBuffer {
   std::vector<char> buffer_;
   std::size_t begin_ = 0;  // the unread bytes are buffer_[begin_, end_)
   std::size_t end_ = 0;
+  std::uint64_t base_ = 0;  // where buffer_[0] stands in the input
   bool atEnd_ = false;
 };
 
@@ -59,10 +65,14 @@ void SkipMark(InputBuffer& input, const Encoding& encoding);
 
 /// A line, or a part of a line too long to be held whole.
 struct LinePiece {
-  std::string_view bytes;  // without the line end
-  bool startsLine = true;  // the first piece of its line
-  bool endsLine = true;    // the last piece of its line
+  std::string_view bytes;     // without the line end
+  bool startsLine = true;     // the first piece of its line
+  bool endsLine = true;       // the last piece of its line
+  std::uint64_t offset = 0;   // where `bytes` start in the input
+  std::size_t endLength = 0;  // the bytes of the line end after them (CR LF, LF, CR), if any
   bool WholeLine() const { return startsLine && endsLine; }
+  /// Where in the input the next piece starts.
+  std::uint64_t Next() const { return offset + bytes.size() + endLength; }
 };
 
 /// Cuts the input into lines in the novel's encoding. The code units CR LF,

@@ -15,7 +15,7 @@
 #include "split/scan_chapters.h"
 #include "split/test_fakes.h"
 #include "split/write/chapter_file_name.h"
-#include "split/write/chapter_writer.h"
+#include "split/write/chapter_files.h"
 #include "tests/system_conversions.h"
 
 namespace tolvane {
@@ -48,11 +48,10 @@ Files Scan(const std::string& novel, std::size_t writers, std::size_t chapterBlo
 
 TEST(WriterPool, SeveralWritersWriteExactlyTheFilesOfOne) {
   const std::string novel = Novel(60);
-  const Files one = Scan(novel, 1, ChapterWriter::kBlockBytes);
+  const Files one = Scan(novel, 1, ChapterFiles::kBlockBytes);
   ASSERT_EQ(one.size(), 60u);
   for (const std::size_t writers : {2, 4}) {
-    for (const std::size_t block :
-         {std::size_t{7}, std::size_t{1000}, ChapterWriter::kBlockBytes}) {
+    for (const std::size_t block : {std::size_t{7}, std::size_t{1000}, ChapterFiles::kBlockBytes}) {
       EXPECT_EQ(Scan(novel, writers, block), one) << writers << " writers, blocks of " << block;
     }
   }
@@ -82,7 +81,7 @@ class FailingOutput : public FileOutput {
 
 TEST(WriterPool, TheLowestNumberedFailureIsReportedAndEveryChapterBeforeItIsWritten) {
   const std::string novel = Novel(60);
-  const Files whole = Scan(novel, 1, ChapterWriter::kBlockBytes);
+  const Files whole = Scan(novel, 1, ChapterFiles::kBlockBytes);
   for (const std::size_t writers : {1, 4}) {
     FailingOutput output({20, 23});
     fakes::StringSource source(novel, 4096);
@@ -234,14 +233,15 @@ TEST(WriterPool, SmallChaptersTakeTheirOwnSizeInTheQueueNotAWholeBlock) {
   // wait in the queue: 300 chapters of 2 KB fit in it, though 300 of the
   // writer's full-size blocks would be many times its bound.
   HeldOutput output;
-  ChapterWriter writer(output, fakes::Gb18030(), 2);
+  ChapterFiles writer(output, fakes::Gb18030(), std::nullopt, 2);
   std::mutex mutex;
   std::condition_variable handed;
   bool allHanded = false;
   std::thread scan([&] {
     for (int chapter = 0; chapter < 300; ++chapter) {
-      writer.AddLine({std::string(2000, 'x'), true, true});
-      writer.WriteChapter();
+      writer.Begin(chapter + 1);
+      writer.Text({std::string(2000, 'x'), true, true});
+      writer.End();
     }
     const std::lock_guard lock(mutex);
     allHanded = true;
