@@ -78,6 +78,7 @@ struct Heading {
   int level = 1;  // 0 volume, 1 chapter, 2 section
   std::int64_t number = 0;
   std::int64_t volume = 0;
+  std::u32string prefix;  // the words before 第, blanks left out
 };
 
 /// A cursor over a heading's characters.
@@ -282,7 +283,7 @@ Heading Numbered(int family, std::int64_t number, int level = 1) {
   return {Shape::kNumbered, family, level, number, 0};
 }
 
-Heading ReadShape(const Codes& text, bool& unsure) {
+Heading ReadShapeAlone(const Codes& text, bool& unsure) {
   Reader r{text};
   const std::uint32_t first = text.front();
   Heading none;
@@ -394,6 +395,29 @@ Heading ReadShape(const Codes& text, bool& unsure) {
   return done(none);
 }
 
+/// The shape, or a 第 heading with words before it: its 第 at most 24
+/// characters in, after a blank, and no sentence mark before it.
+Heading ReadShape(const Codes& text, bool& unsure) {
+  Heading heading = ReadShapeAlone(text, unsure);
+  if (heading.shape != Shape::kNone) return heading;
+  for (std::size_t pos = 1; pos < text.size() && pos <= 24; ++pos) {
+    if (Among(text[pos - 1], U"，。！？；：、“”‘’「」『』…,!?;:")) break;
+    if (text[pos] != U'第' || !IsBlankCode(text[pos - 1])) continue;
+    // As a line of its own from 第: a volume may have its chapter after it.
+    const Codes rest(text.begin() + static_cast<std::ptrdiff_t>(pos), text.end());
+    bool restUnsure = false;
+    Heading inner = ReadShapeAlone(rest, restUnsure);
+    unsure = unsure || restUnsure;
+    if (inner.shape == Shape::kNumbered && inner.family == 0 && rest.front() == U'第') {
+      for (std::size_t at = 0; at < pos; ++at) {
+        if (!IsBlankCode(text[at])) inner.prefix += static_cast<char32_t>(text[at]);
+      }
+      return inner;
+    }
+  }
+  return heading;
+}
+
 /// The line as a heading: at most 50 characters once the blanks and the
 /// decoration at both its ends are dropped, in one family's shape.
 Heading ReadHeadingLine(const std::string& line, Kind kind) {
@@ -418,6 +442,7 @@ struct Order {
   std::array<std::int64_t, 3> fitted{-1, -1, -1};
   std::array<std::int64_t, 3> last{-1, -1, -1};
   std::array<bool, 3> restarts{false, false, false};
+  std::u32string prefix;
 
   bool Fits(int level, std::int64_t number) {
     const bool fits = fitted[level] < 0 || number == fitted[level] + 1 ||
@@ -433,6 +458,13 @@ struct Order {
 
   bool Fits(const Heading& heading) {
     if (heading.family == 6) return true;
+    if (!heading.prefix.empty() && heading.prefix != prefix) {
+      // Other words before 第: a new story, its numbers start again.
+      if (!prefix.empty()) {
+        for (int level = heading.level; level < 3; ++level) restarts[level] = true;
+      }
+      prefix = heading.prefix;
+    }
     if (heading.volume > 0) Fits(0, heading.volume);
     return Fits(heading.level, heading.number);
   }
@@ -466,7 +498,7 @@ Cut CutNovel(const Novel& novel, std::size_t longestWholeLine) {
   // their level since a heading above it), and its lines in order per level.
   // A table of contents: the family's first lines, three or more, each
   // within six lines of text of the one before, then a line with the first
-  // one's level and number: the family is counted afresh from there.
+  // one's level, number and words before 第: counted afresh from there.
   std::int64_t breakCount = 0;
   std::int64_t sectionCount = 0;
   std::vector<std::int64_t> ordinal(count, -1);  // among the numbered lines
@@ -496,6 +528,8 @@ Cut CutNovel(const Novel& novel, std::size_t longestWholeLine) {
     int firstLevel = 0;
     std::int64_t firstNumber = 0;
     std::int64_t firstOrdinal = 0;
+    std::u32string lastPrefix;
+    std::u32string firstPrefix;
     for (std::size_t i = 0; i < count; ++i) {
       const Heading& h = headings[i];
       if (h.shape == Shape::kSection) continue;
@@ -504,13 +538,16 @@ Cut CutNovel(const Novel& novel, std::size_t longestWholeLine) {
           firstLevel = h.level;
           firstNumber = h.number;
           firstOrdinal = ordinal[i];
+          firstPrefix = h.prefix;
           runLines = 1;
-        } else if (open && runLines >= 3 && h.level == firstLevel && h.number == firstNumber) {
+        } else if (open && runLines >= 3 && h.level == firstLevel && h.number == firstNumber &&
+                   h.prefix == firstPrefix) {
           order = Order();
           inOrder = apart = 0;
           levels = {};
           highest = {-1, -1, -1};
           textSince = 7;
+          lastPrefix.clear();
           contentsOf[family] = {firstOrdinal, ordinal[i]};
           open = false;
         } else if (open && textSinceLine > 6) {
@@ -519,6 +556,12 @@ Cut CutNovel(const Novel& novel, std::size_t longestWholeLine) {
           ++runLines;
         }
         textSinceLine = 0;
+        if (!h.prefix.empty() && h.prefix != lastPrefix) {
+          if (!lastPrefix.empty()) {
+            for (int level = h.level; level < 3; ++level) highest[level] = -1;
+          }
+          lastPrefix = h.prefix;
+        }
         if (order.Fits(h)) {
           fitsIn[family][i] = true;
           ++levels[h.level];

@@ -317,6 +317,12 @@ TEST(ScanChapters, ChoosesOneHeadingFamilyByItsNumberingInEveryEncoding) {
        {u"目录\r\n卷之一\r\n甲\r\n卷之二\r\n乙\r\n卷三\r\n丙\r\n序\r\n文\r\n文\r\n",
         u"卷之一\r\n甲\r\n文\r\n", u"卷之二\r\n乙\r\n", u"卷三\r\n丙\r\n"},
        contents(headings(Family::kDiUnit), 0, 3)},
+      {"a story's title before its 第一回; a new title starts the numbers again",
+       u"集名\r\n合影楼 第一回 甲\r\n文\r\n合影楼 第二回 乙\r\n文\r\n夺锦楼 第一回 丙\r\n文\r\n"
+       u"夺锦楼 第二回 丁\r\n文\r\n夺锦楼 第一回\r\n文",
+       {u"集名\r\n", u"合影楼 第一回 甲\r\n文\r\n", u"合影楼 第二回 乙\r\n文\r\n",
+        u"夺锦楼 第一回 丙\r\n文\r\n", u"夺锦楼 第二回 丁\r\n文\r\n夺锦楼 第一回\r\n文\r\n"},
+       headings(Family::kDiUnit)},
       {"则 and 段 are chapter words",
        u"第一则 甲\r\n文\r\n第二則 乙\r\n文\r\n第三段 丙\r\n文",
        {u"第一则 甲\r\n文\r\n", u"第二則 乙\r\n文\r\n", u"第三段 丙\r\n文\r\n"},

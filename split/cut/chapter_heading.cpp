@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <optional>
 #include <string_view>
+#include <type_traits>
 
 #include "split/cut/chapter_break.h"
 #include "split/cut/heading_number.h"
@@ -251,6 +252,29 @@ std::optional<HeadingLine> ReadSection(Text text) {
   return HeadingLine{HeadingLine::Kind::kSection};
 }
 
+/// Marks that end or divide a sentence: words with one of them before a
+/// heading are prose, not a prefix.
+constexpr CharSet kSentenceMarks{U"，。！？；：、“”‘’「」『』…,!?;:"};
+
+/// A 第 heading with words before it: "七侠五义 第一回 标题". Its 第 is at
+/// most kLongestPrefix characters in, after a blank.
+std::optional<HeadingLine> ReadPrefixed(Text text) {
+  for (std::size_t pos = 1; pos < text.size() && pos <= kLongestPrefix; ++pos) {
+    if (kSentenceMarks.Has(text[pos - 1])) return std::nullopt;
+    if (text[pos] != U'第' || !IsBlankChar(text[pos - 1])) continue;
+    if (auto heading = ReadDiUnit(text.substr(pos))) {
+      // FNV-1a over the prefix's characters, blanks left out.
+      std::uint64_t hash = 0xcbf29ce484222325u;
+      for (std::size_t at = 0; at < pos; ++at) {
+        if (!IsBlankChar(text[at])) hash = (hash ^ text[at]) * 0x100000001b3u;
+      }
+      heading->prefix = hash == 0 ? 1 : hash;
+      return heading;
+    }
+  }
+  return std::nullopt;
+}
+
 /// The heading's shape of `text`, already without blanks and decoration at
 /// its ends.
 HeadingLine ReadShape(Text text) {
@@ -273,7 +297,47 @@ HeadingLine ReadShape(Text text) {
   } else {
     line = ReadSection(text);
   }
+  if (!line) line = ReadPrefixed(text);
   return line.value_or(HeadingLine{});
+}
+
+/// True when a blank and "第" may follow within the first kLongestPrefix
+/// characters after `pos` (the line's first character that is no blank or
+/// decoration): the line may be a heading with words before it. Looks for the bytes alone, which
+/// settles most lines of prose at once; reading the heading tells the rest.
+template <typename Steps>
+bool MayHavePrefix(std::string_view line, std::size_t pos) {
+  // 第, then each blank that may stand right before it (space, tab, U+3000).
+  std::string_view di;
+  std::array<std::string_view, 3> blanks;
+  if constexpr (std::is_same_v<Steps, char_steps::Gb18030>) {
+    di = "\xB5\xDA";
+    blanks = {" ", "\t", "\xA1\xA1"};
+  } else if constexpr (std::is_same_v<Steps, char_steps::Utf8>) {
+    di = "\xE7\xAC\xAC";
+    blanks = {" ", "\t", "\xE3\x80\x80"};
+  } else if constexpr (std::is_same_v<Steps, char_steps::Utf16<false>>) {
+    di = "\x2C\x7B";
+    blanks = {std::string_view(" \0", 2), std::string_view("\t\0", 2),
+              std::string_view("\x00\x30", 2)};
+  } else {
+    di = "\x7B\x2C";
+    blanks = {std::string_view("\0 ", 2), std::string_view("\0\t", 2),
+              std::string_view("\x30\x00", 2)};
+  }
+  // 第 starts at most kLongestPrefix characters in, of at most 4 bytes each.
+  constexpr std::size_t kWindow = (kLongestPrefix + 1) * 4;
+  const std::string_view window = line.substr(pos, kWindow);
+  // By 第's last byte, rarer in prose than its first.
+  for (std::size_t last = window.find(di.back(), di.size() - 1); last != std::string_view::npos;
+       last = window.find(di.back(), last + 1)) {
+    const std::string_view before = window.substr(0, last + 1 - di.size());
+    if (!window.substr(0, last + 1).ends_with(di)) continue;
+    for (const std::string_view blank : blanks) {
+      if (before.ends_with(blank)) return true;
+    }
+  }
+  return false;
 }
 
 /// The rest of ReadHeadingIn, for a line whose first character after its
@@ -290,7 +354,7 @@ template <typename Steps>
     }
     ch = Steps::CharAt(encoding, line, pos);
   }
-  if (!CanStartHeading(ch.code)) {
+  if (!CanStartHeading(ch.code) && !MayHavePrefix<Steps>(line, pos)) {
     return {};
   }
   // The heading from its first character to its last that is no blank or
@@ -339,7 +403,7 @@ HeadingLine ReadHeadingIn(std::string_view line, const Encoding& encoding) {
     return {};
   }
   const TextChar ch = Steps::CharAt(encoding, line, pos);
-  if (!MayLeadHeading(ch.code)) {
+  if (!MayLeadHeading(ch.code) && !MayHavePrefix<Steps>(line, pos)) {
     return {};
   }
   return ReadHeadingFrom<Steps>(line, pos, ch, encoding);

@@ -46,7 +46,15 @@ struct HeadingLine {
   /// The number of a volume heading that comes first on the same line
   /// ("第一卷 风起 第一章 初见"), 0 when there is none.
   std::int64_t volume = 0;
+  /// The words before a 第 heading ("七侠五义" in "七侠五义 第一回", the
+  /// story's title repeated in "合影楼 合影楼 第一回"), as a hash of their
+  /// characters without blanks; 0 when there are none.
+  std::uint64_t prefix = 0;
 };
+
+/// A heading's words before 第 have at most this many characters, blanks
+/// among them.
+inline constexpr std::size_t kLongestPrefix = 24;
 
 /// Reads `line` (without its line end) as a heading in `encoding`. Its
 /// blanks (U+0020, U+3000, tab) and decoration (【】〖〗[]〔〕《》=*#~- and
@@ -61,7 +69,11 @@ struct HeadingLine {
 ///   Volumes without 第 are of this family too: "卷一", "卷之一", "卷第一",
 ///   "卷十一　标题" (卷, then numerals and what may follow a unit). So is a
 ///   heading that repeats its number in front ("12.第12章 标题", "12|第12章"):
-///   it is the 第 heading.
+///   it is the 第 heading. So is one with words before it, a blank between
+///   ("七侠五义 第一回 标题", "上卷 第一回", "《书名》 第三回"): 第 at most
+///   kLongestPrefix characters in, right after a blank, and before it no
+///   mark that ends or divides a sentence (，。！？；：、 quotes …), so a
+///   sentence is none.
 /// - kNumberUnit: numerals, 章, then the end, a blank or a colon.
 /// - kBareNumber: 1 to 10 digits, then the end, a blank and a title, or "|"
 ///   ("12|【12】 标题").

@@ -83,6 +83,16 @@ TEST(ReadHeading, EveryFormInEveryEncoding) {
       {u"○○○", kText},
       {u"十年", kText},
       {u"第一○五章", H(Family::kDiUnit, 105)},
+      // Words before 第, a blank between.
+      {u"七侠五义 第一回 设阴谋", H(Family::kDiUnit, 1)},
+      {u"合影楼　合影楼　第三回", H(Family::kDiUnit, 3)},
+      {u"上卷 第二卷 第一回", H(Family::kDiUnit, 1, Level::kChapter, 2)},
+      {u"《书名》 第三回", H(Family::kDiUnit, 3)},
+      {u"他说，第三回", kText},
+      {u"他说， 第三回", kText},
+      {u"他说第三回", kText},
+      {u"一二三四五六七八九十一二三四五六七八九十一二三 第一回", H(Family::kDiUnit, 1)},
+      {u"一二三四五六七八九十一二三四五六七八九十一二三四 第一回", kText},
       {u"第1话", H(Family::kDiUnit, 1)},
       {u"第1話", H(Family::kDiUnit, 1)},
       {u"第一幕", H(Family::kDiUnit, 1)},
@@ -201,6 +211,19 @@ TEST(ReadHeading, EveryFormInEveryEncoding) {
     EXPECT_EQ(Describe(ReadHeading(fakes::Utf16Bytes(c.line, true), Encoding::Utf16Be())), expected)
         << "UTF-16BE: " << utf8;
   }
+}
+
+TEST(ReadHeading, WordsBeforeTheHeadingTellOneStoryFromAnother) {
+  const auto prefix = [](std::u16string_view line) {
+    return ReadHeading(fakes::Utf8FromUtf16(line), Encoding::Utf8(false)).prefix;
+  };
+  EXPECT_EQ(prefix(u"第一回"), 0u);
+  EXPECT_NE(prefix(u"合影楼 第一回"), 0u);
+  EXPECT_EQ(prefix(u"合影楼 第一回"), prefix(u"合影楼　　第二回 标题"));
+  EXPECT_EQ(prefix(u"合影楼 合影楼 第一回"), prefix(u"合影楼　合影楼 第一回"));
+  EXPECT_NE(prefix(u"合影楼 第一回"), prefix(u"夺锦楼 第一回"));
+  EXPECT_EQ(prefix(u"合影楼 第一回"),
+            ReadHeading(fakes::Gb18030FromUtf16(u"合影楼 第一回"), fakes::Gb18030()).prefix);
 }
 
 TEST(ReadHeading, WhatFollowsAUnitIsJudgedByItsKindInGb18030Too) {

@@ -28,11 +28,12 @@ void CutCensus::NoteContents(Tally& tally, const HeadingLine& heading, std::int6
     tally.firstLevel = heading.level;
     tally.firstNumber = heading.number;
     tally.firstOrdinal = ordinal;
+    tally.firstPrefix = heading.prefix;
     tally.runLines = 1;
     return;
   }
   if (tally.runLines >= 3 && heading.level == tally.firstLevel &&
-      heading.number == tally.firstNumber) {
+      heading.number == tally.firstNumber && heading.prefix == tally.firstPrefix) {
     // The body's first heading: what came before was its table of contents.
     // What tells a subordinate family goes on: the table does not change it.
     Tally fresh;
@@ -59,6 +60,16 @@ void CutCensus::CountNumbered(const HeadingLine& heading) {
     Tally& tally = tallies_[index];
     if (BelongsTo(heading, static_cast<HeadingFamily>(index))) {
       NoteContents(tally, heading, ordinal);
+      if (heading.prefix != 0 && heading.prefix != tally.prefix) {
+        // A new story's numbers climb afresh.
+        if (tally.prefix != 0) {
+          for (auto level = static_cast<std::size_t>(heading.level);
+               level < tally.highestApart.size(); ++level) {
+            tally.highestApart[level] = -1;
+          }
+        }
+        tally.prefix = heading.prefix;
+      }
       fits[index] = tally.sequence.Fits(heading);
       tally.textSinceLine = 0;
     } else if (tally.textSinceLine < kCounted) {

@@ -34,8 +34,8 @@ class CensusPart;
 /// only where no family that is not subordinate has two headings that stand
 /// apart. A table of contents is told per family: its first lines, at
 /// least three, each with at most kClose lines of text since the one
-/// before, followed by a line that repeats the first one's level and
-/// number, where the body starts. Its lines count for nothing, and the
+/// before, followed by a line that repeats the first one's level, number
+/// and words before 第, where the body starts. Its lines count for nothing, and the
 /// family is counted afresh from the body. The novel is cut at its headings
 /// when the chapters they make (the named sections, and the family's
 /// chapter headings in order; its section headings where it has none) are
@@ -78,6 +78,7 @@ class CutCensus {
     std::array<std::int64_t, 3> highestApart{-1, -1, -1};
     std::int64_t textSince = kCounted;      // lines of text since the last in order
     std::int64_t textSinceLine = kCounted;  // lines of text since the last of the family's lines
+    std::uint64_t prefix = 0;  // the words before 第 of the family's last line that had some
     /// The number of the family's own last line, and whether a chapter
     /// heading of another family, in its order, came since: a number that
     /// goes back then restarts under it.
@@ -92,6 +93,7 @@ class CutCensus {
     HeadingLevel firstLevel = HeadingLevel::kChapter;
     std::int64_t firstNumber = 0;
     std::int64_t firstOrdinal = 0;
+    std::uint64_t firstPrefix = 0;
     /// The table found: the ordinals of its lines.
     std::int64_t contentsBegin = 0;
     std::int64_t contentsEnd = 0;

@@ -6,6 +6,15 @@ bool HeadingSequence::Fits(const HeadingLine& line) {
   if (line.family == HeadingFamily::kStar) {
     return true;
   }
+  if (line.prefix != 0 && line.prefix != prefix_) {
+    // Other words before 第: a new story or book, whose numbers start again.
+    if (prefix_ != 0) {
+      for (auto level = static_cast<std::size_t>(line.level); level < runs_.size(); ++level) {
+        runs_[level].restarts = true;
+      }
+    }
+    prefix_ = line.prefix;
+  }
   if (line.volume > 0) {
     // "第二卷 风起 第一章": the volume opens before its first chapter.
     Fits(HeadingLevel::kVolume, line.volume);

@@ -15,8 +15,9 @@ namespace tolvane {
 /// A line fits when it is the first of its level, or its number is one
 /// more than the last line of its level that fitted, or one more than the
 /// last line of its level at all (the run goes on from there), or it is 1
-/// and a heading of a higher level (a volume) fitted since. ☆ lines, which
-/// have no number, always fit.
+/// and a heading of a higher level (a volume) fitted since, or its words
+/// before 第 differ from the last ones (a new story: "合影楼 第三回", then
+/// "夺锦楼 第一回"). ☆ lines, which have no number, always fit.
 class HeadingSequence {
  public:
   /// True when `line` (numbered) fits; takes it into the run either way.
@@ -31,6 +32,7 @@ class HeadingSequence {
     bool restarts = false;     // a higher level fitted since: 1 fits
   };
   std::array<Run, 3> runs_;
+  std::uint64_t prefix_ = 0;  // the last heading's words before 第, 0 before any
 };
 
 }  // namespace tolvane
