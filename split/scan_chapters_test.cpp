@@ -392,9 +392,14 @@ TEST(ScanChapters, ChoosesOneHeadingFamilyByItsNumberingInEveryEncoding) {
        [](std::u16string_view t) { return fakes::Utf16Bytes(t, false); }},
       {"UTF-16BE", Encoding::Utf16Be(),
        [](std::u16string_view t) { return fakes::Utf16Bytes(t, true); }},
+      // Big5 has no simplified characters: it runs the cases written in
+      // characters it has, named (a few lines tell no encoding apart).
+      {"Big5", fakes::Big5(), fakes::Big5FromUtf16},
   };
   for (const auto& c : cases) {
     for (const auto& form : forms) {
+      const bool big5 = form.encoding.kind() == Encoding::Kind::kBig5;
+      if (big5 && form.encode(c.novel) == "(unconvertible)") continue;
       const std::string mark(form.encoding.Mark());
       Files expected;
       for (std::size_t i = 0; i < c.chapters.size(); ++i) {
@@ -403,7 +408,9 @@ TEST(ScanChapters, ChoosesOneHeadingFamilyByItsNumberingInEveryEncoding) {
       }
       fakes::StringSource source(mark + form.encode(c.novel), 5);
       fakes::MemoryOutput output;
-      const ScanResult result = ScanChapters(source, output, fakes::SystemConverters());
+      ScanSettings settings;
+      if (big5) settings.encoding = EncodingChoice{Encoding::Kind::kBig5};
+      const ScanResult result = ScanChapters(source, output, settings, fakes::SystemConverters());
       EXPECT_EQ(output.files, expected) << c.what << ", " << form.what;
       EXPECT_EQ(result.cut, c.cut) << c.what << ", " << form.what;
       EXPECT_EQ(result.chapters, static_cast<std::int64_t>(c.chapters.size()));

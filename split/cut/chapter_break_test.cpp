@@ -55,6 +55,33 @@ TEST(IsChapterBreak, Gb18030NeedsExactly21CharactersAndAWholeMarker) {
   }
 }
 
+TEST(IsChapterBreak, Big5CountsItsPairsAndKnowsItsMarkersByTheirBytes) {
+  const Encoding big5 = fakes::Big5();
+  const std::string han = "\xB3\xB9";         // 章
+  const std::string fullU = "\xA2\xE3";       // Ｕ
+  const std::string fullSmallU = "\xA2\xFD";  // ｕ
+  const std::string blank = "\xA1\x40";       // U+3000
+  const std::string xia = "\xA4\x55";         // 下, whose trail byte is U
+  struct Case {
+    const char* what;
+    std::string line;
+    bool isBreak;
+  } cases[] = {
+      {"21 Han with full-width U", Repeat(han, 20) + fullU, true},
+      {"blanks and a full-width u", Repeat(blank, 20) + fullSmallU, true},
+      {"20 Han and a U", Repeat(han, 20) + "U", true},
+      {"20 Han with full-width U", Repeat(han, 19) + fullU, false},
+      {"22 Han with full-width U", Repeat(han, 21) + fullU, false},
+      {"a trail byte 55 is no U", Repeat(xia, 21), false},
+      {"A2 E3 across two pairs", Repeat("=", 19) + "\xA4\xA2\xE3", false},
+      {"bytes that begin no character count one each", Repeat("\x80", 20) + "U", true},
+      {"a lead before U takes it as its trail", Repeat("\x81", 20) + "U", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(IsChapterBreak(c.line, big5), c.isBreak) << c.what;
+  }
+}
+
 TEST(IsChapterBreak, UnicodeEncodingsCountTheSameCharacters) {
   struct Case {
     const char* what;

@@ -210,6 +210,11 @@ TEST(ReadHeading, EveryFormInEveryEncoding) {
         << "UTF-16LE: " << utf8;
     EXPECT_EQ(Describe(ReadHeading(fakes::Utf16Bytes(c.line, true), Encoding::Utf16Be())), expected)
         << "UTF-16BE: " << utf8;
+    // Big5 has no simplified characters: the lines written in characters
+    // it has.
+    if (const std::string big5 = fakes::Big5FromUtf16(c.line); big5 != "(unconvertible)") {
+      EXPECT_EQ(Describe(ReadHeading(big5, fakes::Big5())), expected) << "Big5: " << utf8;
+    }
   }
 }
 

@@ -140,7 +140,14 @@ std::vector<Form> EveryEncoding() {
           {Encoding::Utf8(false), fakes::Utf8FromUtf16},
           {Encoding::Utf8(true), fakes::Utf8FromUtf16},
           {Encoding::Utf16Le(), [](std::u16string_view t) { return fakes::Utf16Bytes(t, false); }},
-          {Encoding::Utf16Be(), [](std::u16string_view t) { return fakes::Utf16Bytes(t, true); }}};
+          {Encoding::Utf16Be(), [](std::u16string_view t) { return fakes::Utf16Bytes(t, true); }},
+          {fakes::Big5(), fakes::Big5FromUtf16}};
+}
+
+/// True when `form` can hold `text` at all: Big5 has no simplified
+/// characters, and few of other scripts.
+bool Holds(const Form& form, std::u16string_view text) {
+  return form.encode(text) != "(unconvertible)";
 }
 
 /// Names the form in a failure message.
@@ -176,6 +183,7 @@ TEST(WordCharacter, AfterAUnitOrSectionWordItIsJudgedByItsCodePointInEveryEncodi
   for (const auto& c : cases) {
     for (const std::u16string head : {u"第三卷", u"第一回", u"番外篇"}) {
       for (const Form& form : EveryEncoding()) {
+        if (!Holds(form, head + c.after)) continue;
         const HeadingLine heading = ReadHeading(form.encode(head + c.after), form.encoding);
         EXPECT_EQ(heading.kind != HeadingLine::Kind::kNone, !c.isWordChar)
             << fakes::Utf8FromUtf16(head + c.after) << ", " << Named(form);
@@ -192,6 +200,7 @@ TEST(WordCharacter, ANovelIsCutAtTheSameHeadingsInEveryEncoding) {
                                      u"第一卷¥\r\n第一回® 开端\r\n正文\r\n第二回한 不是标题\r\n",
                                      u"第二回 风起\r\n正文\r\n", u"尾声©\r\n完\r\n"};
   for (const Form& form : EveryEncoding()) {
+    if (!Holds(form, novel)) continue;  // GB18030's four-byte symbols, which Big5 lacks
     const std::string mark(form.encoding.Mark());
     std::map<std::string, std::string> expected;
     for (int i = 0; i < 4; ++i) {
