@@ -266,8 +266,9 @@ class OutputFolder {
 std::optional<std::u32string> DecodeGb18030(std::string_view bytes);
 
 /// The code points the system's Big5 converter gives `bytes` (iconv's
-/// BIG5-HKSCS, else BIG5; on Windows code page 950, which lacks the Hong
-/// Kong supplement), or nothing when it refuses any of them. Throws
+/// BIG5-HKSCS, else BIG5; on Windows code page 950, which reads the Hong
+/// Kong supplement's rows as private use), or nothing when it refuses any
+/// of them. Throws
 /// RunError when the system has no such converter at all.
 std::optional<std::u32string> DecodeBig5(std::string_view bytes);
 

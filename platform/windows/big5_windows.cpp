@@ -1,6 +1,7 @@
 // Big5 through the Windows code-page API: code page 950, Big5 as Windows
-// has it (with its own few additions, and without the Hong Kong
-// supplement, which Windows leaves to fonts and private use).
+// has it: with the box-drawing additions of F9D6-F9FE and the euro sign,
+// and the Hong Kong supplement's rows and the user-defined ones read as
+// private-use characters (Wine's code page 950 does the same).
 
 #include <windows.h>
 

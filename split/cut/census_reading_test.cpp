@@ -28,6 +28,24 @@ std::vector<Written> Encodings() {
        [](std::u16string_view t) { return "\xFF\xFE" + fakes::Utf16Bytes(t, false); }},
       {"UTF-16BE", Encoding::Utf16Be(),
        [](std::u16string_view t) { return "\xFE\xFF" + fakes::Utf16Bytes(t, true); }},
+      // Big5 has no simplified characters, nor U+FEFF: the same novels in
+      // the traditional ones, and a blank for U+FEFF. Its long lines of 長
+      // (AA F8) are runs of bytes that may each lead or end a character.
+      {"Big5", fakes::Big5(),
+       [](std::u16string_view t) {
+         std::u16string traditional(t);
+         for (char16_t& c : traditional) {
+           c = c == u'风'    ? u'風'
+               : c == u'长'  ? u'長'
+               : c == u'说'  ? u'說'
+               : c == u'买'  ? u'買'
+               : c == 0xFEFF ? u'　'
+                             : c;
+         }
+         const std::string bytes = fakes::Big5FromUtf16(traditional);
+         EXPECT_NE(bytes, "(unconvertible)");
+         return bytes;
+       }},
   };
 }
 
