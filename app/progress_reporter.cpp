@@ -20,8 +20,13 @@ void ProgressReporter::Surveyed(std::uint64_t bytesRead) {
 
 void ProgressReporter::Advanced(std::uint64_t bytesRead, std::int64_t chapters) {
   const std::uint64_t before = surveyed_ ? totalBytes_ : 0;
-  Report(before + std::min(bytesRead, totalBytes_), ProgressState{0, true, chapters});
+  // A total that fell short (a line too long to be read whole that was
+  // blank after all) never shows fewer chapters than written.
+  Report(before + std::min(bytesRead, totalBytes_),
+         ProgressState{0, true, chapters, total_ > 0 ? std::max(total_, chapters) : 0});
 }
+
+void ProgressReporter::Foretold(std::int64_t chapters) { total_ = chapters; }
 
 void ProgressReporter::Report(std::uint64_t done, ProgressState state) {
   const Clock::time_point time = now_();

@@ -18,6 +18,9 @@ struct ProgressState {
   /// chapter is written yet.
   bool writing = false;
   std::int64_t chapters = 0;  // written so far
+  /// The chapters in all, where the reading that chooses the cut told them;
+  /// else 0.
+  std::int64_t total = 0;
 
   bool operator==(const ProgressState&) const = default;
 };
@@ -42,6 +45,7 @@ class ProgressReporter : public ScanProgress {
 
   void Surveyed(std::uint64_t bytesRead) override;
   void Advanced(std::uint64_t bytesRead, std::int64_t chapters) override;
+  void Foretold(std::int64_t chapters) override;
 
  private:
   /// Draws `state`, its percent made of `done` bytes of all the readings,
@@ -53,6 +57,7 @@ class ProgressReporter : public ScanProgress {
   std::function<Clock::time_point()> now_;
   Clock::time_point nextDraw_;
   bool surveyed_ = false;  // the novel is read twice
+  std::int64_t total_ = 0;
 };
 
 }  // namespace tolvane

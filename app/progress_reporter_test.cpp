@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace tolvane {
@@ -17,14 +19,20 @@ struct Report {
   std::int64_t chapters;
 };
 
-/// What a reporter of a novel of `totalBytes` draws of `reports`.
-std::vector<ProgressState> Drawn(std::uint64_t totalBytes, const std::vector<Report>& reports) {
+/// What a reporter of a novel of `totalBytes` draws of `reports`; told,
+/// before the first report of the writing, that there are `foretold`
+/// chapters in all, where that is given.
+std::vector<ProgressState> Drawn(std::uint64_t totalBytes, const std::vector<Report>& reports,
+                                 std::optional<std::int64_t> foretold = std::nullopt) {
   ProgressReporter::Clock::time_point now{};
   std::vector<ProgressState> drawn;
   ProgressReporter reporter(
       totalBytes, [&](const ProgressState& state) { drawn.push_back(state); }, [&] { return now; });
   for (const Report& report : reports) {
     now = ProgressReporter::Clock::time_point(milliseconds(report.atMs));
+    if (report.writing && foretold) {
+      reporter.Foretold(*std::exchange(foretold, std::nullopt));
+    }
     if (report.writing) {
       reporter.Advanced(report.bytesRead, report.chapters);
     } else {
@@ -69,6 +77,20 @@ TEST(ProgressReporter, TheReadingThatChoosesTheCutIsTheFirstHalfOfTheWork) {
 TEST(ProgressReporter, ANovelOfUnknownSizeShowsChaptersAtZeroPercent) {
   EXPECT_EQ(Drawn(0, {{600, false, 500, 0}, {700, true, 500, 1}}),
             (std::vector<ProgressState>{{0, false, 0}, {0, true, 1}}));
+}
+
+TEST(ProgressReporter, ChaptersWrittenShowOfAllOfThemOnceTheCensusHasToldHowMany) {
+  const std::vector<Report> reports = {
+      {600, false, 1000, 0},  // the census ends
+      {700, true, 500, 9},
+      {800, true, 1000, 12},  // one more than foretold: never shown as more than all
+  };
+  EXPECT_EQ(
+      Drawn(1000, reports, 11),
+      (std::vector<ProgressState>{{50, false, 0, 0}, {75, true, 9, 11}, {100, true, 12, 12}}));
+  // Not told (a cut at headings, the user's rule): no total.
+  EXPECT_EQ(Drawn(1000, reports),
+            (std::vector<ProgressState>{{50, false, 0, 0}, {75, true, 9, 0}, {100, true, 12, 0}}));
 }
 
 }  // namespace

@@ -112,9 +112,11 @@ std::string WarningAdvice(Language language, const RunReport& report) {
 
 std::string ProgressText(Language language, const ProgressState& state) {
   const std::string percent = std::to_string(state.percent);
-  return state.writing
-             ? Say(language, Message::kProgress, {percent, std::to_string(state.chapters)})
-             : Say(language, Message::kProgressFinding, {percent});
+  if (!state.writing) return Say(language, Message::kProgressFinding, {percent});
+  const std::string written = std::to_string(state.chapters);
+  return state.total > 0 ? Say(language, Message::kProgressOfTotal,
+                               {percent, written, std::to_string(state.total)})
+                         : Say(language, Message::kProgress, {percent, written});
 }
 
 }  // namespace tolvane

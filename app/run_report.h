@@ -40,7 +40,8 @@ std::string WarningFound(Language language, const RunReport& report);
 std::string WarningAdvice(Language language, const RunReport& report);
 
 /// The progress text: the percent of the work done, and the chapters
-/// written or, before the first, that they are being found.
+/// written (of all of them, where the total is known) or, before the
+/// first, that they are being found.
 std::string ProgressText(Language language, const ProgressState& state);
 
 }  // namespace tolvane

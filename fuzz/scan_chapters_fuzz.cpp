@@ -23,6 +23,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -144,6 +145,15 @@ std::shared_ptr<const tolvane::Big5Table> Big5Table() {
   return table;
 }
 
+/// What the scan foretells of the chapters it will write, which a long
+/// run's progress shows as their total.
+struct Foretelling : tolvane::ScanProgress {
+  std::optional<std::int64_t> chapters;
+  void Surveyed(std::uint64_t) override {}
+  void Advanced(std::uint64_t, std::int64_t) override {}
+  void Foretold(std::int64_t told) override { chapters = told; }
+};
+
 struct Scanned {
   Files files;
   tolvane::Cut cut;
@@ -154,11 +164,16 @@ Scanned Scan(std::string_view novel, const tolvane::ScanSizes& sizes, std::size_
              bool varyReads, std::uint32_t seed) {
   NovelSource source(novel, largestRead, varyReads, seed);
   RecordingOutput output;
+  Foretelling foretelling;
   const tolvane::ScanResult result =
-      tolvane::ScanChapters(source, output, {Gb18030Table, Big5Table}, sizes);
+      tolvane::ChapterScan(source, tolvane::ScanSettings(), {Gb18030Table, Big5Table}, sizes)
+          .WriteChapters(output, &foretelling);
   Files files = output.InOrder();
   if (result.chapters < 0 || static_cast<std::size_t>(result.chapters) != files.size()) {
     Fail("the count returned is not the number of files written");
+  }
+  if (foretelling.chapters && *foretelling.chapters != result.chapters) {
+    Fail("the reading that chose the cut foretold another number of chapters");
   }
   return {std::move(files), result.cut};
 }

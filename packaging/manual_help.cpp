@@ -21,9 +21,10 @@ int main(int argc, char** argv) {
   std::string text = version ? VersionText(language) : HelpText(language, TextLayout::kManualPage);
   // help2man joins the lines after the first into the page's copyright
   // paragraph: the licence gets a paragraph of its own.
-  if (const std::size_t end = text.find(TOLVANE_COPYRIGHT "\n");
-      version && end != std::string::npos) {
-    text.insert(end + std::string_view(TOLVANE_COPYRIGHT "\n").size(), "\n");
+  const std::string copyright = TOLVANE_COPYRIGHT "\n";
+  if (const std::size_t at = text.find(copyright); version && at != std::string::npos) {
+    const std::size_t end = at + copyright.size();
+    text = text.substr(0, end) + "\n" + text.substr(end);
   }
   return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() ? 0 : 1;
 }

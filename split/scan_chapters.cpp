@@ -180,10 +180,13 @@ ChapterScan::ChapterScan(ByteSource& input, const ScanSettings& settings,
 void ChapterScan::SettleCut(ScanProgress* progress) {
   if (!cut_) {
     teller_.Watch(progress);
-    cut_ = ChooseCut(buffer_, encoding_, sizes_.longestWholeLine, sizes_.counters,
-                     [this] { teller_.Tell(); });
+    std::optional<std::int64_t> chapters;
+    cut_ = ChooseCut(
+        buffer_, encoding_, sizes_.longestWholeLine, sizes_.counters, [this] { teller_.Tell(); },
+        &chapters);
     teller_.Tell();
     teller_.Watch(nullptr);
+    if (progress != nullptr && chapters) progress->Foretold(*chapters);
     buffer_.Rewind();
   }
 }

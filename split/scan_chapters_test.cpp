@@ -515,6 +515,12 @@ ScanSettings UserRule(Cut::Kind kind, const std::string& pattern) {
 /// written, or -1 for the reading that chooses the cut.
 struct ProgressRecord : ScanProgress {
   std::vector<std::pair<std::uint64_t, std::int64_t>> calls;
+  std::optional<std::int64_t> foretold;  // the chapters in all, where told
+  void Foretold(std::int64_t chapters) override {
+    EXPECT_FALSE(foretold.has_value()) << "told twice";
+    EXPECT_TRUE(calls.empty() || calls.back().second < 0) << "told once writing began";
+    foretold = chapters;
+  }
   void Surveyed(std::uint64_t bytesRead) override { calls.emplace_back(bytesRead, -1); }
   void Advanced(std::uint64_t bytesRead, std::int64_t chapters) override {
     calls.emplace_back(bytesRead, chapters);
@@ -557,6 +563,45 @@ TEST(ChapterScan, TellsItsProgressThroughBothReadings) {
     }
     ASSERT_FALSE(readings[1].empty()) << c.what;
     EXPECT_EQ(readings[1].back().second, 3) << c.what;
+  }
+}
+
+TEST(ChapterScan, ForetellsHowManyChaptersItWritesWhereTheReadingThatChoosesTheCutCanTell) {
+  const std::string b = kBreak + "\r\n";
+  const std::string di = "\xB5\xDA";  // 第
+  // Counted in many stretches on several threads (a stretch holds a few
+  // lines where the longest whole line is short).
+  const std::string many = fakes::Repeat("x\r\n" + b, 3000);
+  struct Case {
+    const char* what;
+    std::string novel;
+    std::optional<std::int64_t> foretold;
+  } cases[] = {
+      {"text after the last break", "a\r\n" + b + "b\r\n", 2},
+      {"breaks in a row end empty chapters", b + b + "a\r\n", 3},
+      {"only blank lines after the last break", "a\r\n" + b + "\r\n \t\r\n", 1},
+      {"nothing after the last break", "a\r\n" + b, 1},
+      {"a line too long to be read whole after it", "a\r\n" + b + std::string(300, 'x'), 2},
+      {"no break: the whole novel", "a\r\nb\r\n", 1},
+      {"blank lines alone", "\r\n  \r\n", 0},
+      {"nothing at all", "", 0},
+      {"many stretches, text at the end", many + "z\r\n", 3001},
+      {"many stretches, a blank line at the end", many + "\r\n", 3000},
+      // Headings join while a chapter holds nothing else: not foretold.
+      {"headings", di + "\xD2\xBB\xD5\xC2\r\na\r\n" + di + "\xB6\xFE\xD5\xC2\r\nb\r\n",
+       std::nullopt},  // 第一章, 第二章
+  };
+  for (const Case& c : cases) {
+    for (const std::size_t counters : {1, 4}) {
+      fakes::StringSource source(c.novel, 300);
+      fakes::MemoryOutput output;
+      ProgressRecord progress;
+      ChapterScan scan(source, ScanSettings(), fakes::SystemConverters(),
+                       ScanSizes{.blockSize = 1000, .longestWholeLine = 250, .counters = counters});
+      const ScanResult result = scan.WriteChapters(output, &progress);
+      EXPECT_EQ(progress.foretold, c.foretold) << c.what << ", " << counters << " counters";
+      if (c.foretold) EXPECT_EQ(result.chapters, *c.foretold) << c.what;
+    }
   }
 }
 

@@ -23,6 +23,11 @@ class ScanProgress {
   /// through it that writes the chapters, and written `chapters` chapter
   /// files (created, or found holding their text).
   virtual void Advanced(std::uint64_t bytesRead, std::int64_t chapters) = 0;
+
+  /// The reading that chooses the cut has told how many chapters the cut
+  /// makes: `chapters` in all. Called once, before the first chapter, and
+  /// only where that reading can tell (a cut at break lines, or none).
+  virtual void Foretold(std::int64_t chapters) { static_cast<void>(chapters); }
 };
 
 }  // namespace tolvane

@@ -237,13 +237,17 @@ TEST(CommandLine, OnATerminalProgressIsInTheLocalesCharacterSetAndQuietShowsNoth
     GTEST_SKIP() << "SKIPPED: " << locales.Why();
   }
   EXPECT_EQ(WhatALongRunShows({"-q"}, kEnglishUser), "");
+  const std::string english = WhatALongRunShows({}, kEnglishUser);
+  EXPECT_NE(english.find("/20000 chapters written\x1b[K"), std::string::npos) << english;
 
   const std::string seen =
       WhatALongRunShows({}, {{"LC_ALL", "zh_CN.GB18030"}, {"LOCPATH", locales.Path()}});
   const std::string progress = In("GB18030", "\rtolvane：已完成 ");
   const std::size_t drawn = seen.rfind(progress);
   ASSERT_NE(drawn, std::string::npos) << seen;
-  EXPECT_NE(seen.find(In("GB18030", " 章\x1b[K"), drawn), std::string::npos) << seen.substr(drawn);
+  // Of all the chapters, which the census told.
+  EXPECT_NE(seen.find(In("GB18030", "/20000 章\x1b[K"), drawn), std::string::npos)
+      << seen.substr(drawn);
   EXPECT_NE(seen.find(In("GB18030", "\r\x1b[K已切分“novel.txt”"), drawn), std::string::npos)
       << seen.substr(drawn);
   // Nothing of it in UTF-8.

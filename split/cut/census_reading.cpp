@@ -22,8 +22,8 @@ namespace {
 /// Bytes most stretches hold.
 constexpr std::size_t kStretchBytes = std::size_t{256} << 10;
 
-Cut ChooseCutInOneThread(InputBuffer& input, const Encoding& encoding,
-                         std::size_t longestWholeLine) {
+CutCensus CensusInOneThread(InputBuffer& input, const Encoding& encoding,
+                            std::size_t longestWholeLine) {
   CutCensus census(encoding);
   LineReader reader(input, encoding, longestWholeLine);
   LinePiece piece;
@@ -34,7 +34,7 @@ Cut ChooseCutInOneThread(InputBuffer& input, const Encoding& encoding,
       census.CountLongLine();
     }
   }
-  return census.Choose();
+  return census;
 }
 
 /// A stretch of the input, and what its lines hold once a thread has told
@@ -130,7 +130,7 @@ class ParallelCensus {
 
   /// Reads the input from where it stands to its end and chooses the cut,
   /// calling `counted` in this thread after each stretch is added.
-  Cut Run(const std::function<void()>& counted);
+  CutCensus Run(const std::function<void()>& counted);
 
  private:
   /// Stretches each counter reads into: one being told apart while the
@@ -190,7 +190,7 @@ ParallelCensus::~ParallelCensus() {
   for (std::thread& thread : threads_) thread.join();
 }
 
-Cut ParallelCensus::Run(const std::function<void()>& counted) {
+CutCensus ParallelCensus::Run(const std::function<void()>& counted) {
   SkipMark(input_, encoding_);
   const std::size_t counters = spare_.size();
   running_ = counters;
@@ -224,7 +224,7 @@ Cut ParallelCensus::Run(const std::function<void()>& counted) {
     }
     spared_.notify_all();
   }
-  return census_.Choose();
+  return census_;
 }
 
 void ParallelCensus::Count(std::size_t counter) {
@@ -400,11 +400,14 @@ void ParallelCensus::Add(const Stretch& stretch) {
 }  // namespace
 
 Cut ChooseCut(InputBuffer& input, const Encoding& encoding, std::size_t longestWholeLine,
-              std::size_t threads, const std::function<void()>& counted) {
-  if (threads <= 1) {
-    return ChooseCutInOneThread(input, encoding, longestWholeLine);
-  }
-  return ParallelCensus(input, encoding, longestWholeLine, threads).Run(counted);
+              std::size_t threads, const std::function<void()>& counted,
+              std::optional<std::int64_t>* chapters) {
+  const CutCensus census =
+      threads <= 1 ? CensusInOneThread(input, encoding, longestWholeLine)
+                   : ParallelCensus(input, encoding, longestWholeLine, threads).Run(counted);
+  const Cut cut = census.Choose();
+  if (chapters != nullptr) *chapters = census.ChaptersOf(cut);
+  return cut;
 }
 
 }  // namespace tolvane

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "split/cut/chapter_rule.h"
 #include "split/text/encoding.h"
@@ -22,9 +24,11 @@ namespace tolvane {
 /// however the novel looks. Those threads read the input too, one at a
 /// time; `counted`, when given, is called in the calling thread as the
 /// census goes on, after each stretch. On one thread every read is made in
-/// the calling thread, and `counted` is not called. Throws what reading
-/// throws.
+/// the calling thread, and `counted` is not called. Sets `chapters`, when
+/// given, to how many chapters the cut makes of the input, where the census
+/// can tell (see CutCensus::ChaptersOf). Throws what reading throws.
 Cut ChooseCut(InputBuffer& input, const Encoding& encoding, std::size_t longestWholeLine,
-              std::size_t threads, const std::function<void()>& counted = {});
+              std::size_t threads, const std::function<void()>& counted = {},
+              std::optional<std::int64_t>* chapters = nullptr);
 
 }  // namespace tolvane

@@ -6,8 +6,25 @@
 
 namespace tolvane {
 
+namespace {
+
+/// Counts `line` for a cut at break lines: a break line, or else whether it
+/// is the first line since the last break (or the start) that is not blank,
+/// which makes one more chapter at the end.
+void NoteForBreaks(std::string_view line, const Encoding& encoding, std::int64_t& breaks,
+                   bool& textAfterBreak) {
+  if (IsChapterBreak(line, encoding)) {
+    ++breaks;
+    textAfterBreak = false;
+  } else if (!textAfterBreak && !IsBlank(line, encoding)) {
+    textAfterBreak = true;
+  }
+}
+
+}  // namespace
+
 void CutCensus::Count(std::string_view line) {
-  if (IsChapterBreak(line, encoding_)) ++breaks_;
+  NoteForBreaks(line, encoding_, breaks_, textAfterBreak_);
   const HeadingLine heading = ReadHeading(line, encoding_);
   if (heading.kind == HeadingLine::Kind::kSection) {
     ++sections_;
@@ -121,6 +138,7 @@ void CutCensus::CountNumbered(const HeadingLine& heading) {
 
 void CutCensus::Add(const CensusPart& part) {
   breaks_ += part.breaks_;
+  textAfterBreak_ = part.textAfterBreak_ || (part.breaks_ == 0 && textAfterBreak_);
   sections_ += part.sections_;
   const auto countText = [this](std::int64_t lines) {
     for (std::int64_t line = 0; line < lines && !allApart_; ++line) CountText();
@@ -133,7 +151,7 @@ void CutCensus::Add(const CensusPart& part) {
 }
 
 void CensusPart::Count(std::string_view line) {
-  if (IsChapterBreak(line, encoding_)) ++breaks_;
+  NoteForBreaks(line, encoding_, breaks_, textAfterBreak_);
   const HeadingLine heading = ReadHeading(line, encoding_);
   if (heading.kind == HeadingLine::Kind::kSection) {
     ++sections_;
@@ -148,11 +166,13 @@ void CensusPart::Count(std::string_view line) {
 void CensusPart::Clear() {
   headings_.clear();
   breaks_ = 0;
+  textAfterBreak_ = false;
   sections_ = 0;
   textSince_ = 0;
 }
 
 void CutCensus::CountLongLine() {
+  textAfterBreak_ = true;
   if (!allApart_) CountText();
 }
 
@@ -208,6 +228,21 @@ Cut CutCensus::Choose() const {
   if (breaks_ > 0) return {Cut::Kind::kBreakLines, {}};
   if (count > 0) return headings;
   return {};
+}
+
+std::optional<std::int64_t> CutCensus::ChaptersOf(const Cut& cut) const {
+  switch (cut.kind) {
+    case Cut::Kind::kBreakLines:
+      // Each break ends a chapter, even an empty one; the text after the
+      // last is one more unless it is blank.
+      return breaks_ + (textAfterBreak_ ? 1 : 0);
+    case Cut::Kind::kWhole:
+      return textAfterBreak_ ? 1 : 0;  // no break: the whole novel
+    default:
+      // Headings join while a chapter holds only headings and blank lines:
+      // that takes the cut itself to tell.
+      return std::nullopt;
+  }
 }
 
 }  // namespace tolvane

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -59,6 +60,11 @@ class CutCensus {
   /// How the novel counted so far is cut.
   Cut Choose() const;
 
+  /// How many chapters `cut` makes of the novel counted so far, where the
+  /// census can tell: at break lines (a line too long to be read whole
+  /// counts as text), and whole; nothing for a cut at headings.
+  std::optional<std::int64_t> ChaptersOf(const Cut& cut) const;
+
   /// Lines of text between two headings that stand apart.
   static constexpr std::int64_t kApart = 2;
   /// Lines of text at most between two entries of a table of contents.
@@ -113,6 +119,7 @@ class CutCensus {
   Encoding encoding_;
   std::array<Tally, kHeadingFamilies> tallies_;
   std::int64_t breaks_ = 0;
+  bool textAfterBreak_ = false;  // a line since the last break that is not blank
   std::int64_t sections_ = 0;
   std::int64_t numbered_ = 0;  // numbered heading lines so far
   /// Every tally's textSince is kCounted: a line of text changes none.
@@ -136,7 +143,10 @@ class CensusPart {
   /// Counts `line` (a whole line without its end), as CutCensus::Count.
   void Count(std::string_view line);
   /// Counts a line too long to be read whole, as CutCensus::CountLongLine.
-  void CountLongLine() { AddText(); }
+  void CountLongLine() {
+    textAfterBreak_ = true;
+    AddText();
+  }
 
   /// False once the part holds kMostHeadings headings: count no more.
   bool HasRoom() const { return headings_.size() < kMostHeadings; }
@@ -159,6 +169,8 @@ class CensusPart {
   Encoding encoding_;
   std::vector<Heading> headings_;
   std::int64_t breaks_ = 0;
+  /// A line since the part's last break (or its start) that is not blank.
+  bool textAfterBreak_ = false;
   std::int64_t sections_ = 0;
   std::int64_t textSince_ = 0;  // lines of text since the last heading, at most kCounted
 };
