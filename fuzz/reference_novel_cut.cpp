@@ -514,6 +514,7 @@ Cut CutNovel(const Novel& novel, std::size_t longestWholeLine) {
   std::array<std::int64_t, kFamilies> inOrderOf{};
   std::array<std::array<std::int64_t, 3>, kFamilies> levelsOf{};
   std::array<std::pair<std::int64_t, std::int64_t>, kFamilies> contentsOf{};
+  std::array<bool, kFamilies> onlyContents{};
   for (int family = 0; family < kFamilies; ++family) {
     fitsIn[family].assign(count, false);
     Order order;
@@ -530,6 +531,9 @@ Cut CutNovel(const Novel& novel, std::size_t longestWholeLine) {
     std::int64_t firstOrdinal = 0;
     std::u32string lastPrefix;
     std::u32string firstPrefix;
+    bool found = false;
+    std::size_t runFirstLine = 0;
+    std::size_t runLastLine = 0;
     for (std::size_t i = 0; i < count; ++i) {
       const Heading& h = headings[i];
       if (h.shape == Shape::kSection) continue;
@@ -540,8 +544,9 @@ Cut CutNovel(const Novel& novel, std::size_t longestWholeLine) {
           firstOrdinal = ordinal[i];
           firstPrefix = h.prefix;
           runLines = 1;
-        } else if (open && runLines >= 3 && h.level == firstLevel && h.number == firstNumber &&
-                   h.prefix == firstPrefix) {
+          runFirstLine = runLastLine = i;
+        } else if (open && !found && runLines >= 3 && h.level == firstLevel &&
+                   h.number == firstNumber && h.prefix == firstPrefix) {
           order = Order();
           inOrder = apart = 0;
           levels = {};
@@ -549,11 +554,14 @@ Cut CutNovel(const Novel& novel, std::size_t longestWholeLine) {
           textSince = 7;
           lastPrefix.clear();
           contentsOf[family] = {firstOrdinal, ordinal[i]};
-          open = false;
+          found = true;
+          runLines = 1;  // the body's run, which may be all there is
+          runFirstLine = runLastLine = i;
         } else if (open && textSinceLine > 6) {
           open = false;
         } else if (open) {
           ++runLines;
+          runLastLine = i;
         }
         textSinceLine = 0;
         if (!h.prefix.empty() && h.prefix != lastPrefix) {
@@ -588,6 +596,11 @@ Cut CutNovel(const Novel& novel, std::size_t longestWholeLine) {
     apartOf[family] = apart;
     inOrderOf[family] = inOrder;
     levelsOf[family] = levels;
+    // All its lines close together at the top and a long text after them:
+    // a table whose body has none of its headings.
+    const std::size_t after = count - runLastLine;
+    onlyContents[family] =
+        open && runLines >= 3 && after >= 100 && after >= 4 * (runLastLine - runFirstLine);
   }
   // A family whose numbers go back after another family's chapter heading
   // (one in that family's order) is that family's sections: it stands back
@@ -610,14 +623,14 @@ Cut CutNovel(const Novel& novel, std::size_t longestWholeLine) {
   }
   bool anyFree = false;
   for (int family = 0; family < kFamilies; ++family) {
-    anyFree = anyFree || (!subordinate[family] && apartOf[family] >= 2);
+    anyFree = anyFree || (!onlyContents[family] && !subordinate[family] && apartOf[family] >= 2);
   }
   int best = 0;
   std::int64_t bestApart = -1;
   std::int64_t bestInOrder = -1;
   std::array<std::int64_t, 3> bestLevels{};
   for (int family = 0; family < kFamilies; ++family) {
-    if (anyFree && subordinate[family]) continue;
+    if (onlyContents[family] || (anyFree && subordinate[family])) continue;
     const std::int64_t apart = apartOf[family];
     const std::int64_t inOrder = inOrderOf[family];
     if (apart > bestApart || (apart == bestApart && inOrder > bestInOrder)) {
@@ -627,7 +640,8 @@ Cut CutNovel(const Novel& novel, std::size_t longestWholeLine) {
       bestLevels = levelsOf[family];
     }
   }
-  const auto [contentsBegin, contentsEnd] = contentsOf[best];
+  const auto [contentsBegin, contentsEnd] =
+      bestApart >= 0 ? contentsOf[best] : std::pair<std::int64_t, std::int64_t>{0, 0};
   // The chapters the headings would make: the named sections and the main
   // level's lines (chapters; else sections; else, with no line of a family
   // of its own, the volumes).

@@ -24,6 +24,7 @@ void NoteForBreaks(std::string_view line, const Encoding& encoding, std::int64_t
 }  // namespace
 
 void CutCensus::Count(std::string_view line) {
+  lineAt_ = lines_++;
   NoteForBreaks(line, encoding_, breaks_, textAfterBreak_);
   const HeadingLine heading = ReadHeading(line, encoding_);
   if (heading.kind == HeadingLine::Kind::kSection) {
@@ -39,7 +40,7 @@ void CutCensus::Count(std::string_view line) {
   CountNumbered(heading);
 }
 
-void CutCensus::NoteContents(Tally& tally, const HeadingLine& heading, std::int64_t ordinal) {
+void CutCensus::NoteContents(Tally& tally, const HeadingLine& heading, std::int64_t ordinal) const {
   if (!tally.contentsOpen) return;
   if (tally.runLines == 0) {
     tally.firstLevel = heading.level;
@@ -47,9 +48,10 @@ void CutCensus::NoteContents(Tally& tally, const HeadingLine& heading, std::int6
     tally.firstOrdinal = ordinal;
     tally.firstPrefix = heading.prefix;
     tally.runLines = 1;
+    tally.runFirstLine = tally.runLastLine = lineAt_;
     return;
   }
-  if (tally.runLines >= 3 && heading.level == tally.firstLevel &&
+  if (!tally.contentsFound && tally.runLines >= 3 && heading.level == tally.firstLevel &&
       heading.number == tally.firstNumber && heading.prefix == tally.firstPrefix) {
     // The body's first heading: what came before was its table of contents.
     // What tells a subordinate family goes on: the table does not change it.
@@ -57,9 +59,12 @@ void CutCensus::NoteContents(Tally& tally, const HeadingLine& heading, std::int6
     fresh.lastOwn = tally.lastOwn;
     fresh.otherSince = tally.otherSince;
     fresh.restartsUnder = tally.restartsUnder;
-    fresh.contentsOpen = false;
+    fresh.contentsFound = true;
     fresh.contentsBegin = tally.firstOrdinal;
     fresh.contentsEnd = ordinal;
+    // The body's run, watched as one more that may be all there is.
+    fresh.runLines = 1;
+    fresh.runFirstLine = fresh.runLastLine = lineAt_;
     tally = fresh;
     return;
   }
@@ -68,6 +73,13 @@ void CutCensus::NoteContents(Tally& tally, const HeadingLine& heading, std::int6
     return;
   }
   ++tally.runLines;
+  tally.runLastLine = lineAt_;
+}
+
+bool CutCensus::OnlyContents(const Tally& tally) const {
+  const std::int64_t after = lines_ - tally.runLastLine;
+  return tally.contentsOpen && tally.runLines >= 3 && after >= 100 &&
+         after >= 4 * (tally.runLastLine - tally.runFirstLine);
 }
 
 void CutCensus::CountNumbered(const HeadingLine& heading) {
@@ -143,20 +155,24 @@ void CutCensus::Add(const CensusPart& part) {
   const auto countText = [this](std::int64_t lines) {
     for (std::int64_t line = 0; line < lines && !allApart_; ++line) CountText();
   };
+  const std::int64_t lines = lines_;
   for (const CensusPart::Heading& heading : part.headings_) {
     countText(heading.textBefore);
+    lineAt_ = lines + heading.lineAt;
     CountNumbered(heading.line);
   }
   countText(part.textSince_);
+  lines_ = lines + part.lines_;
 }
 
 void CensusPart::Count(std::string_view line) {
+  const std::int64_t lineAt = lines_++;
   NoteForBreaks(line, encoding_, breaks_, textAfterBreak_);
   const HeadingLine heading = ReadHeading(line, encoding_);
   if (heading.kind == HeadingLine::Kind::kSection) {
     ++sections_;
   } else if (heading.kind == HeadingLine::Kind::kNumbered) {
-    headings_.push_back({textSince_, heading});
+    headings_.push_back({textSince_, lineAt, heading});
     textSince_ = 0;
   } else if (textSince_ < CutCensus::kCounted && !IsBlank(line, encoding_)) {
     ++textSince_;
@@ -169,10 +185,12 @@ void CensusPart::Clear() {
   textAfterBreak_ = false;
   sections_ = 0;
   textSince_ = 0;
+  lines_ = 0;
 }
 
 void CutCensus::CountLongLine() {
   textAfterBreak_ = true;
+  ++lines_;
   if (!allApart_) CountText();
 }
 
@@ -191,18 +209,21 @@ void CutCensus::NoteApart() {
 }
 
 Cut CutCensus::Choose() const {
-  // Subordinate families stand back where another has two headings apart.
-  const bool anyFree = std::any_of(tallies_.begin(), tallies_.end(), [](const Tally& tally) {
-    return tally.restartsUnder == 0 && tally.apart >= 2;
+  // A table with no body is no family; subordinate families stand back
+  // where another has two headings apart.
+  const bool anyFree = std::any_of(tallies_.begin(), tallies_.end(), [this](const Tally& tally) {
+    return !OnlyContents(tally) && tally.restartsUnder == 0 && tally.apart >= 2;
   });
   const Tally* best = nullptr;
   for (const Tally& tally : tallies_) {
-    if (anyFree && tally.restartsUnder > 0) continue;
+    if (OnlyContents(tally) || (anyFree && tally.restartsUnder > 0)) continue;
     if (best == nullptr || tally.apart > best->apart ||
         (tally.apart == best->apart && tally.inOrder > best->inOrder)) {
       best = &tally;
     }
   }
+  const Tally none;  // every family a table with no body: no headings
+  if (best == nullptr) best = &none;
   Cut headings{Cut::Kind::kHeadings, {}};
   // What weighs against the break lines is the chapters the headings would
   // make: the named sections and the lines of the family's main level. A

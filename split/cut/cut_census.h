@@ -36,13 +36,16 @@ class CensusPart;
 /// apart. A table of contents is told per family: its first lines, at
 /// least three, each with at most kClose lines of text since the one
 /// before, followed by a line that repeats the first one's level, number
-/// and words before 第, where the body starts. Its lines count for nothing, and the
-/// family is counted afresh from the body. The novel is cut at its headings
-/// when the chapters they make (the named sections, and the family's
-/// chapter headings in order; its section headings where it has none) are
-/// at least two and more than twice its break lines; else at its break
-/// lines when it has any; else at its headings when it has any; else it is
-/// one chapter.
+/// and words before 第, where the body starts. Its lines count for nothing,
+/// and the family is counted afresh from the body. A family whose lines
+/// all stand so close together at the top, with a long text after them and
+/// none in it (at least 100 lines, and four times the lines they take), is
+/// a table whose body has none of its headings: it counts for nothing. The
+/// novel is cut at its headings when the chapters they make (the named
+/// sections, and the family's chapter headings in order; its section
+/// headings where it has none) are at least two and more than twice its
+/// break lines; else at its break lines when it has any; else at its
+/// headings when it has any; else it is one chapter.
 class CutCensus {
  public:
   explicit CutCensus(const Encoding& encoding) : encoding_(encoding) {}
@@ -103,11 +106,21 @@ class CutCensus {
     /// The table found: the ordinals of its lines.
     std::int64_t contentsBegin = 0;
     std::int64_t contentsEnd = 0;
+    bool contentsFound = false;
+    /// The lines (counted from 0, blank ones too) of the run's first and
+    /// last heading.
+    std::int64_t runFirstLine = 0;
+    std::int64_t runLastLine = 0;
   };
+
+  /// True when all of `tally`'s lines are close together at the top and a
+  /// long text follows with none: a table of contents whose body has
+  /// headings of another shape, or none. Its lines are no chapters.
+  bool OnlyContents(const Tally& tally) const;
 
   /// Tells whether `heading`, the family's line numbered `ordinal`, ends
   /// its table of contents; if so, starts the tally afresh.
-  static void NoteContents(Tally& tally, const HeadingLine& heading, std::int64_t ordinal);
+  void NoteContents(Tally& tally, const HeadingLine& heading, std::int64_t ordinal) const;
 
   /// Counts a line of text that is no heading.
   void CountText();
@@ -122,6 +135,8 @@ class CutCensus {
   bool textAfterBreak_ = false;  // a line since the last break that is not blank
   std::int64_t sections_ = 0;
   std::int64_t numbered_ = 0;  // numbered heading lines so far
+  std::int64_t lines_ = 0;     // lines so far, blank ones too
+  std::int64_t lineAt_ = 0;    // the line of the heading being counted
   /// Every tally's textSince is kCounted: a line of text changes none.
   bool allApart_ = true;
 };
@@ -145,6 +160,7 @@ class CensusPart {
   /// Counts a line too long to be read whole, as CutCensus::CountLongLine.
   void CountLongLine() {
     textAfterBreak_ = true;
+    ++lines_;
     AddText();
   }
 
@@ -159,6 +175,7 @@ class CensusPart {
 
   struct Heading {
     std::int64_t textBefore;  // lines of text since the one before, at most kCounted
+    std::int64_t lineAt;      // the lines of the part before it
     HeadingLine line;
   };
 
@@ -173,6 +190,7 @@ class CensusPart {
   bool textAfterBreak_ = false;
   std::int64_t sections_ = 0;
   std::int64_t textSince_ = 0;  // lines of text since the last heading, at most kCounted
+  std::int64_t lines_ = 0;      // lines counted, blank ones too
 };
 
 }  // namespace tolvane
