@@ -157,6 +157,7 @@ struct Foretelling : tolvane::ScanProgress {
 struct Scanned {
   Files files;
   tolvane::Cut cut;
+  std::optional<std::int64_t> foretold;  // the chapters in all, as the census told them
   bool operator==(const Scanned&) const = default;
 };
 
@@ -172,10 +173,7 @@ Scanned Scan(std::string_view novel, const tolvane::ScanSizes& sizes, std::size_
   if (result.chapters < 0 || static_cast<std::size_t>(result.chapters) != files.size()) {
     Fail("the count returned is not the number of files written");
   }
-  if (foretelling.chapters && *foretelling.chapters != result.chapters) {
-    Fail("the reading that chose the cut foretold another number of chapters");
-  }
-  return {std::move(files), result.cut};
+  return {std::move(files), result.cut, foretelling.chapters};
 }
 
 std::string ChapterName(std::size_t number) {
@@ -279,6 +277,16 @@ void CheckAgainstReference(const ref::Novel& novel, const Scanned& scanned,
     }
     bodies.push_back(
         content.substr(novel.mark.size(), content.size() - novel.mark.size() - ending.size()));
+  }
+  if (scanned.foretold && *scanned.foretold != static_cast<std::int64_t>(files.size())) {
+    // Exact, but for a line too long to be read whole, which the census
+    // takes for text without looking: one of blanks alone makes no chapter.
+    const bool longLine =
+        std::any_of(novel.lines.begin(), novel.lines.end(),
+                    [&](const auto& line) { return line.size() > longestWholeLine; });
+    if (!longLine || *scanned.foretold < static_cast<std::int64_t>(files.size())) {
+      Fail("the reading that chose the cut foretold another number of chapters");
+    }
   }
   const ref::Cut cut = ref::CutNovel(novel, longestWholeLine);
   if (cut.sure) {
