@@ -56,10 +56,12 @@ seed big5-headings '\x05\x07\x10\x00' BIG5-HKSCS '' "$big5_headings"
 seed utf16le-no-mark-headings '\x02\x05\x00\x00' UTF-16LE '' "$headings"
 seed utf16be-no-mark-breaks '\x06\x83\x00\x00' UTF-16BE '' "$breaks"
 
-# Two inputs the fuzzer found, kept to stay covered: a UTF-16 novel whose
+# Inputs the fuzzer found, kept to stay covered: a UTF-16 novel whose
 # last line is 20 code units and an odd byte, one of them U; a heading
-# padded with blanks past the longest whole line.
+# padded with blanks past the longest whole line; a Big5 第一回 after a
+# byte that is no character and a space.
 printf '\x04\x86\x04\x00\xFF\xFE \x00 \x00\x4D\x52\x00\x1B\x55\x00' >"$out/utf16le-odd-last-byte"
 printf '=\x00%.0s' {1..15} >>"$out/utf16le-odd-last-byte"
 printf '=' >>"$out/utf16le-odd-last-byte"
 seed utf8-padded-heading '\x03\x05\x00\x00' UTF-8 '' $'正文\n第一章'"$(printf '%*s' 200 '')"$'\n正文\n'
+printf '\x04\x86\xED\xA0\x80\xFE \xB2\xC4\xA4\x40\xA6\x5E[MR' >"$out/big5-heading-after-a-stray-byte"

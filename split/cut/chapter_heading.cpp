@@ -316,11 +316,15 @@ bool MayHavePrefix(std::string_view line, std::size_t pos) {
   } else if constexpr (std::is_same_v<Steps, char_steps::Utf8>) {
     di = "\xE7\xAC\xAC";
     blanks = {" ", "\t", "\xE3\x80\x80"};
+  } else if constexpr (std::is_same_v<Steps, char_steps::Big5>) {
+    di = "\xB2\xC4";
+    blanks = {" ", "\t", "\xA1\x40"};
   } else if constexpr (std::is_same_v<Steps, char_steps::Utf16<false>>) {
     di = "\x2C\x7B";
     blanks = {std::string_view(" \0", 2), std::string_view("\t\0", 2),
               std::string_view("\x00\x30", 2)};
   } else {
+    static_assert(std::is_same_v<Steps, char_steps::Utf16<true>>, "an encoding without 第 here");
     di = "\x7B\x2C";
     blanks = {std::string_view("\0 ", 2), std::string_view("\0\t", 2),
               std::string_view("\x30\x00", 2)};

@@ -85,6 +85,9 @@ TEST(ReadHeading, EveryFormInEveryEncoding) {
       {u"第一○五章", H(Family::kDiUnit, 105)},
       // Words before 第, a blank between.
       {u"七侠五义 第一回 设阴谋", H(Family::kDiUnit, 1)},
+      // The same in traditional characters, which Big5 holds too.
+      {u"濟公傳 第一回 出世", H(Family::kDiUnit, 1)},
+      {u"濟公傳　第二回", H(Family::kDiUnit, 2)},
       {u"合影楼　合影楼　第三回", H(Family::kDiUnit, 3)},
       {u"上卷 第二卷 第一回", H(Family::kDiUnit, 1, Level::kChapter, 2)},
       {u"《书名》 第三回", H(Family::kDiUnit, 3)},
