@@ -72,14 +72,14 @@ std::size_t WriterCount() {
       return count;
     }
   }
-  return std::clamp(std::thread::hardware_concurrency(), 1u, kMostWriters);
+  return std::clamp(platform::UsableProcessors(), 1u, kMostWriters);
 }
 
 /// How many threads count the lines that choose the cut: one per core, up
 /// to 4, beyond which the reading itself is what they wait for.
 std::size_t CounterCount() {
   constexpr unsigned kMostCounters = 4;
-  return std::clamp(std::thread::hardware_concurrency(), 1u, kMostCounters);
+  return std::clamp(platform::UsableProcessors(), 1u, kMostCounters);
 }
 
 /// The tables of the system's converters, each made when a novel needs it.
@@ -238,7 +238,7 @@ std::string Names(const std::vector<std::string>& names) {
 /// --list: the same scan, delivered to a table instead of to files.
 void ListChapters(const std::string& novelName, const ScanSettings& settings, Language language) {
   platform::InputFile input(novelName);
-  InputFileSource source(input);
+  InputFileSource source(input, novelName);
   ChapterScan scan = DecideScan(source, settings, 1);
   ListingText text;
   text.Add(Say(language, Message::kListHeader));
@@ -274,7 +274,7 @@ void RunSplit(const RunOptions& options, Language language) {
     const std::optional<RunError> noticeFailure = PrepareOutput(folder, options, language);
     const std::string novelName = FindNovel();
     platform::InputFile input(novelName);
-    InputFileSource source(input);
+    InputFileSource source(input, novelName);
     ChapterScan scan = DecideScan(source, ScanSettings(), WriterCount());
     Conclude(Split(input, scan, novelName, novelName, folder, options.quiet, language),
              options.quiet, language, noticeFailure);
@@ -286,7 +286,7 @@ void RunSplit(const RunOptions& options, Language language) {
     return;
   }
   platform::InputFile input(novelPath);
-  InputFileSource source(input);
+  InputFileSource source(input, novelPath);
   ChapterScan scan = DecideScan(source, options.scan, WriterCount());
   const std::string folder = platform::SiblingPath(novelPath, std::string(kOutputFolder));
   const std::optional<RunError> noticeFailure = PrepareOutput(folder, options, language);

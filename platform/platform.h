@@ -71,6 +71,11 @@ struct DirectoryEntry {
 /// RunError naming the working directory when it cannot be listed.
 std::vector<DirectoryEntry> ListWorkingDirectory();
 
+/// How many processors the program may run on: those its process is bound
+/// to (taskset, a container's share of the machine) where the system tells,
+/// else every one it has; at least 1.
+unsigned UsableProcessors();
+
 /// The working directory's full path, for messages, or "." when it cannot
 /// be had.
 std::string WorkingDirectory();

@@ -167,7 +167,8 @@ void CutChapters(LineReader& reader, ChapterRule& rule, const Encoding& encoding
 
 ChapterScan::ChapterScan(ByteSource& input, const ScanSettings& settings,
                          const SystemTables& tables, const ScanSizes& sizes)
-    : teller_(input),
+    : input_(input),
+      teller_(input),
       buffer_(teller_, sizes.blockSize),
       sizes_(sizes),
       // The start of the input is read before anything else: it tells the
@@ -201,7 +202,7 @@ void ChapterScan::Deliver(std::span<ChapterSink* const> sinks) {
 ScanResult ChapterScan::WriteChapters(FileOutput& output, ScanProgress* progress) {
   SettleCut(progress);
   ChapterStatistics statistics(encoding_);
-  ChapterFiles files(output, encoding_, footer_, sizes_.writers, sizes_.chapterBlockSize);
+  ChapterFiles files(output, input_, encoding_, footer_, sizes_.writers, sizes_.chapterBlockSize);
   teller_.Watch(progress, [&files] { return files.Done(); });
   try {
     ChapterSink* const sinks[] = {&statistics, &files};

@@ -123,6 +123,7 @@ class ChapterScan {
   /// Reads the novel from its start and delivers its chapters to `sinks`.
   void Deliver(std::span<ChapterSink* const> sinks);
 
+  ByteSource& input_;  // read at offsets by the writers, past the teller
   ProgressTeller teller_;
   InputBuffer buffer_;
   ScanSizes sizes_;

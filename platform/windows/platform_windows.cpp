@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include "platform/platform.h"
@@ -359,6 +360,17 @@ bool NewFile::CommitIfNew() {
     return false;
   }
   throw SystemError(number, Operation::kCreateFile, folder_.PathOf(name_));
+}
+
+unsigned UsableProcessors() {
+  DWORD_PTR process = 0;
+  DWORD_PTR system = 0;
+  if (GetProcessAffinityMask(GetCurrentProcess(), &process, &system) && process != 0) {
+    unsigned count = 0;
+    for (; process != 0; process &= process - 1) ++count;
+    return count;
+  }
+  return std::max(std::thread::hardware_concurrency(), 1u);
 }
 
 }  // namespace tolvane::platform

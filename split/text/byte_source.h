@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace tolvane {
 
@@ -26,6 +27,9 @@ class ByteSource {
   /// Goes back to the start of the input, so that it can be read again.
   /// Throws RunError when that fails.
   virtual void Rewind() = 0;
+
+  /// The input's name, for a message about it; empty where it has none.
+  virtual std::string Name() const { return {}; }
 };
 
 }  // namespace tolvane

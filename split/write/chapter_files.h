@@ -6,8 +6,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "split/chapter_sink.h"
+#include "split/text/byte_source.h"
 #include "split/text/encoding.h"
 #include "split/write/file_output.h"
 #include "split/write/writer_pool.h"
@@ -15,27 +17,39 @@
 namespace tolvane {
 
 /// The sink that makes each chapter a numbered chapter file, 0001.txt
-/// onward, handed to `writers` writers as the text comes (see WriterPool):
-/// no chapter is ever held whole. A chapter file holds, in the novel's
-/// encoding: the novel's byte-order mark when it has one, the chapter's
-/// lines each ended by CR LF, then an empty line and the footer, or with
-/// no footer neither of these.
+/// onward. A chapter file holds, in the novel's encoding: the novel's
+/// byte-order mark when it has one, the chapter's lines each ended by CR
+/// LF, then an empty line and the footer, or with no footer neither of
+/// these.
+///
+/// Of each chapter the scan's thread notes only where its text stands in
+/// the novel (after the spaces trimmed from its start) and hands that range
+/// to `writers` writers (see WriterPool): each copies its chapter's text
+/// from the novel itself, with a read at an offset, a block at a time, and
+/// turns its line ends into CR LF on the way. So the scan copies no byte,
+/// and no chapter is ever held whole, however large. A novel that is
+/// shorter when a writer reads it than when the scan did (it was cut while
+/// it was read) is an error of the run; one that cannot be read at an
+/// offset at all (a pipe) never comes this far, since it is refused when
+/// it is opened.
 class ChapterFiles : public ChapterSink {
  public:
-  /// How many bytes of a chapter are collected before they go to its
-  /// writer, unless the caller chooses otherwise.
+  /// How many bytes of the novel a writer reads at once, and collects for
+  /// its file, unless the caller chooses otherwise.
   static constexpr std::size_t kBlockBytes = std::size_t{256} << 10;
 
-  /// Chapters with `footer` (bytes in `encoding`), or with none.
-  ChapterFiles(FileOutput& output, const Encoding& encoding, std::optional<std::string> footer,
-               std::size_t writers, std::size_t blockBytes = kBlockBytes);
+  /// Chapters of `novel` (the scan's input, read at offsets) with `footer`
+  /// (bytes in `encoding`), or with none.
+  ChapterFiles(FileOutput& output, ByteSource& novel, const Encoding& encoding,
+               std::optional<std::string> footer, std::size_t writers,
+               std::size_t blockBytes = kBlockBytes);
 
-  /// Each throws the writers' failure (see WriterPool::Add) once there is one.
   void Begin(std::int64_t number) override;
   void Title(std::string_view) override {}
   void Text(const LinePiece& piece) override;
+  /// Throws the writers' failure once there is one (see WriterPool::Add).
   void End() override;
-  void Drop() override;
+  void Drop() override {}
 
   /// Waits until every chapter ended is written. Throws the writers'
   /// failure; call it after a failed scan too, whose error it then
@@ -51,17 +65,18 @@ class ChapterFiles : public ChapterSink {
   std::int64_t Done() const { return writers_.Done(); }
 
  private:
-  void Append(std::string_view bytes);
-  void HandOver(bool last);
+  /// Writes the file of `chapter`, on a writer's thread.
+  ChapterFileOutcome WriteFile(const ChapterRange& chapter, std::vector<char>& buffer) const;
 
+  FileOutput& output_;
+  ByteSource& novel_;
   Encoding encoding_;
   std::string lineEnd_;
   std::optional<std::string> footer_;
-  std::size_t blockBytes_;
-  std::int64_t number_ = 0;
-  std::uint64_t textBytes_ = 0;  // of the current chapter, after its mark
-  std::string block_;            // the current chapter's bytes not yet handed over
-  WriterPool writers_;
+  std::size_t blockBytes_;  // a whole number of code units
+  ChapterRange chapter_;    // the one the scan is in
+  bool hasText_ = false;    // a piece of it has come
+  WriterPool writers_;      // last: its threads see everything above made
 };
 
 }  // namespace tolvane

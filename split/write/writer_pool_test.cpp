@@ -57,16 +57,42 @@ TEST(WriterPool, SeveralWritersWriteExactlyTheFilesOfOne) {
   }
 }
 
-/// Fails the chapters in `failing`; the lowest-numbered of them only after
-/// a while, so that a later one fails first.
+/// A gate a test holds: whoever waits at it goes on once the test opens
+/// it. Waits give up after 10 s, so that a test that never opens it fails
+/// rather than hangs.
+class Gate {
+ public:
+  void Open() {
+    const std::lock_guard lock(mutex_);
+    open_ = true;
+    opened_.notify_all();
+  }
+  bool Wait() {
+    std::unique_lock lock(mutex_);
+    return opened_.wait_for(lock, std::chrono::seconds(10), [&] { return open_; });
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable opened_;
+  bool open_ = false;
+};
+
+/// Fails the chapters in `failing`. The lowest-numbered of them fails only
+/// once the highest has failed, when `later` is set: a later chapter's
+/// failure comes first.
 class FailingOutput : public FileOutput {
  public:
-  explicit FailingOutput(std::set<std::int64_t> failing) : failing_(std::move(failing)) {}
+  FailingOutput(std::set<std::int64_t> failing, bool later)
+      : failing_(std::move(failing)), later_(later) {}
 
   std::unique_ptr<ChapterFile> Start(const std::string& name) override {
     const std::int64_t number = *ChapterNumberOf(name);
     if (failing_.contains(number)) {
-      if (number == *failing_.begin()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      if (later_ && number == *failing_.begin()) {
+        EXPECT_TRUE(laterFailed_.Wait()) << "the later chapter never failed";
+      }
+      if (number == *failing_.rbegin()) laterFailed_.Open();
       throw RunError(28, "No space left on device", Operation::kWriteFile, name);
     }
     return memory_.Start(name);
@@ -76,6 +102,8 @@ class FailingOutput : public FileOutput {
 
  private:
   std::set<std::int64_t> failing_;
+  bool later_;
+  Gate laterFailed_;
   fakes::MemoryOutput memory_;
 };
 
@@ -83,7 +111,9 @@ TEST(WriterPool, TheLowestNumberedFailureIsReportedAndEveryChapterBeforeItIsWrit
   const std::string novel = Novel(60);
   const Files whole = Scan(novel, 1, ChapterFiles::kBlockBytes);
   for (const std::size_t writers : {1, 4}) {
-    FailingOutput output({20, 23});
+    // With several writers chapter 23 fails while chapter 20 is being
+    // written, and chapter 20 fails after it.
+    FailingOutput output({20, 23}, writers > 1);
     fakes::StringSource source(novel, 4096);
     ScanSizes sizes;
     sizes.writers = writers;
@@ -107,10 +137,10 @@ TEST(WriterPool, TheLowestNumberedFailureIsReportedAndEveryChapterBeforeItIsWrit
 
 TEST(WriterPool, AReadFailureAfterAWriterFailedReportsTheWriterFailure) {
   const std::string novel = Novel(60);
-  FailingOutput output({2});
+  FailingOutput output({2}, false);
   // The whole novel is read once to tell its encoding and cuts; in the
   // second reading, read number 60 fails, long after chapter 2 was handed
-  // over.
+  // over (a writer's read of its chapter may be the one that fails).
   const int reads = static_cast<int>(novel.size() / 4096) + 2;
   fakes::StringSource source(novel, 4096, /*failAt=*/reads + 60);
   ScanSizes sizes;
@@ -125,137 +155,64 @@ TEST(WriterPool, AReadFailureAfterAWriterFailedReportsTheWriterFailure) {
   }
 }
 
-/// Counts the bytes written, and holds every write back a little, as a
-/// slow disk would.
-class SlowOutput : public FileOutput {
- public:
-  std::unique_ptr<ChapterFile> Start(const std::string&) override {
-    return std::make_unique<File>(written);
-  }
-  std::atomic<std::size_t> written{0};
-
- private:
-  class File : public ChapterFile {
-   public:
-    explicit File(std::atomic<std::size_t>& written) : written_(written) {}
-    void Write(std::string_view bytes) override {
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-      written_ += bytes.size();
-    }
-    ChapterFileOutcome Commit() override { return ChapterFileOutcome::kWritten; }
-
-   private:
-    std::atomic<std::size_t>& written_;
-  };
-};
-
-TEST(WriterPool, AChapterLargerThanTheQueueIsStreamedAndTheQueueStaysWithinItsBound) {
-  constexpr std::size_t kQueue = 64 << 10;
-  constexpr std::size_t kBlock = 4000;
-  SlowOutput output;
-  std::size_t handed = 0;
-  std::size_t mostOutstanding = 0;
+TEST(WriterPool, TheScanWaitsWhileTheQueueIsFullAndNoChapterIsLost) {
+  // One writer, held at chapter 1 until the scan has queued as much as the
+  // queue holds: had the scan not waited then, it would have queued all.
+  constexpr std::size_t kQueue = 3;
+  constexpr std::int64_t kChapters = 50;
+  Gate held;
+  std::atomic<std::int64_t> added = 0;
+  std::int64_t mostAhead = 0;  // chapters added and not yet begun
+  std::vector<std::int64_t> order;
   {
-    WriterPool pool(output, 3, kQueue);
-    for (std::int64_t chapter = 1; chapter <= 3; ++chapter) {
-      const int blocks = chapter == 2 ? 400 : 2;  // 1.6 MB: 25 times the queue
-      for (int i = 0; i < blocks; ++i) {
-        pool.Add(chapter, ChapterFileName(chapter), std::string(kBlock, 'x'), i == blocks - 1);
-        handed += kBlock;
-        mostOutstanding = std::max(mostOutstanding, handed - output.written);
+    WriterPool pool(
+        1,
+        [&](const ChapterRange& chapter, std::vector<char>&) {
+          if (chapter.number == 1) {
+            EXPECT_TRUE(held.Wait());
+          }
+          mostAhead = std::max(mostAhead, added - chapter.number);
+          order.push_back(chapter.number);
+          return ChapterFileOutcome::kWritten;
+        },
+        kQueue);
+    std::thread scan([&] {
+      for (std::int64_t chapter = 1; chapter <= kChapters; ++chapter) {
+        pool.Add({chapter, 0, 0});
+        ++added;
       }
-    }
+    });
+    while (added < static_cast<std::int64_t>(kQueue) + 1) std::this_thread::yield();
+    held.Open();
+    scan.join();
     pool.Finish();
-    EXPECT_EQ(pool.Written(), 3);
+    EXPECT_EQ(pool.Written(), kChapters);
   }
-  EXPECT_EQ(output.written, handed);
-  EXPECT_LE(mostOutstanding, kQueue);
-  EXPECT_GT(mostOutstanding, kQueue / 2);  // it was full, and waited
+  EXPECT_LE(mostAhead, static_cast<std::int64_t>(kQueue) + 1);
+  ASSERT_EQ(order.size(), std::size_t{kChapters});
+  for (std::int64_t i = 0; i < kChapters; ++i) EXPECT_EQ(order[i], i + 1);
 }
 
-/// Holds every chapter's commit back until it is let go, as a disk that
-/// falls far behind would; gives up after 10 s, so that a test that never
-/// lets go fails rather than hangs.
-class HeldOutput : public FileOutput {
- public:
-  std::unique_ptr<ChapterFile> Start(const std::string&) override {
-    return std::make_unique<File>(*this);
-  }
-  void LetGo() {
-    const std::lock_guard lock(mutex_);
-    letGo_ = true;
-    released_.notify_all();
-  }
-
- private:
-  class File : public ChapterFile {
-   public:
-    explicit File(HeldOutput& output) : output_(output) {}
-    void Write(std::string_view) override {}
-    ChapterFileOutcome Commit() override {
-      std::unique_lock lock(output_.mutex_);
-      output_.released_.wait_for(lock, std::chrono::seconds(10), [&] { return output_.letGo_; });
-      return ChapterFileOutcome::kWritten;
-    }
-
-   private:
-    HeldOutput& output_;
-  };
-
-  std::mutex mutex_;
-  std::condition_variable released_;
-  bool letGo_ = false;
-};
-
 TEST(WriterPool, FinishCallsBackWhileItWaitsAndTheCountGrowsAsFilesAreDone) {
-  HeldOutput output;
-  WriterPool pool(output, 2);
-  for (std::int64_t chapter = 1; chapter <= 5; ++chapter) {
-    pool.Add(chapter, ChapterFileName(chapter), "text", true);
-  }
+  Gate held;
+  WriterPool pool(2, [&](const ChapterRange&, std::vector<char>&) {
+    EXPECT_TRUE(held.Wait());
+    return ChapterFileOutcome::kWritten;
+  });
+  for (std::int64_t chapter = 1; chapter <= 5; ++chapter) pool.Add({chapter, 0, 0});
   EXPECT_EQ(pool.Done(), 0);
   int calls = 0;
   std::int64_t doneAtFirstCall = -1;
   pool.Finish([&] {
     if (++calls == 1) {
       doneAtFirstCall = pool.Done();
-      output.LetGo();  // only once Finish has called back
+      held.Open();  // only once Finish has called back
     }
   });
   EXPECT_GE(calls, 1);
-  EXPECT_EQ(doneAtFirstCall, 0);  // called while every commit was still held
+  EXPECT_EQ(doneAtFirstCall, 0);  // called while every chapter was still held
   EXPECT_EQ(pool.Done(), 5);
   EXPECT_EQ(pool.Written(), 5);
-}
-
-TEST(WriterPool, SmallChaptersTakeTheirOwnSizeInTheQueueNotAWholeBlock) {
-  // With every commit held, the writers keep two chapters and the rest
-  // wait in the queue: 300 chapters of 2 KB fit in it, though 300 of the
-  // writer's full-size blocks would be many times its bound.
-  HeldOutput output;
-  ChapterFiles writer(output, fakes::Gb18030(), std::nullopt, 2);
-  std::mutex mutex;
-  std::condition_variable handed;
-  bool allHanded = false;
-  std::thread scan([&] {
-    for (int chapter = 0; chapter < 300; ++chapter) {
-      writer.Begin(chapter + 1);
-      writer.Text({std::string(2000, 'x'), true, true});
-      writer.End();
-    }
-    const std::lock_guard lock(mutex);
-    allHanded = true;
-    handed.notify_all();
-  });
-  {
-    std::unique_lock lock(mutex);
-    handed.wait_for(lock, std::chrono::seconds(10), [&] { return allHanded; });
-    EXPECT_TRUE(allHanded) << "the scan waited for room while the writers held 2 chapters";
-  }
-  output.LetGo();
-  scan.join();
-  writer.Finish();
-  EXPECT_EQ(writer.Written(), 300);
 }
 
 }  // namespace
