@@ -77,7 +77,7 @@ class DiskOutput::Chapter : public ChapterFile {
     if (earlier_) {
       BeginNewFile();
     }
-    file_->Write(bytes);
+    AsChapter([&] { file_->Write(bytes); });
   }
 
   ChapterFileOutcome Commit() override {
@@ -88,7 +88,7 @@ class DiskOutput::Chapter : public ChapterFile {
     if (earlier_) {
       BeginNewFile();
     }
-    if (fresh_ && file_->CommitIfNew()) {
+    if (fresh_ && AsChapter([&] { return file_->CommitIfNew(); })) {
       return ChapterFileOutcome::kWritten;
     }
     if (fresh_) {
@@ -100,7 +100,7 @@ class DiskOutput::Chapter : public ChapterFile {
       RefuseTheNovel(facts);
       RefuseReadOnly(facts.readOnly);
     }
-    file_->Commit();
+    AsChapter([&] { file_->Commit(); });
     return ChapterFileOutcome::kWritten;
   }
 
@@ -127,6 +127,25 @@ class DiskOutput::Chapter : public ChapterFile {
     }
   }
 
+  /// Does `step`, and reports a failure at the chapter's temporary name
+  /// (where the system has no files without a name, and on Windows) as one
+  /// of the chapter file the user knows: that name is the program's own.
+  template <typename Step>
+  auto AsChapter(Step step) const -> decltype(step()) {
+    try {
+      return step();
+    } catch (const RunError& error) {
+      const platform::OutputFolder& folder = output_.folder_;
+      if (error.Path() != folder.PathOf(TemporaryFileName(name_, output_.run_))) {
+        throw;
+      }
+      if (error.Why() == Cause::kSystem) {
+        throw RunError(error.Number(), error.Text(), error.What(), folder.PathOf(name_));
+      }
+      throw RunError(error.Why(), error.What(), folder.PathOf(name_), error.Text());
+    }
+  }
+
   /// True when the earlier file's next bytes are `bytes`; it is read on.
   bool HoldsNext(std::string_view bytes) {
     if (bytes.size() > earlierSize_ - same_) {
@@ -150,7 +169,8 @@ class DiskOutput::Chapter : public ChapterFile {
   void BeginNewFile() {
     RefuseReadOnly(readOnly_);
     platform::OutputFolder& folder = output_.folder_;
-    file_ = folder.Create(name_, TemporaryFileName(name_, output_.run_));
+    const std::string temporary = TemporaryFileName(name_, output_.run_);
+    file_ = AsChapter([&] { return folder.Create(name_, temporary); });
     if (!earlier_) {
       return;
     }
@@ -163,7 +183,7 @@ class DiskOutput::Chapter : public ChapterFile {
         throw RunError(Cause::kUnexpected, Operation::kReadFile, folder.PathOf(name_),
                        "it was shortened while it was read");
       }
-      file_->Write(std::string_view(buffer_.data(), got));
+      AsChapter([&] { file_->Write(std::string_view(buffer_.data(), got)); });
       left -= got;
     }
     earlier_->Close();

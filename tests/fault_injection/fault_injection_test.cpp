@@ -158,6 +158,16 @@ TEST(FaultInjection, EveryFailedCallIsReportedOrRetriedAndNoFileIsLeftHalfWritte
             EXPECT_NE(std::string_view(kind), "short") << what << ": a short transfer is no error";
             EXPECT_TRUE(run.err.starts_with("tolvane: ") && run.err.ends_with("\n"))
                 << what << ": " << run.err;
+            // A chapter is named as the user knows it, never by the
+            // temporary name this run writes it at first (a killed run's
+            // leftover that fails is named as it is).
+            for (std::size_t at = 0;
+                 (at = run.err.find("\"单独章节/.", at)) != std::string::npos;) {
+              const std::size_t start = at + std::string("\"单独章节/").size();
+              const std::string name = run.err.substr(start, run.err.find('"', start) - start);
+              EXPECT_TRUE(earlier.contains(name)) << what << ": " << run.err;
+              at = start;
+            }
             for (const auto& [name, bytes] : after) {
               const bool isNew = expected.contains(name) && expected.at(name) == bytes;
               const bool isEarlier = earlier.contains(name) && earlier.at(name) == bytes;
