@@ -21,10 +21,32 @@ const std::string F(ChapterFooter(fakes::Gb18030()));
 const std::string kBreak = "=========U===========";  // 21 characters with a U
 const std::string kHan = "\xD5\xC2";                 // 章, two bytes
 
+/// Keeps what a scan foretells of the chapters it will write.
+struct Foretelling : ScanProgress {
+  std::optional<std::int64_t> chapters;
+  void Surveyed(std::uint64_t) override {}
+  void Advanced(std::uint64_t, std::int64_t) override {}
+  void Foretold(std::int64_t told) override { chapters = told; }
+};
+
+/// A whole scan, as ScanChapters makes it, that also holds the chapters it
+/// foretold, where it did, to those it wrote; returns what it foretold too.
+ScanResult ScanForetelling(ByteSource& source, FileOutput& output, const ScanSettings& settings,
+                           std::optional<std::int64_t>* foretold = nullptr) {
+  Foretelling foretelling;
+  const ScanResult result =
+      ChapterScan(source, settings, fakes::SystemConverters()).WriteChapters(output, &foretelling);
+  if (foretelling.chapters) {
+    EXPECT_EQ(*foretelling.chapters, result.chapters) << "foretold";
+  }
+  if (foretold != nullptr) *foretold = foretelling.chapters;
+  return result;
+}
+
 Files Scan(const std::string& input, std::size_t chunk = 1 << 20) {
   fakes::StringSource source(input, chunk);
   fakes::MemoryOutput output;
-  ScanChapters(source, output, fakes::SystemConverters());
+  ScanForetelling(source, output, ScanSettings());
   return output.files;
 }
 
@@ -418,10 +440,13 @@ TEST(ScanChapters, ChoosesOneHeadingFamilyByItsNumberingInEveryEncoding) {
       fakes::MemoryOutput output;
       ScanSettings settings;
       if (big5) settings.encoding = EncodingChoice{Encoding::Kind::kBig5};
-      const ScanResult result = ScanChapters(source, output, settings, fakes::SystemConverters());
+      std::optional<std::int64_t> foretold;
+      const ScanResult result = ScanForetelling(source, output, settings, &foretold);
       EXPECT_EQ(output.files, expected) << c.what << ", " << form.what;
       EXPECT_EQ(result.cut, c.cut) << c.what << ", " << form.what;
       EXPECT_EQ(result.chapters, static_cast<std::int64_t>(c.chapters.size()));
+      // The total a long run's progress shows, told before the first chapter.
+      EXPECT_EQ(foretold, result.chapters) << c.what << ", " << form.what;
     }
   }
 }
@@ -584,6 +609,7 @@ TEST(ChapterScan, ForetellsHowManyChaptersItWritesWhereTheReadingThatChoosesTheC
     const char* what;
     std::string novel;
     std::optional<std::int64_t> foretold;
+    ScanSettings settings = {};
   } cases[] = {
       {"text after the last break", "a\r\n" + b + "b\r\n", 2},
       {"breaks in a row end empty chapters", b + b + "a\r\n", 3},
@@ -595,20 +621,27 @@ TEST(ChapterScan, ForetellsHowManyChaptersItWritesWhereTheReadingThatChoosesTheC
       {"nothing at all", "", 0},
       {"many stretches, text at the end", many + "z\r\n", 3001},
       {"many stretches, a blank line at the end", many + "\r\n", 3000},
-      // Headings join while a chapter holds nothing else: not foretold.
       {"headings", di + "\xD2\xBB\xD5\xC2\r\na\r\n" + di + "\xB6\xFE\xD5\xC2\r\nb\r\n",
-       std::nullopt},  // 第一章, 第二章
+       2},  // 第一章, 第二章
+      {"headings joined while a chapter holds nothing else",
+       "\xB5\xDA\xD2\xBB\xBE\xED\r\n\r\n" + di + "\xD2\xBB\xD5\xC2\r\na\r\n" + di +
+           "\xB6\xFE\xD5\xC2\r\nb\r\n",
+       2},  // 第一卷, 第一章, 第二章
+      // The user's rule is read only as the chapters are written.
+      {"a user's rule", "a\r\n" + b + "b\r\n", std::nullopt, UserRule(Cut::Kind::kUserBreaks, "U")},
   };
   for (const Case& c : cases) {
     for (const std::size_t counters : {1, 4}) {
       fakes::StringSource source(c.novel, 300);
       fakes::MemoryOutput output;
       ProgressRecord progress;
-      ChapterScan scan(source, ScanSettings(), fakes::SystemConverters(),
+      ChapterScan scan(source, c.settings, fakes::SystemConverters(),
                        ScanSizes{.blockSize = 1000, .longestWholeLine = 250, .counters = counters});
       const ScanResult result = scan.WriteChapters(output, &progress);
       EXPECT_EQ(progress.foretold, c.foretold) << c.what << ", " << counters << " counters";
-      if (c.foretold) EXPECT_EQ(result.chapters, *c.foretold) << c.what;
+      if (c.foretold) {
+        EXPECT_EQ(result.chapters, *c.foretold) << c.what;
+      }
     }
   }
 }

@@ -26,7 +26,8 @@ class ScanProgress {
 
   /// The reading that chooses the cut has told how many chapters the cut
   /// makes: `chapters` in all. Called once, before the first chapter, and
-  /// only where that reading can tell (a cut at break lines, or none).
+  /// only where that reading was made (not for a user's rule) and could
+  /// tell (see CutCensus::ChaptersOf).
   virtual void Foretold(std::int64_t chapters) { static_cast<void>(chapters); }
 };
 

@@ -28,16 +28,59 @@ void CutCensus::Count(std::string_view line) {
   NoteForBreaks(line, encoding_, breaks_, textAfterBreak_);
   const HeadingLine heading = ReadHeading(line, encoding_);
   if (heading.kind == HeadingLine::Kind::kSection) {
-    ++sections_;
+    CountSection();
     return;
   }
   if (heading.kind != HeadingLine::Kind::kNumbered) {
     // Most lines: they only bring the next heading further apart from the
     // last, and once that is far enough in every family they change nothing.
     if (!allApart_ && !IsBlank(line, encoding_)) CountText();
+    if (!textSinceHeading_ && !IsBlank(line, encoding_)) NoteTextForChapters();
     return;
   }
   CountNumbered(heading);
+}
+
+void CutCensus::FoldTextIntoChapters() {
+  if (!textSinceHeading_) return;
+  for (FamilyCount& family : chapterCounts_) family.count.Text();
+  sectionsOnly_.Text();
+  textSinceHeading_ = false;
+}
+
+void CutCensus::CountSection() {
+  ++sections_;
+  // A named section is a heading in every family's cut.
+  FoldTextIntoChapters();
+  for (FamilyCount& family : chapterCounts_) family.count.Heading();
+  sectionsOnly_.Heading();
+}
+
+void CutCensus::CountForChapters(std::size_t index, const HeadingLine& heading,
+                                 std::int64_t ordinal, bool belongs, bool contentsFoundNow) {
+  FamilyCount& family = chapterCounts_[index];
+  if (!belongs) {
+    family.count.Text();
+    return;
+  }
+  if (!family.beforeFirst) {
+    family.beforeFirst = family.count;
+    family.sectionsBeforeFirst = sections_;
+  }
+  if (contentsFoundNow) {
+    family.untold = sections_ != family.sectionsBeforeFirst;
+    // The lines since the family's first were its table of contents: text
+    // to the cut, which never asked its sequence about them.
+    family.count = *family.beforeFirst;
+    family.count.Text();
+    family.contentsBegin = tallies_[index].contentsBegin;
+    family.contentsEnd = ordinal;
+  }
+  if (family.count.sequence.Fits(heading)) {
+    family.count.Heading();
+  } else {
+    family.count.Text();
+  }
 }
 
 void CutCensus::NoteContents(Tally& tally, const HeadingLine& heading, std::int64_t ordinal) const {
@@ -85,10 +128,15 @@ bool CutCensus::OnlyContents(const Tally& tally) const {
 void CutCensus::CountNumbered(const HeadingLine& heading) {
   const std::int64_t ordinal = numbered_++;
   std::array<bool, kHeadingFamilies> fits{};
+  FoldTextIntoChapters();
+  sectionsOnly_.Text();  // a cut at named sections takes every numbered line for text
   for (std::size_t index = 0; index < tallies_.size(); ++index) {
     Tally& tally = tallies_[index];
-    if (BelongsTo(heading, static_cast<HeadingFamily>(index))) {
-      NoteContents(tally, heading, ordinal);
+    const bool belongs = BelongsTo(heading, static_cast<HeadingFamily>(index));
+    const bool contentsFound = tally.contentsFound;
+    if (belongs) NoteContents(tally, heading, ordinal);
+    CountForChapters(index, heading, ordinal, belongs, !contentsFound && tally.contentsFound);
+    if (belongs) {
       if (heading.prefix != 0 && heading.prefix != tally.prefix) {
         // A new story's numbers climb afresh.
         if (tally.prefix != 0) {
@@ -151,15 +199,19 @@ void CutCensus::CountNumbered(const HeadingLine& heading) {
 void CutCensus::Add(const CensusPart& part) {
   breaks_ += part.breaks_;
   textAfterBreak_ = part.textAfterBreak_ || (part.breaks_ == 0 && textAfterBreak_);
-  sections_ += part.sections_;
   const auto countText = [this](std::int64_t lines) {
+    if (lines > 0) NoteTextForChapters();
     for (std::int64_t line = 0; line < lines && !allApart_; ++line) CountText();
   };
   const std::int64_t lines = lines_;
   for (const CensusPart::Heading& heading : part.headings_) {
     countText(heading.textBefore);
     lineAt_ = lines + heading.lineAt;
-    CountNumbered(heading.line);
+    if (heading.line.kind == HeadingLine::Kind::kSection) {
+      CountSection();
+    } else {
+      CountNumbered(heading.line);
+    }
   }
   countText(part.textSince_);
   lines_ = lines + part.lines_;
@@ -169,9 +221,9 @@ void CensusPart::Count(std::string_view line) {
   const std::int64_t lineAt = lines_++;
   NoteForBreaks(line, encoding_, breaks_, textAfterBreak_);
   const HeadingLine heading = ReadHeading(line, encoding_);
-  if (heading.kind == HeadingLine::Kind::kSection) {
-    ++sections_;
-  } else if (heading.kind == HeadingLine::Kind::kNumbered) {
+  if (heading.kind == HeadingLine::Kind::kSection || heading.kind == HeadingLine::Kind::kNumbered) {
+    // Named sections too, in their places among the numbered lines, where
+    // the chapters they start are counted.
     headings_.push_back({textSince_, lineAt, heading});
     textSince_ = 0;
   } else if (textSince_ < CutCensus::kCounted && !IsBlank(line, encoding_)) {
@@ -183,13 +235,13 @@ void CensusPart::Clear() {
   headings_.clear();
   breaks_ = 0;
   textAfterBreak_ = false;
-  sections_ = 0;
   textSince_ = 0;
   lines_ = 0;
 }
 
 void CutCensus::CountLongLine() {
   textAfterBreak_ = true;
+  NoteTextForChapters();
   ++lines_;
   if (!allApart_) CountText();
 }
@@ -259,10 +311,21 @@ std::optional<std::int64_t> CutCensus::ChaptersOf(const Cut& cut) const {
       return breaks_ + (textAfterBreak_ ? 1 : 0);
     case Cut::Kind::kWhole:
       return textAfterBreak_ ? 1 : 0;  // no break: the whole novel
+    case Cut::Kind::kHeadings: {
+      const ChapterCount* count = &sectionsOnly_;
+      if (cut.family) {
+        const FamilyCount& family = chapterCounts_[static_cast<std::size_t>(*cut.family)];
+        // Counted for the table of contents the family found itself.
+        if (family.untold || family.contentsBegin != cut.contentsBegin ||
+            family.contentsEnd != cut.contentsEnd) {
+          return std::nullopt;
+        }
+        count = &family.count;
+      }
+      return count->ended + (count->open || textSinceHeading_ ? 1 : 0);
+    }
     default:
-      // Headings join while a chapter holds only headings and blank lines:
-      // that takes the cut itself to tell.
-      return std::nullopt;
+      return std::nullopt;  // the user's rule
   }
 }
 

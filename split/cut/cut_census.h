@@ -63,9 +63,9 @@ class CutCensus {
   /// How the novel counted so far is cut.
   Cut Choose() const;
 
-  /// How many chapters `cut` makes of the novel counted so far, where the
-  /// census can tell: at break lines (a line too long to be read whole
-  /// counts as text), and whole; nothing for a cut at headings.
+  /// How many chapters `cut`, as Choose() made it, makes of the novel
+  /// counted so far: at break lines, at headings and whole, a line too long
+  /// to be read whole counting as text; nothing for a user's rule.
   std::optional<std::int64_t> ChaptersOf(const Cut& cut) const;
 
   /// Lines of text between two headings that stand apart.
@@ -129,8 +129,54 @@ class CutCensus {
   /// Sets allApart_ from the tallies.
   void NoteApart();
 
+  /// The chapters a cut at headings makes, counted as the scan cuts: a
+  /// heading ends the chapter before it when that holds a line that is
+  /// neither a heading nor blank, and the last chapter counts when it holds
+  /// any line that is not blank. The sequence is the cut's rule's own.
+  struct ChapterCount {
+    std::int64_t ended = 0;
+    bool body = false;  // the chapter being collected holds text
+    bool open = false;  // it holds a line that is not blank
+    HeadingSequence sequence;
+    void Heading() {
+      if (body) ++ended;
+      body = false;
+      open = true;
+    }
+    void Text() { body = open = true; }
+    bool operator==(const ChapterCount&) const = default;
+  };
+  /// A family's count, and what it needs to follow a table of contents,
+  /// whose lines the cut takes for text: the count before the family's first
+  /// line, where the table would begin, and the table's ordinals once found.
+  struct FamilyCount {
+    ChapterCount count;
+    std::optional<ChapterCount> beforeFirst;
+    std::int64_t sectionsBeforeFirst = 0;
+    std::int64_t contentsBegin = 0;
+    std::int64_t contentsEnd = 0;
+    /// A named section stood within the table: not followed, so not told.
+    bool untold = false;
+    bool operator==(const FamilyCount&) const = default;
+  };
+  /// Counts a text line that is no heading, and is not blank, for the
+  /// chapter counts: once per stretch between two headings.
+  void NoteTextForChapters() { textSinceHeading_ = true; }
+  /// Brings the counts up to a heading: the text since the last one.
+  void FoldTextIntoChapters();
+  /// Counts a named section.
+  void CountSection();
+  /// Counts the numbered `heading`, the novel's `ordinal`th, for the chapters
+  /// of family `index`'s cut: it `belongs` to the family, and ends, as
+  /// `contentsFoundNow` says, the family's table of contents.
+  void CountForChapters(std::size_t index, const HeadingLine& heading, std::int64_t ordinal,
+                        bool belongs, bool contentsFoundNow);
+
   Encoding encoding_;
   std::array<Tally, kHeadingFamilies> tallies_;
+  std::array<FamilyCount, kHeadingFamilies> chapterCounts_;
+  ChapterCount sectionsOnly_;      // a cut at named sections alone
+  bool textSinceHeading_ = false;  // a text line since the last heading, not blank
   std::int64_t breaks_ = 0;
   bool textAfterBreak_ = false;  // a line since the last break that is not blank
   std::int64_t sections_ = 0;
@@ -188,7 +234,6 @@ class CensusPart {
   std::int64_t breaks_ = 0;
   /// A line since the part's last break (or its start) that is not blank.
   bool textAfterBreak_ = false;
-  std::int64_t sections_ = 0;
   std::int64_t textSince_ = 0;  // lines of text since the last heading, at most kCounted
   std::int64_t lines_ = 0;      // lines counted, blank ones too
 };
