@@ -72,9 +72,9 @@ constexpr Row<Message> kMessages[] = {
      "运行“tolvane --help”可查看切分规则和全部选项。",
      "Run \"tolvane --help\" for the rules and every option."},
     {Message::kHelpIntro,
-     "{0} 把一部网络小说（一个 GBK/GB18030、UTF-8 或 UTF-16 编码的大文本文件）"
+     "{0} 把一部网络小说（一个 GBK/GB18030、Big5、UTF-8 或 UTF-16 编码的大文本文件）"
      "按章切开，每章存成一个带编号的文件。小说原文件只读不改。",
-     "{0} splits a web novel, one big text file in GBK/GB18030, UTF-8 or UTF-16, "
+     "{0} splits a web novel, one big text file in GBK/GB18030, Big5, UTF-8 or UTF-16, "
      "into one numbered file per chapter. The novel's own file is only ever read."},
     {Message::kHelpBreakLines,
      "分隔行：恰好 21 个字符并含有字母 U（U、u、Ｕ 或 ｕ）的一行。按分隔行切分时，"
