@@ -23,6 +23,12 @@ families+=$'CHAPTER 2: 归来\r\n正文\r\n第二卷\r\nChapter I\r\n（一）\r
 decorated=$'【第一章】初见\r\n　　他从抽屉里拿出那个旧U盘，插进了电脑。\r\n正文 第二章\r\n'
 decorated+=$'第一章讲的是什么\r\n===第3章 大唐===\r\n12章 标题\r\n001 标题\r\n第一卷 风起 第一章 初见\r\n后记'
 
+# The wider shapes: a contents table, words before 第, a gap, a heading
+# glued to its first sentence, 则 and 卷之, a numeral and a title.
+wider=$'目录\r\n第一回\r\n第二回\r\n第三回\r\n\r\n七侠五义 第一回 甲\r\n正文\r\n正文\r\n'
+wider+=$'七侠五义 第二回\r\n正文\r\n第四回　'"$(printf '诗曰%.0s' {1..30})"$'\r\n第七回\r\n正文\r\n'
+wider+=$'夺锦楼 第一回\r\n第二则\r\n卷之三\r\n一○　十年\r\n12.第12章 乙\r\nNO.3\r\n完'
+
 # Big5 has no simplified characters: its seeds are written in traditional
 # ones, with the Hong Kong supplement's row 87 and a pair whose trail byte
 # is U (A4 55).
@@ -53,6 +59,8 @@ seed utf16le-decorated '\x05\x85\x00\x00' UTF-16LE '\xFF\xFE' "$decorated"
 seed gb18030-decorated '\x04\x07\x00\x00' GB18030 '' "$decorated"
 seed big5-breaks '\x03\x85\x00\x00' BIG5-HKSCS '' "$big5_breaks"
 seed big5-headings '\x05\x07\x10\x00' BIG5-HKSCS '' "$big5_headings"
+seed gb18030-wider '\x05\x07\x10\x00' GB18030 '' "$wider"
+seed utf8-wider '\x03\x85\x00\x00' UTF-8 '' "$wider"
 seed utf16le-no-mark-headings '\x02\x05\x00\x00' UTF-16LE '' "$headings"
 seed utf16be-no-mark-breaks '\x06\x83\x00\x00' UTF-16BE '' "$breaks"
 

@@ -79,6 +79,8 @@ struct Heading {
   std::int64_t number = 0;
   std::int64_t volume = 0;
   std::u32string prefix;  // the words before 第, blanks left out
+  bool plain = true;      // no 。！？；!?; in it
+  bool glued = false;     // a chapter heading at the start of a longer line
 };
 
 /// A cursor over a heading's characters.
@@ -426,12 +428,29 @@ Heading ReadHeadingLine(const std::string& line, Kind kind) {
   std::size_t end = codes.size();
   while (begin < end && (IsBlankCode(codes[begin]) || IsDecorationCode(codes[begin]))) ++begin;
   while (end > begin && (IsBlankCode(codes[end - 1]) || IsDecorationCode(codes[end - 1]))) --end;
-  if (begin == end || end - begin > 50) return {};
+  if (begin == end) return {};
+  if (end - begin > 50) {
+    // A chapter heading glued to its first sentence, read in the first 50
+    // characters.
+    if (codes[begin] != U'第') return {};
+    const Codes window(codes.begin() + static_cast<std::ptrdiff_t>(begin),
+                       codes.begin() + static_cast<std::ptrdiff_t>(begin + 50));
+    Reader r{window};
+    std::int64_t number = 0;
+    const int level = TakeDiUnit(r, number);
+    if (r.unsure) return {Shape::kUnsure};
+    if (level != 1) return {};
+    Heading heading = Numbered(0, number);
+    heading.glued = true;
+    return heading;
+  }
   const Codes text(codes.begin() + static_cast<std::ptrdiff_t>(begin),
                    codes.begin() + static_cast<std::ptrdiff_t>(end));
   bool unsure = false;
   Heading heading = ReadShape(text, unsure);
   if (unsure) heading.shape = Shape::kUnsure;
+  for (const std::uint32_t code : text)
+    heading.plain = heading.plain && !Among(code, U"。！？；!?;");
   return heading;
 }
 
@@ -444,11 +463,19 @@ struct Order {
   std::array<bool, 3> restarts{false, false, false};
   std::u32string prefix;
 
-  bool Fits(int level, std::int64_t number) {
-    const bool fits = fitted[level] < 0 || number == fitted[level] + 1 ||
-                      number == last[level] + 1 || (number == 1 && restarts[level]);
+  std::array<std::int64_t, 3> gapFrom{-1, -1, -1};
+
+  bool Fits(int level, std::int64_t number, bool plain) {
+    const bool follows = fitted[level] < 0 || number == fitted[level] + 1 ||
+                         number == last[level] + 1 || (number == 1 && restarts[level]) ||
+                         (gapFrom[level] >= 0 && number == gapFrom[level] + 1);
+    // A plain line may skip up to four numbers.
+    const bool skips = !follows && plain && fitted[level] >= 0 && number > fitted[level] + 1 &&
+                       number <= fitted[level] + 5;
+    const bool fits = follows || skips;
     last[level] = number;
     if (fits) {
+      gapFrom[level] = skips ? fitted[level] : -1;
       fitted[level] = number;
       restarts[level] = false;
       for (int lower = level + 1; lower < 3; ++lower) restarts[lower] = true;
@@ -456,8 +483,15 @@ struct Order {
     return fits;
   }
 
+  /// A glued line fits only as the next chapter.
+  bool FitsGlued(const Heading& heading) const {
+    if (fitted[1] >= 0 && heading.number == fitted[1] + 1) return true;
+    return heading.number == 1 && (fitted[1] < 0 || restarts[1]);
+  }
+
   bool Fits(const Heading& heading) {
     if (heading.family == 6) return true;
+    if (heading.glued && !FitsGlued(heading)) return false;
     if (!heading.prefix.empty() && heading.prefix != prefix) {
       // Other words before 第: a new story, its numbers start again.
       if (!prefix.empty()) {
@@ -465,8 +499,8 @@ struct Order {
       }
       prefix = heading.prefix;
     }
-    if (heading.volume > 0) Fits(0, heading.volume);
-    return Fits(heading.level, heading.number);
+    if (heading.volume > 0) Fits(0, heading.volume, heading.plain);
+    return Fits(heading.level, heading.number, heading.plain);
   }
 };
 
@@ -506,7 +540,9 @@ Cut CutNovel(const Novel& novel, std::size_t longestWholeLine) {
   for (std::size_t i = 0; i < count; ++i) {
     if (breaks[i]) ++breakCount;
     if (headings[i].shape == Shape::kSection) ++sectionCount;
-    if (whole[i] && headings[i].shape == Shape::kNumbered) ordinal[i] = numbered++;
+    if (whole[i] && headings[i].shape == Shape::kNumbered && !headings[i].glued) {
+      ordinal[i] = numbered++;
+    }
   }
   constexpr int kFamilies = 9;
   std::array<std::vector<bool>, kFamilies> fitsIn;
@@ -515,6 +551,7 @@ Cut CutNovel(const Novel& novel, std::size_t longestWholeLine) {
   std::array<std::array<std::int64_t, 3>, kFamilies> levelsOf{};
   std::array<std::pair<std::int64_t, std::int64_t>, kFamilies> contentsOf{};
   std::array<bool, kFamilies> onlyContents{};
+  std::vector<bool> gluedHeading(count, false);  // told by the 第 family, counted first
   for (int family = 0; family < kFamilies; ++family) {
     fitsIn[family].assign(count, false);
     Order order;
@@ -537,8 +574,14 @@ Cut CutNovel(const Novel& novel, std::size_t longestWholeLine) {
     for (std::size_t i = 0; i < count; ++i) {
       const Heading& h = headings[i];
       if (h.shape == Shape::kSection) continue;
-      if (whole[i] && OfFamily(h, family)) {
-        if (open && runLines == 0) {
+      // A glued line out of order is text; one in order a heading, outside
+      // the table of contents.
+      const bool gluedText = h.glued && (family != 0 || !order.FitsGlued(h));
+      if (h.glued && !gluedText) gluedHeading[i] = true;
+      if (whole[i] && OfFamily(h, family) && !gluedText) {
+        if (h.glued) {
+          // no table of contents
+        } else if (open && runLines == 0) {
           firstLevel = h.level;
           firstNumber = h.number;
           firstOrdinal = ordinal[i];
@@ -612,6 +655,7 @@ Cut CutNovel(const Novel& novel, std::size_t longestWholeLine) {
     for (std::size_t i = 0; i < count; ++i) {
       const Heading& h = headings[i];
       if (!whole[i] || h.shape != Shape::kNumbered) continue;
+      if (h.glued && !gluedHeading[i]) continue;
       if (h.family == family && h.level != 0) {
         if (otherSince && h.number < lastOwn) subordinate[family] = true;
         otherSince = false;
@@ -684,8 +728,12 @@ Cut CutNovel(const Novel& novel, std::size_t longestWholeLine) {
     bool heading = false;
     if (mode == How::kHeadings && whole[i]) {
       const bool inContents = ordinal[i] >= contentsBegin && ordinal[i] < contentsEnd;
-      heading = h.shape == Shape::kSection ||
-                (family >= 0 && !inContents && OfFamily(h, family) && order.Fits(h));
+      if (h.glued) {
+        heading = family == 0 && order.FitsGlued(h) && order.Fits(h);
+      } else {
+        heading = h.shape == Shape::kSection ||
+                  (family >= 0 && !inContents && OfFamily(h, family) && order.Fits(h));
+      }
     }
     if (heading && body) {
       cut.chapters.push_back(chapter);

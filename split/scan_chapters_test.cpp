@@ -244,6 +244,8 @@ TEST(ScanChapters, ChoosesOneHeadingFamilyByItsNumberingInEveryEncoding) {
     cut.contentsEnd = end;
     return cut;
   };
+  // More than a heading's 50 characters.
+  const std::u16string kLongSentence = fakes::Repeat(u"他说今天的天气很好我们一起去看看吧", 4);
   const std::u16string kUSentence = u"　　他从抽屉里拿出那个旧U盘，插进了电脑。";  // 21, with a U
   struct Case {
     const char* what;
@@ -289,9 +291,22 @@ TEST(ScanChapters, ChoosesOneHeadingFamilyByItsNumberingInEveryEncoding) {
        u"第十章 甲\r\n正文\r\n第三章讲的是什么，他早就忘了。\r\n第十一章 乙\r\n正文",
        {u"第十章 甲\r\n正文\r\n第三章讲的是什么，他早就忘了。\r\n", u"第十一章 乙\r\n正文\r\n"},
        headings(Family::kDiUnit)},
-      {"after a gap the run goes on from the first heading past it",
-       u"第一章\r\n甲\r\n第二章\r\n乙\r\n第四章\r\n丁\r\n第五章\r\n戊",
-       {u"第一章\r\n甲\r\n", u"第二章\r\n乙\r\n第四章\r\n丁\r\n", u"第五章\r\n戊\r\n"},
+      {"a missing number still cuts; a sentence that skips one does not",
+       u"第一章\r\n甲\r\n第二章\r\n乙\r\n第四章\r\n丁\r\n第五章\r\n戊\r\n第七章说的是什么，我忘了。"
+       u"\r\n己",
+       {u"第一章\r\n甲\r\n", u"第二章\r\n乙\r\n", u"第四章\r\n丁\r\n",
+        u"第五章\r\n戊\r\n第七章说的是什么，我忘了。\r\n己\r\n"},
+       headings(Family::kDiUnit)},
+      {"after a stray line that skipped ahead, the run goes on where it was",
+       u"第一章\r\n甲\r\n第四章\r\n乙\r\n第二章\r\n丙\r\n第三章\r\n丁",
+       {u"第一章\r\n甲\r\n", u"第四章\r\n乙\r\n", u"第二章\r\n丙\r\n", u"第三章\r\n丁\r\n"},
+       headings(Family::kDiUnit)},
+      {"a heading glued to its first sentence cuts only as the next in order",
+       u"第一回　" + kLongSentence + u"\r\n文\r\n第二回 乙\r\n文\r\n第五回　" + kLongSentence +
+           u"\r\n第三回　" + kLongSentence,
+       {u"第一回　" + kLongSentence + u"\r\n文\r\n",
+        u"第二回 乙\r\n文\r\n第五回　" + kLongSentence + u"\r\n",
+        u"第三回　" + kLongSentence + u"\r\n"},
        headings(Family::kDiUnit)},
       {"a sentence of 21 characters with a U does not outweigh the headings",
        u"第一章\r\n甲\r\n" + kUSentence + u"\r\n第二章\r\n乙\r\n第三章\r\n丙",

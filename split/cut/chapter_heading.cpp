@@ -256,6 +256,10 @@ std::optional<HeadingLine> ReadSection(Text text) {
 /// heading are prose, not a prefix.
 constexpr CharSet kSentenceMarks{U"，。！？；：、“”‘’「」『』…,!?;:"};
 
+/// Marks that end a sentence, or a clause (；): a line with one is a
+/// sentence more likely than a heading.
+constexpr CharSet kSentenceEnds{U"。！？；!?;"};
+
 /// A 第 heading with words before it: "七侠五义 第一回 标题". Its 第 is at
 /// most kLongestPrefix characters in, after a blank.
 std::optional<HeadingLine> ReadPrefixed(Text text) {
@@ -298,7 +302,21 @@ HeadingLine ReadShape(Text text) {
     line = ReadSection(text);
   }
   if (!line) line = ReadPrefixed(text);
+  if (line) {
+    line->plain = std::none_of(text.begin(), text.end(),
+                               [](char32_t code) { return kSentenceEnds.Has(code); });
+  }
   return line.value_or(HeadingLine{});
+}
+
+/// A chapter heading at the start of a line longer than any heading
+/// ("第五回　标题诗曰：……"): `text` is the line's first characters.
+HeadingLine ReadGlued(Text text) {
+  const auto heading = ReadDi(text, 0);
+  if (!heading || heading->level != HeadingLevel::kChapter) return {};
+  HeadingLine line = Numbered(HeadingFamily::kDiUnit, heading->number);
+  line.glued = true;
+  return line;
 }
 
 /// True when a blank and "第" may follow within the first kLongestPrefix
@@ -370,13 +388,19 @@ template <typename Steps>
   for (std::size_t count = 0; limit < line.size() && count < kLongestHeading; ++count) {
     limit += Steps::Length(line, limit);
   }
+  const bool startsWithDi = ch.code == U'第';
+  bool longer = false;  // text past the longest heading: a heading glued to its first sentence?
   for (std::size_t after = limit; after < line.size();) {
     if (const std::size_t blank = Steps::BlankLength(line, after)) {
       after += blank;
       continue;
     }
     ch = Steps::CharAt(encoding, line, after);
-    if (!IsBlankOrDecoration(ch.code)) return {};
+    if (!IsBlankOrDecoration(ch.code)) {
+      if (!startsWithDi) return {};
+      longer = true;
+      break;
+    }
     after += ch.length;
   }
   std::array<char32_t, kLongestHeading> text;
@@ -388,6 +412,7 @@ template <typename Steps>
     text[count++] = ch.code;
     if (!IsBlankOrDecoration(ch.code)) length = count;
   }
+  if (longer) return ReadGlued(Text(text.data(), count));
   return ReadShape(Text(text.data(), length));
 }
 

@@ -50,6 +50,13 @@ struct HeadingLine {
   /// story's title repeated in "合影楼 合影楼 第一回"), as a hash of their
   /// characters without blanks; 0 when there are none.
   std::uint64_t prefix = 0;
+  /// No mark that ends a sentence or clause (。！？；!?;) in it: a heading
+  /// may skip a number or two, a sentence may not.
+  bool plain = true;
+  /// A chapter heading (第N章, 第N回 …) at the start of a line longer than
+  /// any heading: its chapter's first sentence glued to it. It is one only
+  /// where it is the next in order (see HeadingSequence::FitsGlued).
+  bool glued = false;
 };
 
 /// A heading's words before 第 have at most this many characters, blanks
@@ -92,6 +99,9 @@ inline constexpr std::size_t kLongestPrefix = 24;
 /// 完結感言 新书感言 新書感言, then optional numerals and 篇, then the end or
 /// a character that is no Chinese character, letter or digit ("番外一
 /// 小师妹", not "番外的故事").
+/// A line longer than that whose text starts with "第", numerals and a
+/// chapter unit (章 回 话 話 幕 则 則 段, with what may follow the unit) reads
+/// as that chapter heading, `glued`.
 HeadingLine ReadHeading(std::string_view line, const Encoding& encoding);
 
 }  // namespace tolvane

@@ -26,12 +26,22 @@ std::string Describe(const HeadingLine& line) {
   }
   return "family " + std::to_string(static_cast<int>(line.family)) + " level " +
          std::to_string(static_cast<int>(line.level)) + " number " + std::to_string(line.number) +
-         " volume " + std::to_string(line.volume);
+         " volume " + std::to_string(line.volume) + (line.glued ? " glued" : "") +
+         (line.plain ? "" : " not plain");
 }
 
 HeadingLine H(Family family, std::int64_t number, Level level = Level::kChapter,
               std::int64_t volume = 0) {
   return {HeadingLine::Kind::kNumbered, family, level, number, volume};
+}
+HeadingLine Glued(std::int64_t number) {
+  HeadingLine line = H(Family::kDiUnit, number);
+  line.glued = true;
+  return line;
+}
+HeadingLine NotPlain(HeadingLine line) {
+  line.plain = false;
+  return line;
 }
 const HeadingLine kText{};
 const HeadingLine kSection{HeadingLine::Kind::kSection};
@@ -194,9 +204,20 @@ TEST(ReadHeading, EveryFormInEveryEncoding) {
       // The 50-character bound, blanks and decoration at the ends not counted.
       {u"第十二章" + fakes::Repeat(u"字", 37), H(Family::kDiUnit, 12)},
       {u"第一章" + fakes::Repeat(u"字", 47), H(Family::kDiUnit, 1)},
-      {u"第一章" + fakes::Repeat(u"字", 48), kText},
+      {u"第一章" + fakes::Repeat(u"字", 48), Glued(1)},
       {u"   【第一章" + fakes::Repeat(u"字", 47) + u"】　　 ", H(Family::kDiUnit, 1)},
-      {u"第一章" + fakes::Repeat(u" ", 40) + fakes::Repeat(u"字", 8), kText},
+      {u"第一章" + fakes::Repeat(u" ", 40) + fakes::Repeat(u"字", 8), Glued(1)},
+      // Longer lines: a chapter heading glued to its first sentence.
+      {u"第五回　" + fakes::Repeat(u"字", 60), Glued(5)},
+      {u"【第五回】" + fakes::Repeat(u"字", 60), Glued(5)},
+      {u"第五回合" + fakes::Repeat(u"字", 60), kText},
+      {u"第二卷　" + fakes::Repeat(u"字", 60), kText},
+      {u"第二天" + fakes::Repeat(u"字", 60), kText},
+      {u"合影楼 第一回 " + fakes::Repeat(u"字", 60), kText},
+      // Sentence marks: a heading with one may not skip a number.
+      {u"第三章说的是什么，我忘了。", NotPlain(H(Family::kDiUnit, 3))},
+      {u"第三章 “归来”：上", H(Family::kDiUnit, 3)},
+      {u"第三章 救命！", NotPlain(H(Family::kDiUnit, 3))},
       {u"第一章" + fakes::Repeat(u" ", 300), H(Family::kDiUnit, 1)},
       {u"", kText},
       {u"　　", kText},

@@ -38,6 +38,11 @@ class HeadingRule : public ChapterRule {
     if (heading.kind != HeadingLine::Kind::kNumbered) {
       return LineRole::kText;
     }
+    if (heading.glued) {
+      // A heading with its first sentence: only the next of the 第 run.
+      const bool next = family_ == HeadingFamily::kDiUnit && sequence_.FitsGlued(heading);
+      return next && sequence_.Fits(heading) ? LineRole::kHeading : LineRole::kText;
+    }
     const std::int64_t ordinal = numbered_++;
     if (ordinal >= contentsBegin_ && ordinal < contentsEnd_) {
       return LineRole::kText;  // an entry of the table of contents
@@ -53,7 +58,7 @@ class HeadingRule : public ChapterRule {
   std::optional<HeadingFamily> family_;
   std::int64_t contentsBegin_;
   std::int64_t contentsEnd_;
-  std::int64_t numbered_ = 0;  // numbered heading lines so far, of any family
+  std::int64_t numbered_ = 0;  // numbered heading lines so far, of any family, not glued
   HeadingSequence sequence_;
 };
 

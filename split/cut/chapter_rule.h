@@ -43,7 +43,7 @@ struct Cut {
   /// The user's pattern, for kUserHeadings and kUserBreaks.
   std::shared_ptr<const LinePattern> pattern;
   /// A table of contents at the top, for kHeadings: the numbered heading
-  /// lines (of any family, counted from 0 in the novel's order) from
+  /// lines (of any family, not glued, counted from 0 in the novel's order) from
   /// `contentsBegin` up to, not including, `contentsEnd` are text.
   std::int64_t contentsBegin = 0;
   std::int64_t contentsEnd = 0;

@@ -126,7 +126,16 @@ bool CutCensus::OnlyContents(const Tally& tally) const {
 }
 
 void CutCensus::CountNumbered(const HeadingLine& heading) {
-  const std::int64_t ordinal = numbered_++;
+  constexpr auto kDi = static_cast<std::size_t>(HeadingFamily::kDiUnit);
+  if (heading.glued && !tallies_[kDi].sequence.FitsGlued(heading)) {
+    // A sentence that starts like a heading out of order: text.
+    CountText();
+    NoteTextForChapters();
+    return;
+  }
+  // Glued lines stand outside the ordinals, which the cut's rule counts
+  // the same whatever its family.
+  const std::int64_t ordinal = heading.glued ? -1 : numbered_++;
   std::array<bool, kHeadingFamilies> fits{};
   FoldTextIntoChapters();
   sectionsOnly_.Text();  // a cut at named sections takes every numbered line for text
@@ -134,7 +143,7 @@ void CutCensus::CountNumbered(const HeadingLine& heading) {
     Tally& tally = tallies_[index];
     const bool belongs = BelongsTo(heading, static_cast<HeadingFamily>(index));
     const bool contentsFound = tally.contentsFound;
-    if (belongs) NoteContents(tally, heading, ordinal);
+    if (belongs && !heading.glued) NoteContents(tally, heading, ordinal);
     CountForChapters(index, heading, ordinal, belongs, !contentsFound && tally.contentsFound);
     if (belongs) {
       if (heading.prefix != 0 && heading.prefix != tally.prefix) {

@@ -2,9 +2,18 @@
 
 namespace tolvane {
 
+bool HeadingSequence::FitsGlued(const HeadingLine& line) const {
+  const Run& run = runs_[static_cast<std::size_t>(line.level)];
+  if (run.fitted >= 0 && line.number == run.fitted + 1) return true;
+  return line.number == 1 && (run.fitted < 0 || run.restarts);
+}
+
 bool HeadingSequence::Fits(const HeadingLine& line) {
   if (line.family == HeadingFamily::kStar) {
     return true;
+  }
+  if (line.glued && !FitsGlued(line)) {
+    return false;
   }
   if (line.prefix != 0 && line.prefix != prefix_) {
     // Other words before 第: a new story or book, whose numbers start again.
@@ -17,18 +26,23 @@ bool HeadingSequence::Fits(const HeadingLine& line) {
   }
   if (line.volume > 0) {
     // "第二卷 风起 第一章": the volume opens before its first chapter.
-    Fits(HeadingLevel::kVolume, line.volume);
+    Fits(HeadingLevel::kVolume, line.volume, line.plain);
   }
-  return Fits(line.level, line.number);
+  return Fits(line.level, line.number, line.plain);
 }
 
-bool HeadingSequence::Fits(HeadingLevel level, std::int64_t number) {
+bool HeadingSequence::Fits(HeadingLevel level, std::int64_t number, bool plain) {
   const auto index = static_cast<std::size_t>(level);
   Run& run = runs_[index];
-  const bool fits = run.fitted < 0 || number == run.fitted + 1 || number == run.last + 1 ||
-                    (number == 1 && run.restarts);
+  const bool follows = run.fitted < 0 || number == run.fitted + 1 || number == run.last + 1 ||
+                       (number == 1 && run.restarts) ||
+                       (run.gapFrom >= 0 && number == run.gapFrom + 1);
+  const bool skips = !follows && plain && run.fitted >= 0 && number > run.fitted + 1 &&
+                     number <= run.fitted + 1 + kLongestGap;
+  const bool fits = follows || skips;
   run.last = number;
   if (fits) {
+    run.gapFrom = skips ? run.fitted : -1;
     run.fitted = number;
     run.restarts = false;
     for (std::size_t lower = index + 1; lower < runs_.size(); ++lower) {
