@@ -130,6 +130,7 @@ enum class Message {
   kCutHeadings,  ///< {0} how its headings look ("第一章", "Chapter 1")
   kCutSections,  ///< at named sections alone (序章, 番外 ...)
   kCutNone,
+  kCutLayoutTitles,  ///< at titles without numbers, told by their layout
   kCutUserHeadings,  ///< {0} the user's --heading pattern
   kCutUserBreaks,    ///< {0} the user's --break pattern
   /// What a warning says was found, {0} the novel: none; one, {1} how it

@@ -60,6 +60,8 @@ std::string CutDescription(Language language, const Cut& cut) {
                         : Say(language, Message::kCutSections);
     case Cut::Kind::kWhole:
       return Say(language, Message::kCutNone);
+    case Cut::Kind::kLayoutTitles:
+      return Say(language, Message::kCutLayoutTitles);
     case Cut::Kind::kUserHeadings:
       return Say(language, Message::kCutUserHeadings,
                  {EscapeControlCharacters(cut.pattern != nullptr ? cut.pattern->Text() : "")});

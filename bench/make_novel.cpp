@@ -7,9 +7,9 @@
 // instead and holds no break line. With --family, the one novel written
 // starts every chapter with a heading of FAMILY instead (see kFamilies:
 // "Chapter N …", "N、…", "【第N章】…", "N章 …", "000N …", "一、…", "（一）…",
-// "☆、…"). All use CR LF and carry no byte-order mark. The text depends only
-// on CHAPTERS: the generator has a fixed seed and its own arithmetic, so
-// every machine writes the same bytes.
+// "☆、…", or "layout": a title without a number between blank lines). All use CR LF and carry no
+// byte-order mark. The text depends only on CHAPTERS: the generator has a fixed seed and its own
+// arithmetic, so every machine writes the same bytes.
 
 #include <cerrno>
 #include <cstdint>
@@ -472,7 +472,8 @@ enum class Family {
   kBareNumber,
   kChineseComma,
   kParenthesized,
-  kStar
+  kStar,
+  kLayout,  // a title without a number, alone between blank lines
 };
 constexpr struct {
   const char* name;
@@ -484,7 +485,8 @@ constexpr struct {
                  {"bare-number", Family::kBareNumber},
                  {"chinese-comma", Family::kChineseComma},
                  {"parenthesized", Family::kParenthesized},
-                 {"star", Family::kStar}};
+                 {"star", Family::kStar},
+                 {"layout", Family::kLayout}};
 
 /// Appends the heading line of chapter `number` in `family`, with the same
 /// title as AppendHeading's.
@@ -529,6 +531,20 @@ void AppendFamilyHeading(TwinText& text, Random& random, std::uint32_t number, F
       text.Append(kWhiteStar);
       text.Append(kEnumerationComma);
       break;
+    case Family::kLayout: {
+      // Two blank lines above it, which no paragraph has, and one below.
+      text.EndLine();
+      text.EndLine();
+      const std::uint32_t titleLength = random.Between(2, 8);
+      for (std::uint32_t i = 0; i < titleLength; ++i) {
+        Char c = kProse[random.Below(kProseCount)];
+        while (i == 0 && CouldOpenHeading(c)) c = kProse[random.Below(kProseCount)];
+        text.Append(c);
+      }
+      text.EndLine();
+      text.EndLine();
+      return;
+    }
   }
   AppendTitle(text, random);
 }

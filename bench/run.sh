@@ -14,7 +14,7 @@
 # alternate with Tolvane's own first run, a run with one writer, and the
 # scan alone (scan_only). Then it writes the same GB18030 novel
 # headed in each other family ("Chapter N", "N、", "【第N章】", "N章", "000N",
-# "一、", "（一）", "☆、"), one at a time, and times Tolvane's first run on
+# "一、", "（一）", "☆、", a title without a number), one at a time, and times Tolvane's first run on
 # each. It removes the folder at the end; it needs about 1.5 GB of disk there
 # (TMPDIR, else /tmp). With --baseline, Tolvane as of that revision is built
 # and timed on the GB18030 novel too, for comparing a change against the code
@@ -183,7 +183,8 @@ for novel in gb18030 utf8 headings; do
   rm -rf "$dir/单独章节" "$out"
 done
 # The novel headed in each other family: Tolvane only, one novel at a time.
-families=(english number-mark bracketed number-unit bare-number chinese-comma parenthesized star)
+families=(english number-mark bracketed number-unit bare-number chinese-comma parenthesized star
+  layout)
 for family in "${families[@]}"; do
   dir=$work/family-$family
   mkdir "$dir"

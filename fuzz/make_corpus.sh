@@ -36,6 +36,14 @@ big5_breaks=$'  前言\r\n'"$ascii_break"$'\r\n第一回 風起\r\n　　正文�
 big5_breaks+=$'第二回\r\n'"$(printf '長%.0s' {1..60})"$'\r\n\r\n'"$ascii_break"$'\r\n  \r\n尾聲\r\n'
 big5_headings=$'書名\r\n作者\r\n\r\n第一卷 歸來\r\n\r\n第一章 驚蟄\r\n　　正文。\r\n第二章\r\n第三回合開始了。\r\n'
 big5_headings+=$'  番外一 小師妹\r\n正文\r\n第 12 章：重逢\u43F0\r\n結尾'
+# A story collection, its titles without numbers: at the margin above
+# indented text, a table of contents and a volume's title above its first
+# story's; then stories glued to their titles behind a mark.
+collection=$'笑林\r\n\r\n升官\r\n比职\r\n\r\n升官\r\n　　一官升职，谓其妻曰：“官大了。”\r\n\r\n'
+collection+=$'比职\r\n　　甲乙两同年初中，甲选馆职。\r\n“是的”\r\n\r\n卷二\r\n\r\n贪官\r\n'
+collection+=$'　　有农夫种茄不活，求计于老圃。\r\n\r\n有理〔１〕\r\n　　一官最贪，抽签竟打原告。'
+marked=$'　　子不语\r\n\r\n　　●卷一○李通判广西李通判者，巨富也。\r\n\r\n　　○蔡书生杭州北关门外有一屋。\r\n'
+marked+=$'　　○南昌士人江南南昌县有士人某。\r\n\r\n　　人危之，蔡不听。\r\n　　○曾虚舟康熙年间，有曾虚舟者。'
 
 # seed NAME CHOICE(4 bytes as \x escapes) ENCODING [MARK] TEXT
 seed() {
@@ -63,6 +71,10 @@ seed gb18030-wider '\x05\x07\x10\x00' GB18030 '' "$wider"
 seed utf8-wider '\x03\x85\x00\x00' UTF-8 '' "$wider"
 seed utf16le-no-mark-headings '\x02\x05\x00\x00' UTF-16LE '' "$headings"
 seed utf16be-no-mark-breaks '\x06\x83\x00\x00' UTF-16BE '' "$breaks"
+seed utf8-collection '\x06\x85\x00\x00' UTF-8 '' "$collection"
+seed gb18030-collection '\x03\x05\x20\x00' GB18030 '' "$collection"
+seed utf16le-marked '\x05\x87\x00\x00' UTF-16LE '\xFF\xFE' "$marked"
+seed gb18030-marked '\x02\x06\x00\x00' GB18030 '' "$marked"
 
 # Inputs the fuzzer found, kept to stay covered: a UTF-16 novel whose
 # last line is 20 code units and an odd byte, one of them U; a heading

@@ -61,7 +61,7 @@ std::vector<std::uint32_t> CodePoints(std::string_view line, Kind kind);
 /// a script it does not list, or one it does not know): the cut is then
 /// not known.
 struct Cut {
-  enum class How { kWhole, kBreakLines, kHeadings };
+  enum class How { kWhole, kBreakLines, kHeadings, kLayoutTitles };
   How how = How::kWhole;
   std::vector<std::vector<std::string>> chapters;
   bool sure = true;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fuzz/reference_novel.h"
+#include "fuzz/reference_novel_layout.h"
 
 namespace tolvane::reference {
 
@@ -700,9 +701,24 @@ Cut CutNovel(const Novel& novel, std::size_t longestWholeLine) {
     family = -1;  // sections only, or nothing
   }
 
+  // Titles by layout, where no numbered family or break lines tell the
+  // chapters half as well.
+  std::vector<bool> numbered(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    numbered[i] = headings[i].shape == Shape::kNumbered || headings[i].shape == Shape::kSection;
+  }
+  const LayoutCut layout = CutByLayout(novel, whole, numbered);
+  if (!layout.sure) {
+    cut.sure = false;
+    return cut;
+  }
+
   using How = Cut::How;
   How& mode = cut.how;
-  if (headingCount >= 2 && headingCount > 2 * breakCount) {
+  if (layout.titles > 0 && layout.titles >= 2 * (sectionCount + bestApart) &&
+      layout.titles > 2 * breakCount) {
+    mode = How::kLayoutTitles;
+  } else if (headingCount >= 2 && headingCount > 2 * breakCount) {
     mode = How::kHeadings;
   } else if (breakCount > 0) {
     mode = How::kBreakLines;
@@ -735,6 +751,7 @@ Cut CutNovel(const Novel& novel, std::size_t longestWholeLine) {
                   (family >= 0 && !inContents && OfFamily(h, family) && order.Fits(h));
       }
     }
+    if (mode == How::kLayoutTitles) heading = layout.starts[i];
     if (heading && body) {
       cut.chapters.push_back(chapter);
       chapter.clear();
@@ -742,7 +759,7 @@ Cut CutNovel(const Novel& novel, std::size_t longestWholeLine) {
     }
     chapter.push_back(line);
     const bool blank = IsBlank(line, novel.kind);
-    body = body || (!heading && !blank);
+    body = body || (!heading && !blank) || layout.withText[i];
     hasText = hasText || !blank;
   }
   if (hasText) cut.chapters.push_back(chapter);

@@ -290,7 +290,9 @@ void CheckAgainstReference(const ref::Novel& novel, const Scanned& scanned,
   }
   const ref::Cut cut = ref::CutNovel(novel, longestWholeLine);
   if (cut.sure) {
-    const auto how = static_cast<ref::Cut::How>(scanned.cut.kind);
+    const auto how = scanned.cut.kind == tolvane::Cut::Kind::kLayoutTitles
+                         ? ref::Cut::How::kLayoutTitles
+                         : static_cast<ref::Cut::How>(scanned.cut.kind);
     static_assert(static_cast<int>(tolvane::Cut::Kind::kBreakLines) ==
                   static_cast<int>(ref::Cut::How::kBreakLines));
     static_assert(static_cast<int>(tolvane::Cut::Kind::kHeadings) ==

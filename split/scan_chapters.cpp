@@ -1,7 +1,10 @@
 #include "split/scan_chapters.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "split/chapter_statistics.h"
 #include "split/cut/census_reading.h"
@@ -137,6 +140,38 @@ class Delivery {
   bool hasText_ = false;
 };
 
+/// Lines a rule holds back (LineRole::kHeld) until it tells their role:
+/// copies, since the reader's bytes move on.
+class HeldLines {
+ public:
+  bool Empty() const { return count_ == 0; }
+  void Add(const LinePiece& piece) {
+    if (count_ == lines_.size()) lines_.emplace_back();
+    Line& line = lines_[count_++];
+    line.bytes.assign(piece.bytes);
+    line.piece = piece;
+  }
+  /// Hands each held line to `place`, the first with `role`, the rest as
+  /// text, and forgets them.
+  template <typename Place>
+  void Release(LineRole role, Place&& place) {
+    for (std::size_t index = 0; index < count_; ++index) {
+      LinePiece piece = lines_[index].piece;
+      piece.bytes = lines_[index].bytes;
+      place(piece, index == 0 ? role : LineRole::kText);
+    }
+    count_ = 0;
+  }
+
+ private:
+  struct Line {
+    std::string bytes;
+    LinePiece piece;  // its bytes are those above
+  };
+  std::vector<Line> lines_;  // kept for the next lines held
+  std::size_t count_ = 0;
+};
+
 /// Cuts the input into chapters as `rule` sorts its lines.
 void CutChapters(LineReader& reader, ChapterRule& rule, const Encoding& encoding,
                  Delivery& chapters, ProgressTeller& progress) {
@@ -145,21 +180,42 @@ void CutChapters(LineReader& reader, ChapterRule& rule, const Encoding& encoding
     progress.Tell();
   };
   bool hasBody = false;  // a line that is neither heading nor blank
-  LinePiece piece;
-  while (reader.NextLine(piece)) {
-    const LineRole role = piece.WholeLine() ? rule.RoleOf(piece.bytes) : LineRole::kText;
+  const auto place = [&](const LinePiece& piece, LineRole role) {
     if (role == LineRole::kBreak) {
       endChapter();
       hasBody = false;
-      continue;
+      return;
     }
-    if (role == LineRole::kHeading && hasBody) {
+    if ((role == LineRole::kHeading || role == LineRole::kHeadingWithText) && hasBody) {
       endChapter();
       hasBody = false;
     }
     chapters.Add(piece);
-    hasBody = hasBody || (role == LineRole::kText && !IsBlank(piece.bytes, encoding));
+    hasBody = hasBody || role == LineRole::kHeadingWithText ||
+              (role == LineRole::kText && !IsBlank(piece.bytes, encoding));
+  };
+  HeldLines held;
+  const auto release = [&] {
+    if (held.Empty()) return;
+    if (const std::optional<LineRole> role = rule.HeldRole()) held.Release(*role, place);
+  };
+  LinePiece piece;
+  while (reader.NextLine(piece)) {
+    LineRole role = LineRole::kText;
+    if (piece.WholeLine()) {
+      role = rule.RoleOf(piece.bytes);
+    } else if (piece.startsLine) {
+      rule.LongLine();
+    }
+    release();
+    if (role == LineRole::kHeld) {
+      held.Add(piece);
+    } else {
+      place(piece, role);
+    }
   }
+  rule.End();
+  release();
   chapters.Close();
 }
 

@@ -56,7 +56,9 @@ Cut Choose(const std::string& novel, const Encoding& encoding, std::size_t longe
   return ChooseCut(input, encoding, longest, threads);
 }
 
-bool SameCut(const Cut& a, const Cut& b) { return a.kind == b.kind && a.family == b.family; }
+bool SameCut(const Cut& a, const Cut& b) {
+  return a.kind == b.kind && a.family == b.family && a.layout == b.layout;
+}
 
 /// A novel drawn at random from lines that count in a census: headings of
 /// several families whose numbers mostly climb, break lines, named
@@ -132,6 +134,69 @@ TEST(ChooseCutTest, SeveralThreadsChooseAsOneDoes) {
       }
     }
   }
+}
+
+/// A story collection drawn at random: short titles at the margin or
+/// indented, glued behind a mark, paragraphs, runs of blank lines of every
+/// length, lines longer than `longest`, so that the titles' layout is near
+/// the edge of being the book's, and the blank lines before and after a
+/// title fall on either side of a stretch's end.
+std::u16string RandomCollection(std::uint32_t seed, std::size_t longest) {
+  std::uint32_t state = seed * 2246822519u | 1;
+  const auto next = [&state](std::uint32_t below) {
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    return state % below;
+  };
+  std::u16string novel;
+  const int lines = 20 + static_cast<int>(next(150));
+  for (int line = 0; line < lines; ++line) {
+    switch (next(10)) {
+      case 0:
+      case 1:
+        novel += u"雪夜访友";
+        break;
+      case 2:
+        novel += u"　　青衫客";
+        break;
+      case 3:
+        novel += u"　　○李生某日遇虎，";
+        break;
+      case 4:
+        novel += fakes::Repeat(u"长", static_cast<int>(longest / 2 + next(4)));
+        break;
+      case 5:
+      case 6:
+        novel += u"";
+        break;
+      default:
+        novel += u"　　" + fakes::Repeat(u"他说了话。", 1 + static_cast<int>(next(9)));
+        break;
+    }
+    novel += next(3) == 0 ? u"\n" : u"\r\n";
+  }
+  return novel;
+}
+
+TEST(ChooseCutTest, SeveralThreadsFindTheTitlesLayoutAsOneDoes) {
+  int byLayout = 0;
+  for (const Written& written : Encodings()) {
+    for (const std::size_t longest : {std::size_t{17}, std::size_t{300}}) {
+      for (std::uint32_t seed = 1; seed <= 80; ++seed) {
+        const std::string novel = written.bytes(RandomCollection(seed, longest));
+        const Cut one = Choose(novel, written.encoding, longest, 1, 7);
+        byLayout += one.kind == Cut::Kind::kLayoutTitles ? 1 : 0;
+        for (const std::size_t threads : {2, 3}) {
+          EXPECT_TRUE(SameCut(Choose(novel, written.encoding, longest, threads, 5), one))
+              << written.name << ", longest " << longest << ", seed " << seed << ", " << threads
+              << " threads";
+        }
+      }
+    }
+  }
+  // The draws must reach the family for the comparison to mean anything.
+  EXPECT_GT(byLayout, 20);
 }
 
 // The edges a stretch may end at: a CR LF split between two stretches, a

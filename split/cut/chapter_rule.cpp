@@ -5,6 +5,7 @@
 
 #include "split/cut/chapter_break.h"
 #include "split/cut/heading_sequence.h"
+#include "split/cut/layout_title_rule.h"
 
 namespace tolvane {
 
@@ -122,6 +123,8 @@ std::unique_ptr<ChapterRule> MakeChapterRule(const Cut& cut, const Encoding& enc
       return std::make_unique<PatternRule>(cut.pattern, LineRole::kHeading, encoding);
     case Cut::Kind::kUserBreaks:
       return std::make_unique<PatternRule>(cut.pattern, LineRole::kBreak, encoding);
+    case Cut::Kind::kLayoutTitles:
+      return MakeLayoutTitleRule(cut.layout, encoding);
     case Cut::Kind::kWhole:
       break;
   }

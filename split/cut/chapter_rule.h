@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "split/cut/chapter_heading.h"
+#include "split/cut/layout_titles.h"
 #include "split/cut/line_pattern.h"
 #include "split/text/encoding.h"
 
@@ -15,9 +16,11 @@ namespace tolvane {
 
 /// What a line of the novel is to the cut.
 enum class LineRole : std::uint8_t {
-  kText,     // chapter text
-  kBreak,    // ends the chapter before it; written nowhere
-  kHeading,  // starts a chapter and is its first line
+  kText,             // chapter text
+  kBreak,            // ends the chapter before it; written nowhere
+  kHeading,          // starts a chapter and is its first line
+  kHeadingWithText,  // a heading that holds its chapter's first text: never joins another
+  kHeld,             // told by the lines after it: held back until the rule tells (see HeldRole)
 };
 
 /// How a novel is cut, chosen once before any chapter is written (see
@@ -30,6 +33,7 @@ struct Cut {
     kHeadings,      // at its headings of `family`
     kUserHeadings,  // at the lines that match the user's `pattern`, kept
     kUserBreaks,    // at the lines that match the user's `pattern`, dropped
+    kLayoutTitles,  // at its titles of the layout `layout`, which have no number
   };
   Cut() = default;
   Cut(Kind kind, std::optional<HeadingFamily> family,
@@ -47,6 +51,8 @@ struct Cut {
   /// `contentsBegin` up to, not including, `contentsEnd` are text.
   std::int64_t contentsBegin = 0;
   std::int64_t contentsEnd = 0;
+  /// The titles' layout, for kLayoutTitles.
+  LayoutKey layout;
 
   bool operator==(const Cut&) const = default;
 };
@@ -64,6 +70,16 @@ class ChapterRule {
 
   /// The role of `line` (without its line end).
   virtual LineRole RoleOf(std::string_view line) = 0;
+
+  /// A line too long to be read whole, which is text: a rule that holds
+  /// lines back may be told by it.
+  virtual void LongLine() {}
+  /// The input has ended: a rule that holds lines back tells them.
+  virtual void End() {}
+  /// For a rule that holds lines back: once a later call has told, the role
+  /// of the first line held (the lines held after it are text), asked once;
+  /// nothing while it is untold.
+  virtual std::optional<LineRole> HeldRole() { return std::nullopt; }
 };
 
 /// The rule that applies `cut` in `encoding`:
@@ -76,7 +92,8 @@ class ChapterRule {
 /// - kWhole: every line is text;
 /// - kUserHeadings, kUserBreaks: a line whose characters, without the blanks
 ///   at its ends, are at most kLongestMatchedLine and match `pattern` is a
-///   heading, or a break; every other line is text, break lines too.
+///   heading, or a break; every other line is text, break lines too;
+/// - kLayoutTitles: see MakeLayoutTitleRule.
 std::unique_ptr<ChapterRule> MakeChapterRule(const Cut& cut, const Encoding& encoding);
 
 /// True when a numbered heading `line` is one of `family`'s own lines, or

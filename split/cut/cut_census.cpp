@@ -26,6 +26,8 @@ void NoteForBreaks(std::string_view line, const Encoding& encoding, std::int64_t
 void CutCensus::Count(std::string_view line) {
   lineAt_ = lines_++;
   NoteForBreaks(line, encoding_, breaks_, textAfterBreak_);
+  const bool blank = IsBlank(line, encoding_);
+  layout_.Count(line, blank, encoding_);
   const HeadingLine heading = ReadHeading(line, encoding_);
   if (heading.kind == HeadingLine::Kind::kSection) {
     CountSection();
@@ -34,8 +36,8 @@ void CutCensus::Count(std::string_view line) {
   if (heading.kind != HeadingLine::Kind::kNumbered) {
     // Most lines: they only bring the next heading further apart from the
     // last, and once that is far enough in every family they change nothing.
-    if (!allApart_ && !IsBlank(line, encoding_)) CountText();
-    if (!textSinceHeading_ && !IsBlank(line, encoding_)) NoteTextForChapters();
+    if (!allApart_ && !blank) CountText();
+    if (!textSinceHeading_ && !blank) NoteTextForChapters();
     return;
   }
   CountNumbered(heading);
@@ -224,23 +226,27 @@ void CutCensus::Add(const CensusPart& part) {
   }
   countText(part.textSince_);
   lines_ = lines + part.lines_;
+  layout_.Add(part.layout_);
 }
 
 void CensusPart::Count(std::string_view line) {
   const std::int64_t lineAt = lines_++;
   NoteForBreaks(line, encoding_, breaks_, textAfterBreak_);
+  const bool blank = IsBlank(line, encoding_);
+  layout_.Count(line, blank, encoding_);
   const HeadingLine heading = ReadHeading(line, encoding_);
   if (heading.kind == HeadingLine::Kind::kSection || heading.kind == HeadingLine::Kind::kNumbered) {
     // Named sections too, in their places among the numbered lines, where
     // the chapters they start are counted.
     headings_.push_back({textSince_, lineAt, heading});
     textSince_ = 0;
-  } else if (textSince_ < CutCensus::kCounted && !IsBlank(line, encoding_)) {
+  } else if (textSince_ < CutCensus::kCounted && !blank) {
     ++textSince_;
   }
 }
 
 void CensusPart::Clear() {
+  layout_.Clear();
   headings_.clear();
   breaks_ = 0;
   textAfterBreak_ = false;
@@ -252,6 +258,7 @@ void CutCensus::CountLongLine() {
   textAfterBreak_ = true;
   NoteTextForChapters();
   ++lines_;
+  layout_.CountLongLine();
   if (!allApart_) CountText();
 }
 
@@ -305,6 +312,16 @@ Cut CutCensus::Choose() const {
     // Volume headings and no chapter heading: the volumes are the chapters.
     headings.family = HeadingFamily::kDiUnit;
     count += inLevel[kVolume];
+  }
+  // Titles without numbers only where no numbered family or break lines
+  // tell the book's chapters half as well.
+  // Its headings weigh by those that stand apart like chapters': a run of
+  // numbered notes has few.
+  if (const auto layout = layout_.Choose();
+      layout && layout->titles >= 2 * (sections_ + best->apart) && layout->titles > 2 * breaks_) {
+    Cut titles{Cut::Kind::kLayoutTitles, {}};
+    titles.layout = layout->key;
+    return titles;
   }
   if (count >= 2 && count > 2 * breaks_) return headings;
   if (breaks_ > 0) return {Cut::Kind::kBreakLines, {}};

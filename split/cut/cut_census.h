@@ -10,6 +10,7 @@
 #include "split/cut/chapter_heading.h"
 #include "split/cut/chapter_rule.h"
 #include "split/cut/heading_sequence.h"
+#include "split/cut/layout_titles.h"
 #include "split/text/encoding.h"
 
 namespace tolvane {
@@ -45,7 +46,13 @@ class CensusPart;
 /// sections, and the family's chapter headings in order; its section
 /// headings where it has none) are at least two and more than twice its
 /// break lines; else at its break lines when it has any; else at its
-/// headings when it has any; else it is one chapter.
+/// headings when it has any; else it is one chapter. Where it has titles by
+/// layout (see LayoutTally) at least twice as many as its named sections
+/// and the family's headings that stand apart, or about one for each run
+/// of the family's numbers (one to two titles a run, at least three runs,
+/// at most four of its headings apart to a title: the numbers are the
+/// sections of titled stories), and more than twice its break lines, it is
+/// cut at those.
 class CutCensus {
  public:
   explicit CutCensus(const Encoding& encoding) : encoding_(encoding) {}
@@ -185,6 +192,7 @@ class CutCensus {
   std::int64_t lineAt_ = 0;    // the line of the heading being counted
   /// Every tally's textSince is kCounted: a line of text changes none.
   bool allApart_ = true;
+  LayoutCensus layout_;
 };
 
 /// The lines of one stretch of a novel, told apart for a CutCensus without
@@ -208,10 +216,12 @@ class CensusPart {
     textAfterBreak_ = true;
     ++lines_;
     AddText();
+    layout_.CountLongLine();
   }
 
-  /// False once the part holds kMostHeadings headings: count no more.
-  bool HasRoom() const { return headings_.size() < kMostHeadings; }
+  /// False once the part holds kMostHeadings headings, or its layout
+  /// part is full: count no more.
+  bool HasRoom() const { return headings_.size() < kMostHeadings && layout_.HasRoom(); }
 
   /// Forgets what was counted, keeping the memory.
   void Clear();
@@ -236,6 +246,7 @@ class CensusPart {
   bool textAfterBreak_ = false;
   std::int64_t textSince_ = 0;  // lines of text since the last heading, at most kCounted
   std::int64_t lines_ = 0;      // lines counted, blank ones too
+  LayoutPart layout_;
 };
 
 }  // namespace tolvane

@@ -1,0 +1,284 @@
+// Titles by layout, stated plainly: every line's shape, then the blank
+// lines around it looked up in the whole novel, then the counts per layout.
+
+#include "fuzz/reference_novel_layout.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tolvane::reference {
+
+namespace {
+
+using Codes = std::vector<std::uint32_t>;
+
+constexpr std::size_t kLongestTitle = 24;
+constexpr std::size_t kHeldBytes = 32768;  // blank bytes after a title that may be held back
+constexpr int kLongIndent = 30;
+
+bool In(std::uint32_t code, std::u32string_view set) {
+  return set.find(static_cast<char32_t>(code)) != std::u32string_view::npos;
+}
+
+bool IsHan(std::uint32_t code) {
+  return code == kChinese || (code >= 0x4E00 && code <= 0x9FFF) ||
+         (code >= 0x3400 && code <= 0x4DBF) || (code >= 0xF900 && code <= 0xFAFF) ||
+         (code >= 0x20000 && code <= 0x3134F);
+}
+
+bool IsDigit(std::uint32_t code) {
+  return (code >= '0' && code <= '9') || (code >= 0xFF10 && code <= 0xFF19);
+}
+
+enum class Shape { kBlank, kText, kTitle, kMarked, kNumbered };
+
+struct Line {
+  Shape shape = Shape::kBlank;
+  int indent = 0;
+  bool TitleShaped() const { return shape == Shape::kTitle || shape == Shape::kNumbered; }
+};
+
+/// The line's shape; `unsure` when it turns on a character the model does
+/// not know.
+Line ShapeOf(const std::string& bytes, Kind kind, bool heading, bool& unsure) {
+  const Codes codes = CodePoints(bytes, kind);
+  Line line;
+  std::size_t at = 0;
+  std::size_t spaces = 0;
+  std::size_t wide = 0;
+  std::size_t tabs = 0;
+  std::size_t indentBytes = 0;
+  const std::size_t unit = kind == Kind::kUtf16Le || kind == Kind::kUtf16Be ? 2 : 1;
+  for (; at < codes.size(); ++at) {
+    if (codes[at] == ' ') {
+      ++spaces;
+      indentBytes += unit;
+    } else if (codes[at] == 0x3000) {
+      ++wide;
+      indentBytes += kind == Kind::kUtf8 ? 3 : 2;
+    } else if (codes[at] == '\t') {
+      ++tabs;
+      indentBytes += unit;
+    } else {
+      break;
+    }
+  }
+  if (at == codes.size()) return line;  // blank
+  const std::size_t count = spaces + wide + tabs;
+  const int capped = static_cast<int>(std::min<std::size_t>(count, 9));
+  line.indent = count == 0        ? 0
+                : count == spaces ? capped
+                : count == wide   ? 10 + capped
+                                  : 20 + capped;
+  line.shape = Shape::kText;
+  const std::uint32_t first = codes[at];
+  if (first == kUnknown) {
+    unsure = true;
+    return line;
+  }
+  if (In(first, U"○●◎◇◆□■★△▲▽▼")) {
+    if (at + 1 < codes.size()) {
+      if (codes[at + 1] == kUnknown) unsure = true;
+      if (IsHan(codes[at + 1])) line.shape = Shape::kMarked;
+    }
+    return line;
+  }
+  if (bytes.size() - indentBytes > (kLongestTitle + 8) * 4) return line;
+  Codes text(codes.begin() + static_cast<std::ptrdiff_t>(at), codes.end());
+  if (text.size() > kLongestTitle + 8) return line;
+  for (const std::uint32_t code : text) {
+    if (code == kUnknown) {
+      unsure = true;
+      return line;
+    }
+  }
+  for (const std::uint32_t code : text) {
+    if (In(code, U"，。！？；：,.!?;:．｡")) return line;
+  }
+  while (!text.empty() && (text.back() == ' ' || text.back() == 0x3000 || text.back() == '\t')) {
+    text.pop_back();
+  }
+  // A note mark at the end: 〔１〕, [12].
+  if (text.size() >= 3 && In(text.back(), U"〕]］")) {
+    std::size_t open = text.size() - 1;
+    while (open > 0 && IsDigit(text[open - 1])) --open;
+    if (open < text.size() - 1 && open > 0 && In(text[open - 1], U"〔[［")) {
+      text.resize(open - 1);
+      while (!text.empty() &&
+             (text.back() == ' ' || text.back() == 0x3000 || text.back() == '\t')) {
+        text.pop_back();
+      }
+    }
+  }
+  const bool han = std::any_of(codes.begin() + static_cast<std::ptrdiff_t>(at), codes.end(), IsHan);
+  if (!han || text.empty() || text.size() > kLongestTitle || In(text.back(), U"、…‥—～~”」』’\"") ||
+      In(text.front(), U"“「『‘\"—（(") || IsBreak(bytes, kind)) {
+    return line;
+  }
+  line.shape = heading ? Shape::kNumbered : Shape::kTitle;
+  return line;
+}
+
+/// A non-blank line among the others, the lines around it looked up.
+struct Placed {
+  std::size_t index = 0;  // in the novel's lines
+  Line line;
+  int ownBefore = 0;  // blank lines right before it, at most 3 (the start counts 3)
+  int before = 0;     // the same, or a title line's above it
+  int after = 0;      // blank lines after it, at most 2
+  bool held = true;   // the blank bytes after it are few enough to be held back
+  bool title = false;
+};
+
+struct Key {
+  int indent;
+  int before;
+  int after;
+};
+
+bool TitleOf(const Placed& p, const Key& key) {
+  return p.title && p.line.shape == Shape::kTitle && p.line.indent == key.indent &&
+         p.before >= key.before && p.after == key.after;
+}
+
+bool Spread(const std::vector<std::int64_t>& positions, std::int64_t lines) {
+  if (positions.empty()) return false;
+  const std::int64_t half = lines / 2;
+  if (positions.front() > half || lines - positions.back() > half) return false;
+  for (std::size_t i = 1; i < positions.size(); ++i) {
+    if (positions[i] - positions[i - 1] > half) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+LayoutCut CutByLayout(const Novel& novel, const std::vector<bool>& whole,
+                      const std::vector<bool>& heading) {
+  const std::size_t count = novel.lines.size();
+  LayoutCut cut;
+  cut.starts.assign(count, false);
+  cut.withText.assign(count, false);
+  std::vector<Placed> placed;
+  int blanks = 3;
+  std::size_t blankBytes = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::string& text = novel.lines[i];
+    Line line{Shape::kText, kLongIndent};
+    bool unsure = false;
+    if (whole[i]) line = ShapeOf(text, novel.kind, heading[i], unsure);
+    if (unsure) cut.sure = false;
+    if (line.shape == Shape::kBlank) {
+      ++blanks;
+      blankBytes += text.size();
+      continue;
+    }
+    if (!placed.empty()) {
+      placed.back().after = std::min(blanks, 2);
+      placed.back().held = blankBytes <= kHeldBytes;
+    }
+    Placed p;
+    p.index = i;
+    p.line = line;
+    p.ownBefore = p.before = std::min(blanks, 3);
+    if (!placed.empty() && placed.back().held && placed.back().line.TitleShaped() &&
+        line.TitleShaped() && placed.back().line.indent == line.indent) {
+      p.before = std::max(p.before, placed.back().ownBefore);
+    }
+    placed.push_back(p);
+    blanks = 0;
+    blankBytes = 0;
+  }
+  if (!placed.empty()) {
+    placed.back().after = std::min(blanks, 2);
+    placed.back().held = blankBytes <= kHeldBytes;
+  }
+  if (!cut.sure) return cut;
+  for (std::size_t k = 0; k < placed.size(); ++k) {
+    Placed& p = placed[k];
+    if (!p.held) p.after = 2;
+    const bool hasNext = k + 1 < placed.size() && p.held;
+    const bool continued = hasNext && placed[k + 1].line.shape == Shape::kTitle &&
+                           placed[k + 1].line.indent == p.line.indent;
+    p.title =
+        p.line.shape == Shape::kMarked || (p.line.shape == Shape::kTitle && hasNext && !continued);
+  }
+
+  // The layouts: of each, the titles and the other lines that count.
+  const auto lines = static_cast<std::int64_t>(placed.size());
+  std::int64_t textLines = 0;
+  for (const Placed& p : placed) textLines += p.line.shape == Shape::kText ? 1 : 0;
+  std::int64_t bestTitles = 0;
+  std::int64_t bestOthers = 0;
+  Key bestKey{};
+  bool found = false;
+  for (int indent = 0; indent < kLongIndent; ++indent) {
+    for (int after = 0; after < 3; ++after) {
+      for (int before = 3; before >= 0; --before) {
+        const Key key{indent, before, after};
+        std::int64_t titles = 0;
+        std::int64_t all = 0;
+        std::vector<std::int64_t> positions;
+        for (std::size_t k = 0; k < placed.size(); ++k) {
+          const Placed& p = placed[k];
+          if (p.line.shape == Shape::kNumbered || (p.line.shape == Shape::kTitle && !p.title)) {
+            continue;
+          }
+          if (p.line.indent != indent || p.before < before || p.after != after) continue;
+          ++all;
+          if (p.line.shape == Shape::kTitle) {
+            ++titles;
+            positions.push_back(static_cast<std::int64_t>(k));
+          }
+        }
+        if (titles < 3 || 3 * titles < 2 * all || textLines < titles || !Spread(positions, lines)) {
+          continue;
+        }
+        if (!found || titles > bestTitles || (titles == bestTitles && all - titles < bestOthers)) {
+          found = true;
+          bestTitles = titles;
+          bestOthers = all - titles;
+          bestKey = key;
+        }
+      }
+    }
+  }
+  std::vector<std::int64_t> marked;
+  for (std::size_t k = 0; k < placed.size(); ++k) {
+    if (placed[k].line.shape == Shape::kMarked) marked.push_back(static_cast<std::int64_t>(k));
+  }
+  const auto markedCount = static_cast<std::int64_t>(marked.size());
+  if (markedCount >= 3 && Spread(marked, lines) && (!found || markedCount > bestTitles)) {
+    cut.titles = markedCount;
+    for (const std::int64_t k : marked) {
+      cut.starts[placed[static_cast<std::size_t>(k)].index] = true;
+      cut.withText[placed[static_cast<std::size_t>(k)].index] = true;
+    }
+    return cut;
+  }
+  if (!found) return cut;
+  cut.titles = bestTitles;
+  // Where the scan cuts: at each title, or at the title line right above it
+  // that stands under no other (a volume's title above its first chapter's).
+  for (std::size_t k = 0; k < placed.size(); ++k) {
+    const Placed& p = placed[k];
+    if (!TitleOf(p, bestKey)) continue;
+    std::size_t start = k;
+    if (k >= 1) {
+      const Placed& above = placed[k - 1];
+      const bool aboveAlone = k < 2 || !(placed[k - 2].line.TitleShaped() &&
+                                         placed[k - 2].line.indent == above.line.indent);
+      if (above.line.shape == Shape::kTitle && above.held && above.line.indent == bestKey.indent &&
+          above.before >= bestKey.before && aboveAlone && p.line.indent == above.line.indent) {
+        start = k - 1;
+      }
+    }
+    cut.starts[placed[start].index] = true;
+  }
+  return cut;
+}
+
+}  // namespace tolvane::reference

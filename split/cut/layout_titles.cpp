@@ -1,0 +1,295 @@
+#include "split/cut/layout_titles.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "split/cut/chapter_break.h"
+#include "split/cut/chapter_heading.h"
+
+namespace tolvane {
+
+namespace {
+
+using Text = std::u32string_view;
+
+bool Has(Text set, char32_t code) { return set.find(code) != Text::npos; }
+
+bool IsHan(char32_t code) {
+  return (code >= 0x4E00 && code <= 0x9FFF) || (code >= 0x3400 && code <= 0x4DBF) ||
+         (code >= 0xF900 && code <= 0xFAFF) || (code >= 0x20000 && code <= 0x3134F);
+}
+
+bool IsDigit(char32_t code) {
+  return (code >= U'0' && code <= U'9') || (code >= U'０' && code <= U'９');
+}
+
+/// Punctuation that ends or parts a sentence: no title holds it.
+constexpr Text kSentenceMarks = U"，。！？；：,.!?;:．｡";
+/// What a line that breaks off a sentence or a speech ends with.
+constexpr Text kOpenEnds = U"、…‥—～~”」』’\"";
+/// What speech and asides start with: quotes, a dash, a bracket ("（原文残缺）",
+/// a play's stage directions).
+constexpr Text kSpeechStarts = U"“「『‘\"—（(";
+/// Marks that lead a title glued to its text (○李通判…). ☆ leads the
+/// numbered family's "☆、" headings.
+constexpr Text kTitleMarks = U"○●◎◇◆□■★△▲▽▼";
+
+std::uint8_t IndentClass(std::size_t spaces, std::size_t ideographic, std::size_t others) {
+  const std::size_t count = spaces + ideographic + others;
+  if (count == 0) return 0;
+  const auto capped = static_cast<std::uint8_t>(std::min<std::size_t>(count, 9));
+  if (count == spaces) return capped;
+  if (count == ideographic) return static_cast<std::uint8_t>(10 + capped);
+  return static_cast<std::uint8_t>(20 + capped);
+}
+
+/// Drops a note mark at the end of `chars` (〔１〕, [12]), as editions put
+/// after a title.
+std::size_t WithoutNoteMark(const std::array<char32_t, kLongestLayoutTitle + 8>& chars,
+                            std::size_t count) {
+  if (count < 3 ||
+      (chars[count - 1] != U'〕' && chars[count - 1] != U']' && chars[count - 1] != U'］')) {
+    return count;
+  }
+  std::size_t at = count - 1;
+  while (at > 0 && IsDigit(chars[at - 1])) --at;
+  if (at == count - 1 || at == 0) return count;
+  const char32_t open = chars[at - 1];
+  if (open != U'〔' && open != U'[' && open != U'［') return count;
+  return at - 1;
+}
+
+}  // namespace
+
+LayoutLine ReadLayoutLine(std::string_view line, const Encoding& encoding) {
+  std::size_t spaces = 0;
+  std::size_t ideographic = 0;
+  std::size_t others = 0;
+  std::size_t pos = 0;
+  TextChar first{};
+  while (pos < line.size()) {
+    first = encoding.CharAt(line, pos);
+    if (first.code == U' ') {
+      ++spaces;
+    } else if (first.code == U'\u3000') {
+      ++ideographic;
+    } else if (first.code == U'\t') {
+      ++others;
+    } else {
+      break;
+    }
+    pos += first.length;
+  }
+  LayoutLine result;
+  result.indent = IndentClass(spaces, ideographic, others);
+  if (pos >= line.size()) return result;
+  if (Has(kTitleMarks, first.code)) {
+    const std::size_t next = pos + first.length;
+    if (next < line.size() && IsHan(encoding.CharAt(line, next).code)) {
+      result.shape = LayoutLine::Shape::kMarked;
+    }
+    return result;
+  }
+  // A title and its note mark take at most this many bytes; most lines of
+  // text are settled here, unread.
+  if (line.size() - pos > (kLongestLayoutTitle + 8) * encoding.MaxCharBytes()) return result;
+  std::array<char32_t, kLongestLayoutTitle + 8> chars{};
+  std::size_t count = 0;
+  std::size_t kept = 0;  // up to the last character that is no blank
+  bool han = false;
+  for (; pos < line.size(); ++count) {
+    if (count == chars.size()) return result;
+    const TextChar ch = encoding.CharAt(line, pos);
+    pos += ch.length;
+    if (Has(kSentenceMarks, ch.code)) return result;
+    chars[count] = ch.code;
+    if (!IsBlankChar(ch.code)) kept = count + 1;
+    han = han || IsHan(ch.code);
+  }
+  count = WithoutNoteMark(chars, kept);
+  while (count > 0 && IsBlankChar(chars[count - 1])) --count;
+  if (!han || count == 0 || count > kLongestLayoutTitle || Has(kOpenEnds, chars[count - 1]) ||
+      Has(kSpeechStarts, chars[0]) || IsChapterBreak(line, encoding)) {
+    return result;
+  }
+  result.shape = ReadHeading(line, encoding).kind == HeadingLine::Kind::kNone
+                     ? LayoutLine::Shape::kTitle
+                     : LayoutLine::Shape::kNumbered;
+  return result;
+}
+
+bool SettledLine::IsTitleOf(const LayoutKey& key) const {
+  if (!title) return false;
+  if (key.marked) return line.shape == LayoutLine::Shape::kMarked;
+  return line.shape == LayoutLine::Shape::kTitle && line.indent == key.indent &&
+         blanksBefore >= key.blanksBefore && blanksAfter == key.blanksAfter;
+}
+
+std::optional<SettledLine> LayoutReader::Blanks(std::int64_t count, std::size_t bytes) {
+  blanks_ += count;
+  blankBytes_ = std::min(blankBytes_ + bytes, kMostHeldBlankBytes + 1);
+  if (waiting_ && blankBytes_ > kMostHeldBlankBytes) {
+    SettledLine settled = *waiting_;
+    settled.blanksAfter = 2;
+    settled.title = settled.line.shape == LayoutLine::Shape::kMarked;
+    waiting_.reset();
+    return settled;
+  }
+  return std::nullopt;
+}
+
+std::optional<SettledLine> LayoutReader::Settle(const LayoutLine* next) {
+  if (!waiting_) return std::nullopt;
+  SettledLine settled = *waiting_;
+  settled.blanksAfter = static_cast<std::uint8_t>(std::min<std::int64_t>(blanks_, 2));
+  // A numbered heading right under a title is its first section (药 / 一),
+  // no next title.
+  const bool continued = next != nullptr && next->shape == LayoutLine::Shape::kTitle &&
+                         next->indent == settled.line.indent;
+  settled.title =
+      settled.line.shape == LayoutLine::Shape::kMarked ||
+      (settled.line.shape == LayoutLine::Shape::kTitle && next != nullptr && !continued);
+  return settled;
+}
+
+std::optional<SettledLine> LayoutReader::Line(const LayoutLine& line) {
+  std::optional<SettledLine> settled = Settle(&line);
+  const auto own = static_cast<std::uint8_t>(std::min<std::int64_t>(blanks_, 3));
+  SettledLine next;
+  next.line = line;
+  next.blanksBefore = own;
+  next.position = lines_++;
+  // A title right under another of the same indent stands where that one
+  // stands: a volume's title, then its first chapter's.
+  if (settled && line.IsTitleShaped() && settled->line.IsTitleShaped() &&
+      settled->line.indent == line.indent) {
+    next.blanksBefore = std::max(own, waitingOwnBlanks_);
+  }
+  waiting_ = next;
+  waitingOwnBlanks_ = own;
+  blanks_ = 0;
+  blankBytes_ = 0;
+  return settled;
+}
+
+std::optional<SettledLine> LayoutReader::End() {
+  std::optional<SettledLine> settled = Settle(nullptr);
+  waiting_.reset();
+  return settled;
+}
+
+void LayoutTally::Spread::Add(std::int64_t position) {
+  if (last >= 0) widest = std::max(widest, position - last);
+  if (first < 0) first = position;
+  last = position;
+}
+
+bool LayoutTally::Spread::Passes(std::int64_t lines) const {
+  const std::int64_t half = lines / 2;
+  return first >= 0 && first <= half && widest <= half && lines - last <= half;
+}
+
+void LayoutTally::Add(const SettledLine& line) {
+  if (line.line.shape == LayoutLine::Shape::kText) ++textLines_;
+  if (line.line.shape == LayoutLine::Shape::kMarked && line.title) {
+    ++marked_;
+    markedSpread_.Add(line.position);
+  }
+  // A numbered heading is the numbered families' to count; a title line
+  // that another continues (a table of contents, a volume's title above
+  // its first chapter's) is neither a title nor text that stands like one.
+  if (line.line.shape == LayoutLine::Shape::kNumbered ||
+      (line.line.shape == LayoutLine::Shape::kTitle && !line.title)) {
+    return;
+  }
+  const std::uint8_t indent = line.line.indent;
+  ++lines_[Index(indent, line.blanksBefore, line.blanksAfter)];
+  if (line.line.shape != LayoutLine::Shape::kTitle) return;
+  ++titles_[Index(indent, line.blanksBefore, line.blanksAfter)];
+  for (std::uint8_t before = 0; before <= line.blanksBefore; ++before) {
+    spread_[Index(indent, before, line.blanksAfter)].Add(line.position);
+  }
+}
+
+std::optional<LayoutTally::Choice> LayoutTally::Choose(std::int64_t lines) const {
+  constexpr std::int64_t kFewest = 3;
+  std::optional<Choice> best;
+  std::int64_t bestOthers = 0;
+  for (std::uint8_t indent = 0; indent < kIndentClasses; ++indent) {
+    if (indent == kLongLineIndent) continue;
+    for (std::uint8_t after = 0; after < 3; ++after) {
+      std::int64_t titles = 0;
+      std::int64_t all = 0;
+      // From the most blank lines before down: each key holds those above.
+      for (int before = 3; before >= 0; --before) {
+        const auto at = static_cast<std::uint8_t>(before);
+        titles += titles_[Index(indent, at, after)];
+        all += lines_[Index(indent, at, after)];
+        if (titles < kFewest || 3 * titles < 2 * all || textLines_ < titles ||
+            !spread_[Index(indent, at, after)].Passes(lines)) {
+          continue;
+        }
+        const std::int64_t others = all - titles;
+        if (!best || titles > best->titles || (titles == best->titles && others < bestOthers)) {
+          best = Choice{{false, indent, at, after}, titles};
+          bestOthers = others;
+        }
+      }
+    }
+  }
+  if (marked_ >= kFewest && markedSpread_.Passes(lines) && (!best || marked_ > best->titles)) {
+    best = Choice{{true, 0, 0, 0}, marked_};
+  }
+  return best;
+}
+
+void LayoutPart::Count(std::string_view line, bool blank, const Encoding& encoding) {
+  if (blank) {
+    blanks_ = std::min<std::int64_t>(blanks_ + 1, 3);
+    blankBytes_ = std::min(blankBytes_ + line.size(), kMostHeldBlankBytes + 1);
+    return;
+  }
+  Push(ReadLayoutLine(line, encoding));
+}
+
+void LayoutPart::CountLongLine() { Push({LayoutLine::Shape::kText, kLongLineIndent}); }
+
+void LayoutPart::Push(const LayoutLine& line) {
+  static_assert(kMostHeldBlankBytes + 1 < (std::size_t{1} << 16));
+  lines_.push_back(
+      static_cast<std::uint32_t>(line.indent) | static_cast<std::uint32_t>(line.shape) << 5 |
+      static_cast<std::uint32_t>(blanks_) << 14 | static_cast<std::uint32_t>(blankBytes_) << 16);
+  blanks_ = 0;
+  blankBytes_ = 0;
+}
+
+void LayoutPart::Clear() {
+  lines_.clear();
+  blanks_ = 0;
+  blankBytes_ = 0;
+}
+
+void LayoutCensus::Count(std::string_view line, bool blank, const Encoding& encoding) {
+  Note(blank ? reader_.Blanks(1, line.size()) : reader_.Line(ReadLayoutLine(line, encoding)));
+}
+
+void LayoutCensus::CountLongLine() {
+  Note(reader_.Line({LayoutLine::Shape::kText, kLongLineIndent}));
+}
+
+void LayoutCensus::Add(const LayoutPart& part) {
+  part.Replay(reader_, [this](const SettledLine& line) { tally_.Add(line); });
+}
+
+std::optional<LayoutTally::Choice> LayoutCensus::Choose() const {
+  // The last line is settled here, on a copy: the census may count on.
+  LayoutReader reader = reader_;
+  LayoutTally tally = tally_;
+  if (const auto line = reader.End()) tally.Add(*line);
+  return tally.Choose(reader.Lines());
+}
+
+}  // namespace tolvane

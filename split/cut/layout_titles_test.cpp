@@ -1,0 +1,202 @@
+#include "split/cut/layout_titles.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <initializer_list>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "split/scan_chapters.h"
+#include "split/test_fakes.h"
+#include "split/write/chapter_footer.h"
+#include "tests/system_conversions.h"
+
+namespace tolvane {
+namespace {
+
+struct Form {
+  const char* what;
+  Encoding encoding;
+  std::string (*encode)(std::u16string_view);
+};
+
+std::vector<Form> Forms() {
+  return {
+      {"GB18030", fakes::Gb18030(), fakes::Gb18030FromUtf16},
+      {"UTF-8", Encoding::Utf8(false), fakes::Utf8FromUtf16},
+      {"UTF-16LE", Encoding::Utf16Le(),
+       [](std::u16string_view t) { return fakes::Utf16Bytes(t, false); }},
+      {"UTF-16BE", Encoding::Utf16Be(),
+       [](std::u16string_view t) { return fakes::Utf16Bytes(t, true); }},
+  };
+}
+
+using Shape = LayoutLine::Shape;
+
+TEST(ReadLayoutLine, TellsTitlesFromTextByTheirOwnCharacters) {
+  struct Case {
+    std::u16string line;
+    LayoutLine expected;
+  } cases[] = {
+      {u"雪夜访友", {Shape::kTitle, 0}},
+      {u"　　青衫客", {Shape::kTitle, 12}},
+      {u" 理水", {Shape::kTitle, 1}},
+      {u"\t\t 山居", {Shape::kTitle, 23}},
+      {u"狗·猫·鼠", {Shape::kTitle, 0}},
+      {u"阿长与《山海经》", {Shape::kTitle, 0}},
+      {u"孔　乙　己〔１〕", {Shape::kTitle, 0}},  // a note mark after the title
+      {u"彷徨 幸福的家庭——拟许钦文", {Shape::kTitle, 0}},
+      {u"一二三四五六七八九十一二三四五六七八九十一二三四", {Shape::kTitle, 0}},  // 24
+      {u"一二三四五六七八九十一二三四五六七八九十一二三四五", {Shape::kText, 0}},
+      {u"　　我明白了。", {Shape::kText, 12}},  // a sentence
+      {u"他说，", {Shape::kText, 0}},           // broken off
+      {u"风起云涌", {Shape::kTitle, 0}},
+      {u"有诗曰：", {Shape::kText, 0}},  // introduces a verse
+      {u"“是的”", {Shape::kText, 0}},    // speech
+      {u"——拟许钦文", {Shape::kText, 0}},
+      {u"（原文开头残缺三页）", {Shape::kText, 0}},  // an editor's aside
+      {u"汉子——你说什么", {Shape::kTitle, 0}},
+      {u"www.example.com", {Shape::kText, 0}},         // no Chinese character
+      {u"一九一九年三月。〔８〕", {Shape::kText, 0}},  // a date with its note
+      {u"第一章 风起", {Shape::kNumbered, 0}},
+      {u"　　楔子", {Shape::kNumbered, 12}},
+      {u"　　○蔡书生杭州北关门外有一屋，鬼屡见。", {Shape::kMarked, 12}},
+      {u"●卷一○李通判广西李通判者", {Shape::kMarked, 0}},
+      {u"○○○○○", {Shape::kText, 0}},
+      {u"☆、标题", {Shape::kNumbered, 0}},
+  };
+  for (const Form& form : Forms()) {
+    for (const Case& c : cases) {
+      EXPECT_EQ(ReadLayoutLine(form.encode(c.line), form.encoding), c.expected)
+          << fakes::Utf8FromUtf16(c.line) << ", " << form.what;
+    }
+  }
+}
+
+std::u16string Lines(std::initializer_list<std::u16string_view> lines) {
+  std::u16string text;
+  for (const std::u16string_view line : lines) text.append(line).append(u"\r\n");
+  return text;
+}
+
+const std::u16string kText = u"　　一官升职，谓其妻曰：“我的官职比前更大了。”妻曰：“官大否？”";
+const std::u16string kPlain = u"这首诗是题美人诗。当时是神宗朝间，东京有一才子，天下闻名。";
+
+// Each case: the novel's lines, and the chapters it is cut into.
+TEST(LayoutTitles, CutsAtTheTitlesOfTheBooksLayoutInEveryEncoding) {
+  struct Case {
+    const char* what;
+    std::u16string novel;
+    std::vector<std::u16string> chapters;
+    bool byLayout;
+  } cases[] = {
+      {"titles at the margin, the text indented",
+       Lines({u"笑林", u"", u"升官", kText, u"", u"比职", kText, kText, u"", u"贪官", kText}),
+       // The book's title above the first one's joins it, as a volume's would.
+       {Lines({u"笑林", u"", u"升官", kText, u""}), Lines({u"比职", kText, kText, u""}),
+        Lines({u"贪官", kText})},
+       true},
+      {"titles with more blank lines around them than the paragraphs; verse is text",
+       Lines({u"西湖三塔记", u"",         u"",    u"", u"",
+              u"入话：",     u"",         kPlain, u"", u"谁家弱女胜姮娥，行速香阶。",
+              u"",           kPlain,      u"",    u"", u"",
+              u"",           u"蓝桥记",   u"",    u"", kPlain,
+              u"",           kPlain,      u"",    u"", u"",
+              u"",           u"风月相思", u"",    u"", kPlain}),
+       {Lines({u"西湖三塔记", u"", u"", u"", u"", u"入话：", u"", kPlain, u"",
+               u"谁家弱女胜姮娥，行速香阶。", u"", kPlain, u"", u"", u"", u""}),
+        Lines({u"蓝桥记", u"", u"", kPlain, u"", kPlain, u"", u"", u"", u""}),
+        Lines({u"风月相思", u"", u"", kPlain})},
+       true},
+      {"a table of contents stays with the front matter; a volume's title joins its first "
+       "story's",
+       Lines({u"四游记", u"", u"铁拐修真", u"老君源流", u"二仙传道", u"", u"铁拐修真", kText, u"",
+              u"老君源流", kText, u"", u"卷下", u"", u"二仙传道", kText}),
+       {Lines({u"四游记", u"", u"铁拐修真", u"老君源流", u"二仙传道", u""}),
+        Lines({u"铁拐修真", kText, u""}), Lines({u"老君源流", kText, u""}),
+        Lines({u"卷下", u"", u"二仙传道", kText})},
+       true},
+      {"titles at an indent of their own, each story's sections under it",
+       Lines({u" 序", u"    " + kPlain, u" 理水", u"    一", u"    " + kPlain, u"    二",
+              u"    " + kPlain, u" 采薇", u"    " + kPlain, u" 铸剑", u"    " + kPlain}),
+       // (a chapter file starts without the spaces in front of its first line)
+       {Lines({u"序", u"    " + kPlain}),
+        Lines({u"理水", u"    一", u"    " + kPlain, u"    二", u"    " + kPlain}),
+        Lines({u"采薇", u"    " + kPlain}), Lines({u"铸剑", u"    " + kPlain})},
+       true},
+      {"titles glued to their text behind a mark, one paragraph to a story",
+       Lines({u"　　子不语", u"", u"　　●卷一○李通判广西李通判者，巨富也。", u"",
+              u"　　○蔡书生杭州北关门外有一屋，鬼屡见。", u"", u"　　○南昌士人江南南昌县有士人某。",
+              u"", kText, u"", u"　　○曾虚舟康熙年间，有曾虚舟者。"}),
+       {Lines({u"　　子不语", u""}), Lines({u"　　●卷一○李通判广西李通判者，巨富也。", u""}),
+        Lines({u"　　○蔡书生杭州北关门外有一屋，鬼屡见。", u""}),
+        Lines({u"　　○南昌士人江南南昌县有士人某。", u"", kText, u""}),
+        Lines({u"　　○曾虚舟康熙年间，有曾虚舟者。"})},
+       true},
+      {"short lines that stand like the text's: no titles",
+       Lines({u"　　升官", kText, u"　　比职", kText, u"　　贪官", kText, u"　　有理", kText,
+              u"　　取金", kText, u"　　他想", kText, u"　　她说", kText}),
+       {Lines({u"　　升官", kText, u"　　比职", kText, u"　　贪官", kText, u"　　有理", kText,
+               u"　　取金", kText, u"　　他想", kText, u"　　她说", kText})},
+       false},
+      {"two titles are too few to tell from chance",
+       Lines({u"书名", u"", u"升官", kText, u"", u"比职", kText}),
+       {Lines({u"书名", u"", u"升官", kText, u"", u"比职", kText})},
+       false},
+      {"titles bunched at the start are no book's layout",
+       Lines({u"升官", kText, u"", u"比职", kText, u"", u"贪官", kText, kText, kText, kText, kText,
+              kText, kText, kText}),
+       {Lines({u"升官", kText, u"", u"比职", kText, u"", u"贪官", kText, kText, kText, kText, kText,
+               kText, kText, kText})},
+       false},
+      {"numbered headings explain the book: its unnumbered lines are text",
+       Lines({u"第一章", u"", u"升官", kText, u"第二章", u"", u"比职", kText, u"第三章", u"",
+              u"贪官", kText}),
+       {Lines({u"第一章", u"", u"升官", kText}), Lines({u"第二章", u"", u"比职", kText}),
+        Lines({u"第三章", u"", u"贪官", kText})},
+       false},
+  };
+  for (const Form& form : Forms()) {
+    for (const Case& c : cases) {
+      std::map<std::string, std::string> expected;
+      for (std::size_t i = 0; i < c.chapters.size(); ++i) {
+        expected["单独章节/000" + std::to_string(i + 1) + ".txt"] =
+            form.encode(c.chapters[i]) + form.encode(u"\r\n") + ChapterFooter(form.encoding);
+      }
+      ScanSettings settings;
+      settings.encoding = form.encoding.kind();
+      for (const std::size_t reads : {std::size_t{3}, std::size_t{1} << 20}) {
+        fakes::StringSource source(form.encode(c.novel), reads);
+        fakes::MemoryOutput output;
+        const ScanResult result = ScanChapters(source, output, settings, fakes::SystemGb18030Table);
+        EXPECT_EQ(output.files, expected) << c.what << ", " << form.what;
+        EXPECT_EQ(result.cut.kind == Cut::Kind::kLayoutTitles, c.byLayout)
+            << c.what << ", " << form.what;
+      }
+    }
+  }
+}
+
+// A title waits for the line after it; past the blank lines the scan holds
+// back for it, it is text, and the census counts it so too.
+TEST(LayoutTitles, ATitleFollowedByMoreBlankBytesThanAreHeldIsText) {
+  const std::u16string blank(kMostHeldBlankBytes / 2 + 1, u' ');
+  const std::u16string novel = Lines({u"升官", kText, u"", u"比职", kText, u"", u"贪官", kText, u"",
+                                      u"有理", blank, kText, u"", u"取金", kText});
+  const Form form = Forms()[2];  // UTF-16LE: two bytes to a blank
+  fakes::StringSource source(form.encode(novel), 1 << 20);
+  fakes::MemoryOutput output;
+  ScanSettings settings;
+  settings.encoding = form.encoding.kind();
+  const ScanResult result = ScanChapters(source, output, settings, fakes::SystemGb18030Table);
+  EXPECT_EQ(result.cut.kind, Cut::Kind::kLayoutTitles);
+  ASSERT_EQ(result.chapters, 4);
+  EXPECT_EQ(output.files["单独章节/0003.txt"],
+            form.encode(Lines({u"贪官", kText, u"", u"有理", blank, kText, u""})) +
+                form.encode(u"\r\n") + ChapterFooter(form.encoding));
+}
+
+}  // namespace
+}  // namespace tolvane
