@@ -649,7 +649,9 @@ Cut CutNovel(const Novel& novel, std::size_t longestWholeLine) {
   // A family whose numbers go back after another family's chapter heading
   // (one in that family's order) is that family's sections: it stands back
   // where a family that is not has two headings apart.
+  // Its numbers going back begin its runs again.
   std::array<bool, kFamilies> subordinate{};
+  std::array<std::int64_t, kFamilies> goesBack{};
   for (int family = 0; family < kFamilies; ++family) {
     bool otherSince = false;
     std::int64_t lastOwn = -1;
@@ -659,6 +661,7 @@ Cut CutNovel(const Novel& novel, std::size_t longestWholeLine) {
       if (h.glued && !gluedHeading[i]) continue;
       if (h.family == family && h.level != 0) {
         if (otherSince && h.number < lastOwn) subordinate[family] = true;
+        if (h.number < lastOwn) ++goesBack[family];
         otherSince = false;
         lastOwn = h.number;
       } else if (h.family != family && h.level == 1 && fitsIn[h.family][i]) {
@@ -703,11 +706,11 @@ Cut CutNovel(const Novel& novel, std::size_t longestWholeLine) {
 
   // Titles by layout, where no numbered family or break lines tell the
   // chapters half as well.
-  std::vector<bool> numbered(count);
+  std::vector<bool> isHeading(count);
   for (std::size_t i = 0; i < count; ++i) {
-    numbered[i] = headings[i].shape == Shape::kNumbered || headings[i].shape == Shape::kSection;
+    isHeading[i] = headings[i].shape == Shape::kNumbered || headings[i].shape == Shape::kSection;
   }
-  const LayoutCut layout = CutByLayout(novel, whole, numbered);
+  const LayoutCut layout = CutByLayout(novel, whole, isHeading);
   if (!layout.sure) {
     cut.sure = false;
     return cut;
@@ -715,7 +718,12 @@ Cut CutNovel(const Novel& novel, std::size_t longestWholeLine) {
 
   using How = Cut::How;
   How& mode = cut.how;
-  if (layout.titles > 0 && layout.titles >= 2 * (sectionCount + bestApart) &&
+  // Or about one title to each run of the family's numbers: they are the
+  // sections of titled stories.
+  const std::int64_t runs = goesBack[best] + 1;
+  const bool underTitles = runs >= 3 && layout.titles >= runs && layout.titles <= 2 * runs &&
+                           bestApart <= 4 * layout.titles;
+  if (layout.titles > 0 && (layout.titles >= 2 * (sectionCount + bestApart) || underTitles) &&
       layout.titles > 2 * breakCount) {
     mode = How::kLayoutTitles;
   } else if (headingCount >= 2 && headingCount > 2 * breakCount) {

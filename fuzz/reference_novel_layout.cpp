@@ -126,10 +126,11 @@ Line ShapeOf(const std::string& bytes, Kind kind, bool heading, bool& unsure) {
 struct Placed {
   std::size_t index = 0;  // in the novel's lines
   Line line;
-  int ownBefore = 0;  // blank lines right before it, at most 3 (the start counts 3)
-  int before = 0;     // the same, or a title line's above it
-  int after = 0;      // blank lines after it, at most 2
-  bool held = true;   // the blank bytes after it are few enough to be held back
+  int ownBefore = 0;        // blank lines right before it, at most 3 (the start counts 3)
+  int before = 0;           // the same, or a title line's above it
+  int after = 0;            // blank lines after it, at most 2
+  bool held = true;         // the blank bytes after it are few enough to be held back
+  bool underTitle = false;  // the line before it is a title line of its indent
   bool title = false;
 };
 
@@ -184,6 +185,8 @@ LayoutCut CutByLayout(const Novel& novel, const std::vector<bool>& whole,
     p.index = i;
     p.line = line;
     p.ownBefore = p.before = std::min(blanks, 3);
+    p.underTitle = !placed.empty() && placed.back().line.TitleShaped() &&
+                   placed.back().line.indent == line.indent;
     if (!placed.empty() && placed.back().held && placed.back().line.TitleShaped() &&
         line.TitleShaped() && placed.back().line.indent == line.indent) {
       p.before = std::max(p.before, placed.back().ownBefore);
@@ -201,8 +204,10 @@ LayoutCut CutByLayout(const Novel& novel, const std::vector<bool>& whole,
     Placed& p = placed[k];
     if (!p.held) p.after = 2;
     const bool hasNext = k + 1 < placed.size() && p.held;
-    const bool continued = hasNext && placed[k + 1].line.shape == Shape::kTitle &&
-                           placed[k + 1].line.indent == p.line.indent;
+    const Line& next = placed[k + 1 < placed.size() ? k + 1 : k].line;
+    const bool continued =
+        hasNext && next.indent == p.line.indent &&
+        (next.shape == Shape::kTitle || (next.shape == Shape::kNumbered && p.underTitle));
     p.title =
         p.line.shape == Shape::kMarked || (p.line.shape == Shape::kTitle && hasNext && !continued);
   }

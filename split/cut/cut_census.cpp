@@ -104,6 +104,7 @@ void CutCensus::NoteContents(Tally& tally, const HeadingLine& heading, std::int6
     fresh.lastOwn = tally.lastOwn;
     fresh.otherSince = tally.otherSince;
     fresh.restartsUnder = tally.restartsUnder;
+    fresh.goesBack = tally.goesBack;
     fresh.contentsFound = true;
     fresh.contentsBegin = tally.firstOrdinal;
     fresh.contentsEnd = ordinal;
@@ -173,6 +174,7 @@ void CutCensus::CountNumbered(const HeadingLine& heading) {
     const auto family = static_cast<HeadingFamily>(index);
     if (heading.family == family && heading.level != HeadingLevel::kVolume) {
       if (tally.otherSince && heading.number < tally.lastOwn) ++tally.restartsUnder;
+      if (heading.number < tally.lastOwn) ++tally.goesBack;
       tally.otherSince = false;
       tally.lastOwn = heading.number;
     } else if (chapterInOrder && index != own) {
@@ -314,11 +316,17 @@ Cut CutCensus::Choose() const {
     count += inLevel[kVolume];
   }
   // Titles without numbers only where no numbered family or break lines
-  // tell the book's chapters half as well.
-  // Its headings weigh by those that stand apart like chapters': a run of
-  // numbered notes has few.
+  // tell the book's chapters half as well. Its headings weigh by those that
+  // stand apart like chapters': a run of numbered notes has few. Numbers
+  // that begin again about once under each title are the stories'
+  // sections (理水, 一, 二 ... 采薇, 一 ...).
+  const auto underTitles = [best](std::int64_t titles) {
+    const std::int64_t runs = best->goesBack + 1;
+    return runs >= 3 && titles >= runs && titles <= 2 * runs && best->apart <= 4 * titles;
+  };
   if (const auto layout = layout_.Choose();
-      layout && layout->titles >= 2 * (sections_ + best->apart) && layout->titles > 2 * breaks_) {
+      layout && (layout->titles >= 2 * (sections_ + best->apart) || underTitles(layout->titles)) &&
+      layout->titles > 2 * breaks_) {
     Cut titles{Cut::Kind::kLayoutTitles, {}};
     titles.layout = layout->key;
     return titles;

@@ -101,6 +101,7 @@ class CutCensus {
     std::int64_t lastOwn = -1;
     bool otherSince = false;
     std::int64_t restartsUnder = 0;
+    std::int64_t goesBack = 0;  // own lines numbered below the one before: runs begun again
     /// The table of contents: while `contentsOpen`, the family's lines so
     /// far are close together and may be one; its first line's level,
     /// number and ordinal, and how many lines it has.

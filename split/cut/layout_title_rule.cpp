@@ -21,8 +21,6 @@ class LayoutTitleRule : public ChapterRule {
     }
     const LayoutLine layout = ReadLayoutLine(line, encoding_);
     Settle(reader_.Line(layout), &layout);
-    const bool underTitle = last_ && last_->IsTitleShaped() && last_->indent == layout.indent;
-    last_ = layout;
     if (layout.shape == LayoutLine::Shape::kMarked && key_.marked) {
       // A mark leads a title whatever follows, glued to its chapter's text.
       return LineRole::kHeadingWithText;
@@ -31,7 +29,7 @@ class LayoutTitleRule : public ChapterRule {
     if (!key_.marked && layout.shape == LayoutLine::Shape::kTitle && layout.indent == key_.indent &&
         reader_.Waiting()->blanksBefore >= key_.blanksBefore) {
       held_ = Held::kOne;
-      alone_ = !underTitle;
+      alone_ = !reader_.Waiting()->underTitle;
       return LineRole::kHeld;
     }
     return LineRole::kText;
@@ -40,7 +38,6 @@ class LayoutTitleRule : public ChapterRule {
   void LongLine() override {
     const LayoutLine layout{LayoutLine::Shape::kText, kLongLineIndent};
     Settle(reader_.Line(layout), &layout);
-    last_ = layout;
   }
 
   void End() override { Settle(reader_.End(), nullptr); }
@@ -77,7 +74,6 @@ class LayoutTitleRule : public ChapterRule {
   LayoutReader reader_;
   Held held_ = Held::kNone;
   bool alone_ = false;               // the first line held stands under no title line
-  std::optional<LayoutLine> last_;   // the last line that is not blank
   std::optional<LineRole> settled_;  // the held lines' role, once told
 };
 

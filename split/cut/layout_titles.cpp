@@ -146,9 +146,10 @@ std::optional<SettledLine> LayoutReader::Settle(const LayoutLine* next) {
   SettledLine settled = *waiting_;
   settled.blanksAfter = static_cast<std::uint8_t>(std::min<std::int64_t>(blanks_, 2));
   // A numbered heading right under a title is its first section (药 / 一),
-  // no next title.
-  const bool continued = next != nullptr && next->shape == LayoutLine::Shape::kTitle &&
-                         next->indent == settled.line.indent;
+  // no next title; in a run of titles (a table of contents) it is one more.
+  const bool continued = next != nullptr && next->indent == settled.line.indent &&
+                         (next->shape == LayoutLine::Shape::kTitle ||
+                          (next->shape == LayoutLine::Shape::kNumbered && settled.underTitle));
   settled.title =
       settled.line.shape == LayoutLine::Shape::kMarked ||
       (settled.line.shape == LayoutLine::Shape::kTitle && next != nullptr && !continued);
@@ -162,6 +163,8 @@ std::optional<SettledLine> LayoutReader::Line(const LayoutLine& line) {
   next.line = line;
   next.blanksBefore = own;
   next.position = lines_++;
+  next.underTitle = last_ && last_->IsTitleShaped() && last_->indent == line.indent;
+  last_ = line;
   // A title right under another of the same indent stands where that one
   // stands: a volume's title, then its first chapter's.
   if (settled && line.IsTitleShaped() && settled->line.IsTitleShaped() &&

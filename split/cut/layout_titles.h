@@ -73,7 +73,10 @@ struct LayoutKey {
 /// whether it is a title of that layout. A title line is one that the next
 /// non-blank line does not continue: that line is no title line of the
 /// same indent (a table of contents is a run of titles with no text
-/// between) and the input has not ended; and at most kMostHeldBlankBytes
+/// between), nor a numbered heading of the same indent where the line
+/// stands under another title line (卷二 amid a table of contents; under
+/// a title standing alone it is its first section), and the input has not
+/// ended; and at most kMostHeldBlankBytes
 /// of blank lines come between. A marked line is a title whatever follows
 /// (the scan cuts there at once).
 /// A numbered heading stands like a title, and is none.
@@ -82,6 +85,9 @@ struct SettledLine {
   std::uint8_t blanksBefore = 0;  // 0 to 3
   std::uint8_t blanksAfter = 0;   // 0 to 2
   bool title = false;
+  /// The line before it that is not blank is a title line or a numbered
+  /// heading of the same indent.
+  bool underTitle = false;
   std::int64_t position = 0;  // among the non-blank lines, from 0
 
   /// True when this is a title of the layout `key`.
@@ -116,6 +122,7 @@ class LayoutReader {
   std::optional<SettledLine> Settle(const LayoutLine* next);
 
   std::optional<SettledLine> waiting_;
+  std::optional<LayoutLine> last_;     // the last non-blank line
   std::uint8_t waitingOwnBlanks_ = 0;  // blank lines right before the waiting line
   std::int64_t blanks_ = 3;            // blank lines since the last non-blank line
   std::size_t blankBytes_ = 0;

@@ -30,7 +30,14 @@ std::vector<Form> Forms() {
        [](std::u16string_view t) { return fakes::Utf16Bytes(t, false); }},
       {"UTF-16BE", Encoding::Utf16Be(),
        [](std::u16string_view t) { return fakes::Utf16Bytes(t, true); }},
+      // Big5 has no simplified characters: it runs the cases written in
+      // characters it has.
+      {"Big5", fakes::Big5(), fakes::Big5FromUtf16},
   };
+}
+
+bool Unwritable(const Form& form, std::u16string_view text) {
+  return form.encode(text) == "(unconvertible)";
 }
 
 using Shape = LayoutLine::Shape;
@@ -66,9 +73,13 @@ TEST(ReadLayoutLine, TellsTitlesFromTextByTheirOwnCharacters) {
       {u"●卷一○李通判广西李通判者", {Shape::kMarked, 0}},
       {u"○○○○○", {Shape::kText, 0}},
       {u"☆、标题", {Shape::kNumbered, 0}},
+      {u"　　狂人日記", {Shape::kTitle, 12}},
+      {u"「是的。」他說", {Shape::kText, 0}},
+      {u"○蔡書生", {Shape::kMarked, 0}},
   };
   for (const Form& form : Forms()) {
     for (const Case& c : cases) {
+      if (Unwritable(form, c.line)) continue;
       EXPECT_EQ(ReadLayoutLine(form.encode(c.line), form.encoding), c.expected)
           << fakes::Utf8FromUtf16(c.line) << ", " << form.what;
     }
@@ -83,6 +94,7 @@ std::u16string Lines(std::initializer_list<std::u16string_view> lines) {
 
 const std::u16string kText = u"　　一官升职，谓其妻曰：“我的官职比前更大了。”妻曰：“官大否？”";
 const std::u16string kPlain = u"这首诗是题美人诗。当时是神宗朝间，东京有一才子，天下闻名。";
+const std::u16string kTraditional = u"　　某君昆仲，今隱其名，皆余昔日在中學校時良友。";
 
 // Each case: the novel's lines, and the chapters it is cut into.
 TEST(LayoutTitles, CutsAtTheTitlesOfTheBooksLayoutInEveryEncoding) {
@@ -135,6 +147,33 @@ TEST(LayoutTitles, CutsAtTheTitlesOfTheBooksLayoutInEveryEncoding) {
         Lines({u"　　○南昌士人江南南昌县有士人某。", u"", kText, u""}),
         Lines({u"　　○曾虚舟康熙年间，有曾虚舟者。"})},
        true},
+      {"titles in traditional characters, indented like paragraphs after two blank lines",
+       Lines({u"吶喊", u"", u"", u"　　狂人日記", u"", kTraditional, kTraditional, u"", u"",
+              u"　　孔乙己", u"", kTraditional, u"", u"", u"　　藥", u"", kTraditional}),
+       {Lines({u"吶喊", u"", u""}),
+        Lines({u"　　狂人日記", u"", kTraditional, kTraditional, u"", u""}),
+        Lines({u"　　孔乙己", u"", kTraditional, u"", u""}), Lines({u"　　藥", u"", kTraditional})},
+       true},
+      {"a table of contents with its volumes' numbers stays with the front matter",
+       Lines({u"书名", u"",     u"卷一", u"",     u"甲篇", u"乙篇", u"",     u"卷二",
+              u"",     u"丙篇", u"丁篇", u"",     u"",     u"甲篇", kText,   u"",
+              u"乙篇", kText,   u"",     u"丙篇", kText,   u"",     u"丁篇", kText}),
+       {Lines({u"书名", u"", u"卷一", u"", u"甲篇", u"乙篇", u"", u"卷二", u"", u"丙篇", u"丁篇",
+               u"", u""}),
+        Lines({u"甲篇", kText, u""}), Lines({u"乙篇", kText, u""}), Lines({u"丙篇", kText, u""}),
+        Lines({u"丁篇", kText})},
+       true},
+      {"each story's numbered sections begin again under its title, at the same indent",
+       Lines({u"药", u"一", u"    " + kPlain, u"    " + kPlain, u"二", u"    " + kPlain,
+              u"    " + kPlain, u"明天", u"一", u"    " + kPlain, u"    " + kPlain, u"二",
+              u"    " + kPlain, u"    " + kPlain, u"故乡", u"一", u"    " + kPlain,
+              u"    " + kPlain}),
+       {Lines({u"药", u"一", u"    " + kPlain, u"    " + kPlain, u"二", u"    " + kPlain,
+               u"    " + kPlain}),
+        Lines({u"明天", u"一", u"    " + kPlain, u"    " + kPlain, u"二", u"    " + kPlain,
+               u"    " + kPlain}),
+        Lines({u"故乡", u"一", u"    " + kPlain, u"    " + kPlain})},
+       true},
       {"short lines that stand like the text's: no titles",
        Lines({u"　　升官", kText, u"　　比职", kText, u"　　贪官", kText, u"　　有理", kText,
               u"　　取金", kText, u"　　他想", kText, u"　　她说", kText}),
@@ -160,17 +199,18 @@ TEST(LayoutTitles, CutsAtTheTitlesOfTheBooksLayoutInEveryEncoding) {
   };
   for (const Form& form : Forms()) {
     for (const Case& c : cases) {
+      if (Unwritable(form, c.novel)) continue;
       std::map<std::string, std::string> expected;
       for (std::size_t i = 0; i < c.chapters.size(); ++i) {
         expected["单独章节/000" + std::to_string(i + 1) + ".txt"] =
             form.encode(c.chapters[i]) + form.encode(u"\r\n") + ChapterFooter(form.encoding);
       }
       ScanSettings settings;
-      settings.encoding = form.encoding.kind();
+      settings.encoding = EncodingChoice{form.encoding.kind()};
       for (const std::size_t reads : {std::size_t{3}, std::size_t{1} << 20}) {
         fakes::StringSource source(form.encode(c.novel), reads);
         fakes::MemoryOutput output;
-        const ScanResult result = ScanChapters(source, output, settings, fakes::SystemGb18030Table);
+        const ScanResult result = ScanChapters(source, output, settings, fakes::SystemConverters());
         EXPECT_EQ(output.files, expected) << c.what << ", " << form.what;
         EXPECT_EQ(result.cut.kind == Cut::Kind::kLayoutTitles, c.byLayout)
             << c.what << ", " << form.what;
@@ -189,8 +229,8 @@ TEST(LayoutTitles, ATitleFollowedByMoreBlankBytesThanAreHeldIsText) {
   fakes::StringSource source(form.encode(novel), 1 << 20);
   fakes::MemoryOutput output;
   ScanSettings settings;
-  settings.encoding = form.encoding.kind();
-  const ScanResult result = ScanChapters(source, output, settings, fakes::SystemGb18030Table);
+  settings.encoding = EncodingChoice{form.encoding.kind()};
+  const ScanResult result = ScanChapters(source, output, settings, fakes::SystemConverters());
   EXPECT_EQ(result.cut.kind, Cut::Kind::kLayoutTitles);
   ASSERT_EQ(result.chapters, 4);
   EXPECT_EQ(output.files["单独章节/0003.txt"],
