@@ -155,7 +155,7 @@ std::u16string RandomCollection(std::uint32_t seed, std::size_t longest) {
     switch (next(10)) {
       case 0:
       case 1:
-        novel += u"雪夜访友";
+        novel += u"雪夜山居";
         break;
       case 2:
         novel += u"　　青衫客";
@@ -171,7 +171,7 @@ std::u16string RandomCollection(std::uint32_t seed, std::size_t longest) {
         novel += u"";
         break;
       default:
-        novel += u"　　" + fakes::Repeat(u"他说了话。", 1 + static_cast<int>(next(9)));
+        novel += u"　　" + fakes::Repeat(u"他去了山中。", 1 + static_cast<int>(next(9)));
         break;
     }
     novel += next(3) == 0 ? u"\n" : u"\r\n";
