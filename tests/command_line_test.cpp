@@ -198,6 +198,14 @@ TEST(CommandLine, TextReachesTheTerminalInTheCharacterSetOfTheLocale) {
                                            "\": error 2, No such file or directory\n")
         << shown;
 
+    // A title of the novel's, a UTF-8 novel's here, as the terminal reads it;
+    // the chapter files keep the novel's own bytes.
+    WriteFile(work / "书.md", "风起\r\n" + kBreak + "云涌\r\n");
+    const RunResult listed = run({"--list", "书.md"});
+    EXPECT_EQ(listed.exitStatus, 0) << shown << listed.err;
+    EXPECT_NE(listed.out.find(In(c.charset, "            2  风起\n")), std::string::npos)
+        << shown << listed.out;
+
     // A character the character set lacks shows as "?".
     const RunResult refused = run({"--😀"});
     EXPECT_EQ(refused.exitStatus, 2) << shown;
