@@ -106,7 +106,9 @@ std::optional<Refusal> TakeOption(const std::string& name, const std::string& va
       const auto kind = name == "--heading" ? Cut::Kind::kUserHeadings : Cut::Kind::kUserBreaks;
       scan.cut = Cut{kind, std::nullopt, std::make_shared<const LinePattern>(value)};
     } catch (const PatternError& error) {
-      return Refusal{Message::kRefusalBadPattern, {name, value, error.what()}};
+      return Refusal{
+          error.tooLarge ? Message::kRefusalPatternTooLarge : Message::kRefusalBadPattern,
+          {name, value, error.what()}};
     }
   } else if (name == "--encoding") {
     scan.encoding = EncodingNamed(value);

@@ -59,6 +59,12 @@ constexpr Row<Message> kMessages[] = {
      "它是只读文件，保持原样；要让程序替换或删除它，请先去掉只读属性",
      "it is read-only and is left as it is; clear its read-only mark to let it be "
      "replaced or removed"},
+    {Message::kCausePatternTooCostly,
+     "这个正则表达式太费时：匹配引擎在太多行上放弃了（第 {0} 行……），还什么都没有写。"
+     "请改写它，减少回溯，比如不要在重复里再套重复",
+     "the pattern is too costly: the engine gave up on too many lines (lines {0} …), and "
+     "nothing was written. Write it so that it backtracks less, without a repetition "
+     "inside a repetition such as (a+)+"},
     {Message::kHelpUsageTitle,
      "用法：",
      "Usage: "},
@@ -327,6 +333,16 @@ constexpr Row<Message> kMessages[] = {
     {Message::kVersionLicence,
      "本程序按 MIT 许可证发布：可以自由使用、复制、修改和分发，不提供任何担保。",
      "MIT License: free to use, copy, change and pass on, with no warranty."},
+    {Message::kRefusalPatternTooLarge,
+     "{0}：正则表达式“{1}”太大，不予使用：{2}",
+     "{0}: the pattern \"{1}\" is refused as too large: {2}"},
+    {Message::kWarningPatternGaveUp,
+     "“{0}”（{1}）中有 {2} 行匹配起来太费时，正则表达式没能判断，已当作正文：第 {3} 行。",
+     "In \"{0}\" ({1}), the pattern gave up on {2} of its lines, too costly to match, "
+     "and took them as text: {3}."},
+    {Message::kAdvicePatternGaveUp,
+     "请看看这几行；改写正则表达式，减少回溯，就能判断它们。",
+     "Look at those lines; a pattern that backtracks less can judge them."},
 };
 
 constexpr Row<Operation> kOperations[] = {
@@ -369,6 +385,8 @@ constexpr Row<Operation> kOperations[] = {
     {Operation::kOpenConverter, "无法打开系统的“{0}”编码转换器",
      "cannot open the system's converter from \"{0}\""},
     {Operation::kGoOn, "无法继续切分", "cannot go on splitting"},
+    {Operation::kCutAtPattern, "无法按正则表达式“{0}”切分",
+     "cannot cut at the lines that match \"{0}\""},
 };
 // clang-format on
 
@@ -465,6 +483,10 @@ std::string FormatRunError(Language language, const RunError& error) {
     case Cause::kReadOnly:
       line =
           Say(language, Message::kErrorWithReason, {what, Say(language, Message::kCauseReadOnly)});
+      break;
+    case Cause::kPatternTooCostly:
+      line = Say(language, Message::kErrorWithReason,
+                 {what, Say(language, Message::kCausePatternTooCostly, {error.Text()})});
       break;
     case Cause::kUnexpected:
       line = Say(language, Message::kErrorWithReason, {what, error.Text()});

@@ -54,6 +54,7 @@ enum class Message {
   kCauseNotPlainFile,
   kCauseIsTheNovel,  ///< {0} the novel's name
   kCauseReadOnly,
+  kCausePatternTooCostly,  ///< {0} the numbers of the first lines it gave up on
   // The usage and the help (app/help.cpp lays them out).
   kHelpUsageTitle,  ///< before the first form of the command line
   kHelpUsageOr,     ///< before each further form, as wide as the title
@@ -156,6 +157,13 @@ enum class Message {
   kHelpOptionQuiet,  ///< -q, --quiet
   /// What --version says after the version and the copyright line.
   kVersionLicence,
+  /// {0} the option, {1} the pattern, {2} why it is too large (the engine's
+  /// or the program's words, in English).
+  kRefusalPatternTooLarge,
+  /// A warning: {0} the novel, {1} how it was cut (with the pattern), {2}
+  /// how many lines the pattern gave up on, {3} their numbers.
+  kWarningPatternGaveUp,
+  kAdvicePatternGaveUp,
   kCount  ///< not a message: how many there are
 };
 

@@ -24,6 +24,7 @@
 #include "app/stale_chapter_files.h"
 #include "app/version.h"
 #include "platform/platform.h"
+#include "split/cut/pattern_survey.h"
 #include "split/scan_chapters.h"
 #include "split/write/chapter_file_name.h"
 
@@ -140,8 +141,21 @@ RunReport Split(platform::InputFile& input, ChapterScan& scan, const std::string
   return RunReport{shownNovel, platform::FullPath(folder), result, removed};
 }
 
-/// Warns when the cut of `report` looks wrong: a run and its preview alike.
+/// Warns when the cut of `report` looks wrong, or when a user's pattern
+/// gave up on lines it then took as text: a run and its preview alike.
 void WarnIfLooksWrong(const RunReport& report, Language language) {
+  if (const auto& lines = report.scan.linesGivenUp; !lines.empty()) {
+    const std::string found =
+        Say(language, Message::kWarningPatternGaveUp,
+            {EscapeControlCharacters(report.novel), CutDescription(language, report.scan.cut),
+             std::to_string(lines.size()), LineNumbers(lines)});
+    const std::string advice = Say(language, Message::kAdvicePatternGaveUp);
+    platform::ShowWarning(
+        TOLVANE_PRODUCT_NAME,
+        Say(language, Message::kOnTerminal,
+            {TOLVANE_PRODUCT_NAME, Say(language, Message::kWarningLine, {found, advice})}),
+        found + "\n\n" + advice);
+  }
   if (report.Warning() != CutWarning::kNone) {
     const std::string found = WarningFound(language, report);
     const std::string advice = WarningAdvice(language, report);

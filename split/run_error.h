@@ -39,6 +39,7 @@ enum class Operation {
   kUseLongName,           ///< passing a name too long for the system
   kOpenConverter,         ///< opening the system's converter of an encoding
   kGoOn,                  ///< going on at all (out of memory, mostly)
+  kCutAtPattern,          ///< cutting the novel at a user's pattern
   kCount                  ///< not an operation: how many there are
 };
 
@@ -48,7 +49,9 @@ enum class Cause {
   kNotPlainFile,  ///< the novel named is a folder, a FIFO, a device ...
   kIsTheNovel,    ///< a chapter file is the novel itself; detail: its name
   kReadOnly,      ///< the file is marked read-only: the user keeps it as it is
-  kUnexpected,    ///< anything else; detail: what the library said
+  /// the pattern gave up on too many lines; detail: their numbers, "3, 4"
+  kPatternTooCostly,
+  kUnexpected,  ///< anything else; detail: what the library said
 };
 
 /// The one error type of the program: an operation that failed, the file or

@@ -9,6 +9,7 @@
 #include "split/chapter_statistics.h"
 #include "split/cut/census_reading.h"
 #include "split/cut/chapter_break.h"
+#include "split/cut/pattern_survey.h"
 #include "split/text/encoding_detection.h"
 #include "split/text/line_reader.h"
 #include "split/write/chapter_files.h"
@@ -245,6 +246,13 @@ void ChapterScan::SettleCut(ScanProgress* progress) {
     teller_.Watch(nullptr);
     if (progress != nullptr && chapters) progress->Foretold(*chapters);
     buffer_.Rewind();
+  } else if (cut_->pattern != nullptr && !linesGivenUp_) {
+    // A user's pattern is read through first too, for what it costs.
+    teller_.Watch(progress);
+    linesGivenUp_ = SurveyPattern(buffer_, encoding_, sizes_.longestWholeLine, *cut_);
+    teller_.Tell();
+    teller_.Watch(nullptr);
+    buffer_.Rewind();
   }
 }
 
@@ -279,6 +287,7 @@ ScanResult ChapterScan::WriteChapters(FileOutput& output, ScanProgress* progress
   result.unchanged = files.Unchanged();
   result.cut = *cut_;
   result.encoding = encoding_;
+  result.linesGivenUp = linesGivenUp_.value_or(std::vector<std::uint64_t>());
   return result;
 }
 
@@ -291,6 +300,7 @@ ScanResult ChapterScan::DeliverChapters(ChapterSink& sink) {
   statistics.CountInto(result);
   result.cut = *cut_;
   result.encoding = encoding_;
+  result.linesGivenUp = linesGivenUp_.value_or(std::vector<std::uint64_t>());
   return result;
 }
 

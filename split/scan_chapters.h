@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "split/chapter_sink.h"
 #include "split/cut/chapter_rule.h"
@@ -84,7 +85,9 @@ class ProgressTeller : public ByteSource {
 /// carry out are refused at once. How the novel is cut is settled as its
 /// chapters are about to be written: unless the user gave a rule, by
 /// reading the novel through once first (see CutCensus), which may take a
-/// while. A real run and a preview write the same scan to different
+/// while. A user's pattern is read through with first too, before anything
+/// is written (see SurveyPattern): one too costly for the novel ends the
+/// scan then. A real run and a preview write the same scan to different
 /// outputs, so that both cut alike.
 class ChapterScan {
  public:
@@ -130,6 +133,8 @@ class ChapterScan {
   Encoding encoding_;
   std::optional<std::string> footer_;
   std::optional<Cut> cut_;  // the user's, or none until chosen
+  /// The lines a user's pattern gave up on, once it is read through.
+  std::optional<std::vector<std::uint64_t>> linesGivenUp_;
 };
 
 /// A whole scan: ChapterScan(input, settings, tables, sizes) written

@@ -584,7 +584,7 @@ TEST(ChapterScan, TellsItsProgressThroughBothReadings) {
     ScanSettings settings;
     bool chooses;  // reads the novel once before writing it
   } cases[] = {{"the program's own rules", ScanSettings(), true},
-               {"the user's rule", userRule, false}};
+               {"the user's rule, read through for what it costs", userRule, true}};
   for (const Case& c : cases) {
     fakes::StringSource source(input, /*chunk=*/200);
     fakes::MemoryOutput output;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "split/cut/chapter_rule.h"
 #include "split/text/encoding.h"
@@ -32,6 +33,9 @@ struct ScanResult {
   std::int64_t largestChapter = 0;  ///< its number; the first of equals
   /// The characters of that text, counted up to kLongNovelCharacters + 1.
   std::uint64_t characters = 0;
+  /// The lines (numbered from 1) that a user's pattern gave up on, taken
+  /// as text: a few at most (see SurveyPattern).
+  std::vector<std::uint64_t> linesGivenUp;
 
   bool IsLong() const { return characters > kLongNovelCharacters; }
 };

@@ -91,14 +91,26 @@ class PatternRule : public ChapterRule {
       }
     }
     chars_.resize(kept);
-    return pattern_->Matches(chars_) ? role_ : LineRole::kText;
+    switch (pattern_->Match(chars_)) {
+      case PatternMatch::kYes:
+        return role_;
+      case PatternMatch::kGaveUp:
+        ++givenUp_;
+        return LineRole::kText;
+      case PatternMatch::kNo:
+        break;
+    }
+    return LineRole::kText;
   }
+
+  std::uint64_t LinesGivenUp() const override { return givenUp_; }
 
  private:
   std::shared_ptr<const LinePattern> pattern_;
   LineRole role_;
   Encoding encoding_;
   std::u32string chars_;  // reused from line to line
+  std::uint64_t givenUp_ = 0;
 };
 
 class WholeRule : public ChapterRule {

@@ -80,6 +80,11 @@ class ChapterRule {
   /// of the first line held (the lines held after it are text), asked once;
   /// nothing while it is untold.
   virtual std::optional<LineRole> HeldRole() { return std::nullopt; }
+
+  /// How many of the lines so far the rule could not judge within what a
+  /// line may cost (a user's pattern that gave up on them), and took as
+  /// text.
+  virtual std::uint64_t LinesGivenUp() const { return 0; }
 };
 
 /// The rule that applies `cut` in `encoding`:
@@ -92,7 +97,8 @@ class ChapterRule {
 /// - kWhole: every line is text;
 /// - kUserHeadings, kUserBreaks: a line whose characters, without the blanks
 ///   at its ends, are at most kLongestMatchedLine and match `pattern` is a
-///   heading, or a break; every other line is text, break lines too;
+///   heading, or a break; every other line is text, break lines too, and so
+///   is one that the pattern gave up on, which LinesGivenUp counts;
 /// - kLayoutTitles: see MakeLayoutTitleRule.
 std::unique_ptr<ChapterRule> MakeChapterRule(const Cut& cut, const Encoding& encoding);
 

@@ -3,6 +3,9 @@
 #define PCRE2_CODE_UNIT_WIDTH 32
 #include <pcre2.h>
 
+#include <cstddef>
+#include <cstdlib>
+#include <new>
 #include <string>
 
 #include "split/text/encoding.h"
@@ -35,9 +38,46 @@ std::string EngineMessage(int error) {
   return message;
 }
 
+/// The memory that compiling a pattern, and the compiled pattern, may take
+/// (see kMostCompiledBytes): each block is counted, with its size before it,
+/// and one that would pass the limit is not given.
+struct CompileMemory {
+  std::size_t limit = 0;
+  std::size_t taken = 0;
+  bool refused = false;  ///< a block was asked for beyond the limit
+
+  static void* Take(PCRE2_SIZE size, void* data) {
+    auto& memory = *static_cast<CompileMemory*>(data);
+    if (size > memory.limit - memory.taken) {
+      memory.refused = true;
+      return nullptr;
+    }
+    auto* block = static_cast<std::max_align_t*>(std::malloc(sizeof(std::max_align_t) + size));
+    if (block == nullptr) {
+      return nullptr;
+    }
+    *reinterpret_cast<PCRE2_SIZE*>(block) = size;
+    memory.taken += size;
+    return block + 1;
+  }
+
+  static void Give(void* pointer, void* data) {
+    if (pointer == nullptr) {
+      return;
+    }
+    auto* block = static_cast<std::max_align_t*>(pointer) - 1;
+    static_cast<CompileMemory*>(data)->taken -= *reinterpret_cast<PCRE2_SIZE*>(block);
+    std::free(block);
+  }
+};
+
 }  // namespace
 
 struct LinePattern::Engine {
+  /// Lives as long as the compiled code, which gives its memory back here.
+  CompileMemory memory{kMostCompiledBytes};
+  pcre2_general_context* general = nullptr;
+  pcre2_compile_context* compile = nullptr;
   pcre2_code* code = nullptr;
   pcre2_match_data* matchData = nullptr;
   pcre2_match_context* context = nullptr;
@@ -45,6 +85,8 @@ struct LinePattern::Engine {
     pcre2_match_context_free(context);
     pcre2_match_data_free(matchData);
     pcre2_code_free(code);
+    pcre2_compile_context_free(compile);
+    pcre2_general_context_free(general);
   }
 };
 
@@ -60,12 +102,29 @@ LinePattern::LinePattern(std::string_view pattern)
     codes += ch.code;
     pos += ch.length;
   }
+  if (codes.size() > kLongestPattern) {
+    throw PatternError("it is longer than " + std::to_string(kLongestPattern) + " characters",
+                       true);
+  }
+  Engine& engine = *engine_;
+  engine.general =
+      pcre2_general_context_create(&CompileMemory::Take, &CompileMemory::Give, &engine.memory);
+  engine.compile = pcre2_compile_context_create(engine.general);
+  if (engine.general == nullptr || engine.compile == nullptr) {
+    throw std::bad_alloc();
+  }
+  pcre2_set_max_pattern_length(engine.compile, kLongestPattern);
   int error = 0;
   PCRE2_SIZE offset = 0;
-  engine_->code =
-      pcre2_compile(reinterpret_cast<PCRE2_SPTR>(codes.data()), codes.size(),
-                    PCRE2_UTF | PCRE2_UCP | PCRE2_NEVER_BACKSLASH_C, &error, &offset, nullptr);
-  if (engine_->code == nullptr) {
+  engine.code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(codes.data()), codes.size(),
+                              PCRE2_UTF | PCRE2_UCP | PCRE2_NEVER_BACKSLASH_C, &error, &offset,
+                              engine.compile);
+  if (engine.code == nullptr && engine.memory.refused) {
+    throw PatternError("compiled, it would take more than " +
+                           std::to_string(kMostCompiledBytes >> 20) + " MiB of memory",
+                       true);
+  }
+  if (engine.code == nullptr) {
     throw PatternError(EngineMessage(error) + " (at character " + std::to_string(offset + 1) + ")");
   }
   engine_->matchData = pcre2_match_data_create(1, nullptr);
@@ -80,7 +139,7 @@ LinePattern::LinePattern(std::string_view pattern)
 
 LinePattern::~LinePattern() = default;
 
-bool LinePattern::Matches(std::u32string_view text) const {
+PatternMatch LinePattern::Match(std::u32string_view text) const {
   std::u32string subject(text);
   for (char32_t& code : subject) {
     code = ScalarValue(code);
@@ -89,7 +148,12 @@ bool LinePattern::Matches(std::u32string_view text) const {
   const int result =
       pcre2_match(engine_->code, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), 0,
                   PCRE2_NO_UTF_CHECK, engine_->matchData, engine_->context);
-  return result >= 0;
+  if (result >= 0) {
+    return PatternMatch::kYes;
+  }
+  // Anything but "no match" is the engine giving up: a limit reached, or no
+  // memory for its backtracking.
+  return result == PCRE2_ERROR_NOMATCH ? PatternMatch::kNo : PatternMatch::kGaveUp;
 }
 
 }  // namespace tolvane

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -8,10 +10,22 @@
 namespace tolvane {
 
 /// A pattern that does not compile: `what()` is the engine's own message
-/// and where in the pattern it stopped.
+/// and where in the pattern it stopped; or one refused as too large
+/// (`tooLarge`): compiling it would take more than
+/// LinePattern::kMostCompiledBytes, or it is longer than
+/// LinePattern::kLongestPattern characters.
 class PatternError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit PatternError(const std::string& message, bool tooLarge = false)
+      : std::runtime_error(message), tooLarge(tooLarge) {}
+  bool tooLarge;
+};
+
+/// What matching one line found.
+enum class PatternMatch : std::uint8_t {
+  kNo,
+  kYes,
+  kGaveUp,  ///< the line would cost more than a line may: neither yes nor no
 };
 
 /// A user's regular expression (Perl syntax, as PCRE2 reads it), matched
@@ -22,20 +36,26 @@ class PatternError : public std::runtime_error {
 /// Matching one line costs a bounded amount whatever the pattern: the
 /// engine's interpreter (never its JIT) keeps its backtracking on the heap,
 /// not the stack, and gives up past a match limit, a depth limit and a heap
-/// limit; a line it gives up on counts as no match.
+/// limit, which Match reports as such. So does compiling it: a pattern
+/// longer than kLongestPattern, or whose compiled form would take more than
+/// kMostCompiledBytes (a repetition of a repetition, `(?:x{6500}){6500}`,
+/// would take gigabytes), is refused.
 class LinePattern {
  public:
+  static constexpr std::size_t kLongestPattern = 10'000;  ///< characters
+  static constexpr std::size_t kMostCompiledBytes = std::size_t{16} << 20;
+
   /// Compiles `pattern`, given in UTF-8. Throws PatternError when it does
-  /// not compile or is not UTF-8.
+  /// not compile, is too large or is not UTF-8.
   explicit LinePattern(std::string_view pattern);
   ~LinePattern();
   LinePattern(const LinePattern&) = delete;
   LinePattern& operator=(const LinePattern&) = delete;
 
-  /// True when the pattern matches somewhere in `text` (code points; any
-  /// that is no Unicode scalar value is taken as U+FFFD). ^ and $ are the
-  /// ends of `text`.
-  bool Matches(std::u32string_view text) const;
+  /// Whether the pattern matches somewhere in `text` (code points; any
+  /// that is no Unicode scalar value is taken as U+FFFD), or gave up on it.
+  /// ^ and $ are the ends of `text`.
+  PatternMatch Match(std::u32string_view text) const;
 
   /// The pattern as the user gave it.
   const std::string& Text() const { return text_; }
