@@ -343,6 +343,9 @@ constexpr Row<Message> kMessages[] = {
     {Message::kAdvicePatternGaveUp,
      "请看看这几行；改写正则表达式，减少回溯，就能判断它们。",
      "Look at those lines; a pattern that backtracks less can judge them."},
+    {Message::kListStaleOne,
+     "运行时还会删除之前一次较长的运行留下的 1 个章节文件：{0}\n",
+     "A run would also remove 1 chapter file that an earlier, longer run left: {0}\n"},
 };
 
 constexpr Row<Operation> kOperations[] = {

@@ -164,6 +164,7 @@ enum class Message {
   /// how many lines the pattern gave up on, {3} their numbers.
   kWarningPatternGaveUp,
   kAdvicePatternGaveUp,
+  kListStaleOne,  ///< kListStale for one file: {0} its name
   kCount  ///< not a message: how many there are
 };
 

@@ -267,7 +267,9 @@ void ListChapters(const std::string& novelName, const ScanSettings& settings, La
                                 : Say(language, Message::kListSummary,
                                       {std::to_string(listing.Count()), encoding, cut}));
   const FolderOutlook outlook = OutlookOfARun(novelName, input.Identity(), listing.Count());
-  if (!outlook.stale.empty()) {
+  if (outlook.stale.size() == 1) {
+    text.Add(Say(language, Message::kListStaleOne, {outlook.stale.front()}));
+  } else if (!outlook.stale.empty()) {
     text.Add(Say(language, Message::kListStale,
                  {std::to_string(outlook.stale.size()), Names(outlook.stale)}));
   }

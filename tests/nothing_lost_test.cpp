@@ -79,7 +79,7 @@ TEST(NothingLost, TheNovelAtAStaleChapterNameStaysAndTheRestOfThoseNamesGo) {
     const RunResult list = RunTolvane(work.path(), {"--list"});
     EXPECT_EQ(list.exitStatus, 0) << c.what << ": " << list.err;
     EXPECT_TRUE(Holds(list.out,
-                      "remove 1 chapter files that an earlier, longer run left: "
+                      "remove 1 chapter file that an earlier, longer run left: "
                       "0098.txt\n"))
         << c.what << ": " << list.out;
 
