@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "app/folder_record.h"
 #include "app/the_novel.h"
 #include "split/write/chapter_file_name.h"
 
@@ -231,6 +232,37 @@ void DiskOutput::OpenFolder(const std::string& firstFile) {
   }
 }
 
+std::optional<std::string> DiskOutput::ReadSmallFile(const std::string& name, std::size_t most) {
+  const platform::EntryFacts facts = folder_.Examine(name);
+  if (facts.kind != platform::EntryKind::kPlainFile) {
+    return std::nullopt;
+  }
+  const std::unique_ptr<platform::InputFile> file = folder_.OpenForReading(name, facts.identity);
+  if (!file) {
+    return std::nullopt;
+  }
+  std::string bytes(most, '\0');
+  std::size_t got = 0;
+  while (got < most) {
+    const std::size_t read = file->Read(bytes.data() + got, most - got);
+    if (read == 0) {
+      break;
+    }
+    got += read;
+  }
+  file->Close();
+  bytes.resize(got);
+  return bytes;
+}
+
+void DiskOutput::WriteHiddenFile(const std::string& name, std::string_view bytes) {
+  const std::unique_ptr<platform::NewFile> file =
+      folder_.Create(name, TemporaryFileName(name, run_));
+  file->Write(bytes);
+  file->Commit();
+  folder_.MarkHidden(name);
+}
+
 std::string DiskOutput::FoldedName(std::string name) {
   // Folded as a file system that ignores case may fold it: two names that
   // differ in case count as one, which errs on the side of looking.
@@ -248,7 +280,7 @@ bool DiskOutput::StoodThere(const std::string& name) const {
 
 void DiskOutput::RemoveLeftoverTemporaryFiles(const std::vector<std::string>& entries) {
   for (const std::string& entry : entries) {
-    if (!ChapterOfTemporaryFileName(entry)) {
+    if (!ChapterOfTemporaryFileName(entry) && !IsRecordTemporaryName(entry)) {
       continue;
     }
     // Only files are ever left there by a run, and never the novel. What

@@ -104,13 +104,16 @@ constexpr Row<Message> kMessages[] = {
      "章节文件：0001.txt、0002.txt……，放在小说所在文件夹的子文件夹“{0}”中。"
      "再次运行时替换这些文件，内容没变的章节保持原样；"
      "上次多出来的章节文件（编号大于这次最后一章的）会被删除。"
-     "设为只读的章节文件不会被替换或删除：需要改动它时，程序报错并停下。",
+     "设为只读的章节文件不会被替换或删除：需要改动它时，程序报错并停下。"
+     "文件夹会记下里面是哪部小说的章节（隐藏文件 .tolvane），换一部小说在这里运行时，程序什么也不写就停下。",
      "Chapter files: 0001.txt, 0002.txt ... in the sub-folder \"{0}\" (dandu zhangjie, "
      "Chinese for \"separate chapters\") of the folder that holds the novel. A second run "
      "replaces them; a chapter that did not "
      "change is left as it is, and those an earlier, longer run left beyond this "
      "run's last chapter are removed. A chapter file marked read-only is never "
-     "replaced or removed: where it would be, the run stops with an error."},
+     "replaced or removed: where it would be, the run stops with an error. The "
+     "folder records whose chapters it holds (the hidden file .tolvane): a run of "
+     "another novel there stops before it writes anything."},
     {Message::kHelpFooter,
      "页脚：每个章节文件的末尾是一个空行和下面这行页脚。",
      "Footer: every chapter file ends with an empty line and the footer line below."},
@@ -346,6 +349,12 @@ constexpr Row<Message> kMessages[] = {
     {Message::kListStaleOne,
      "运行时还会删除之前一次较长的运行留下的 1 个章节文件：{0}\n",
      "A run would also remove 1 chapter file that an earlier, longer run left: {0}\n"},
+    {Message::kCauseOtherNovelsChapters,
+     "文件夹“{0}”里是另一部小说“{1}”（{2} 字节）的章节，这次运行会毁掉它们，所以什么也没有写。"
+     "请把这个文件夹移走或改名，再运行一次",
+     "the folder \"{0}\" holds the chapters of another novel, \"{1}\" ({2} bytes), which "
+     "this run would destroy, so nothing was written. Move or rename that folder, then "
+     "run again"},
 };
 
 constexpr Row<Operation> kOperations[] = {
@@ -390,6 +399,7 @@ constexpr Row<Operation> kOperations[] = {
     {Operation::kGoOn, "无法继续切分", "cannot go on splitting"},
     {Operation::kCutAtPattern, "无法按正则表达式“{0}”切分",
      "cannot cut at the lines that match \"{0}\""},
+    {Operation::kSplitNovel, "无法切分“{0}”", "cannot split \"{0}\""},
 };
 // clang-format on
 
@@ -491,6 +501,20 @@ std::string FormatRunError(Language language, const RunError& error) {
       line = Say(language, Message::kErrorWithReason,
                  {what, Say(language, Message::kCausePatternTooCostly, {error.Text()})});
       break;
+    case Cause::kOtherNovelsChapters: {
+      // The other novel, its size and the folder, apart.
+      std::string_view parts[3];
+      std::string_view rest = error.Text();
+      for (std::string_view& part : parts) {
+        const std::size_t end = rest.find('\0');
+        part = rest.substr(0, end);
+        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+      }
+      line = Say(language, Message::kErrorWithReason,
+                 {what, Say(language, Message::kCauseOtherNovelsChapters,
+                            {parts[2], parts[0], parts[1]})});
+      break;
+    }
     case Cause::kUnexpected:
       line = Say(language, Message::kErrorWithReason, {what, error.Text()});
       break;

@@ -165,6 +165,9 @@ enum class Message {
   kWarningPatternGaveUp,
   kAdvicePatternGaveUp,
   kListStaleOne,  ///< kListStale for one file: {0} its name
+  /// {0} the folder, {1} the other novel whose chapters it holds, {2} its
+  /// size in bytes.
+  kCauseOtherNovelsChapters,
   kCount  ///< not a message: how many there are
 };
 

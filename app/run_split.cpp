@@ -17,6 +17,8 @@
 #include "app/chapter_listing.h"
 #include "app/choose_novel.h"
 #include "app/disk_output.h"
+#include "app/folder_owner_check.h"
+#include "app/folder_record.h"
 #include "app/platform_io.h"
 #include "app/progress_reporter.h"
 #include "app/refusal.h"
@@ -105,6 +107,15 @@ ChapterScan DecideScan(ByteSource& source, const ScanSettings& settings, std::si
   }
 }
 
+/// The record of the chapter folder that `output` has open, or nothing when
+/// it has none this version can read.
+std::optional<FolderRecord> ReadFolderRecord(DiskOutput& output) {
+  constexpr std::size_t kMostRecordBytes = 64 << 10;  // far more than a record takes
+  const std::optional<std::string> text =
+      output.ReadSmallFile(std::string(kFolderRecordName), kMostRecordBytes);
+  return text ? ReadRecord(*text) : std::nullopt;
+}
+
 /// Writes the chapters of the open novel `novelName`, as `scan` cuts it,
 /// into `folder`, showing progress where the run takes long (unless it is
 /// to be quiet), and removes
@@ -114,6 +125,11 @@ RunReport Split(platform::InputFile& input, ChapterScan& scan, const std::string
                 const std::string& shownNovel, const std::string& folder, bool quiet,
                 Language language) {
   DiskOutput output(folder, input, novelName);
+  // The folder may hold another novel's chapters: told by its record, read
+  // at the first chapter, before anything is written.
+  FolderOwnerCheck checked(
+      output, [&output] { return ReadFolderRecord(output); }, platform::FileNameOf(novelName),
+      input.Size(), shownNovel, folder);
   platform::ProgressDisplay display(
       TOLVANE_PRODUCT_NAME, Say(language, Message::kOnTerminal, {TOLVANE_COMMAND_NAME, ""}));
   ProgressReporter progress(input.Size(), [&display, language](const ProgressState& state) {
@@ -121,7 +137,7 @@ RunReport Split(platform::InputFile& input, ChapterScan& scan, const std::string
   });
   ScanResult result;
   try {
-    result = scan.WriteChapters(output, !quiet && display.Available() ? &progress : nullptr);
+    result = scan.WriteChapters(checked, !quiet && display.Available() ? &progress : nullptr);
   } catch (const std::bad_alloc&) {
     // Memory stays small whatever the novel; should it still run out, that
     // is the failure of splitting this novel, not of any one file.
@@ -135,6 +151,9 @@ RunReport Split(platform::InputFile& input, ChapterScan& scan, const std::string
   // none, which more likely read an empty or wrong file than a novel cut
   // down to nothing.
   if (result.chapters > 0) {
+    if (const std::optional<FolderRecord> record = checked.Record()) {
+      output.WriteHiddenFile(std::string(kFolderRecordName), RecordText(*record));
+    }
     removed = RemoveStaleChapterFiles(output.Folder(), result.chapters, input.Identity());
   }
   input.Close();

@@ -247,6 +247,11 @@ class OutputFolder {
   /// must be unique to the run. Throws RunError when it cannot be made.
   std::unique_ptr<NewFile> Create(const std::string& name, const std::string& temporaryName);
 
+  /// Marks the file `name` hidden where the system marks files so (on
+  /// Windows its hidden attribute); elsewhere a name that starts with "."
+  /// is hidden already, and nothing is done. Throws RunError when it fails.
+  void MarkHidden(const std::string& name);
+
   /// Removes the entry `name`, which is not a folder (a link is removed
   /// itself where the system can tell it is one); nothing standing there is
   /// no error. Throws RunError when it cannot be removed.
@@ -261,6 +266,10 @@ class OutputFolder {
   std::string name_;
   std::unique_ptr<Handle> handle_;
 };
+
+/// The file's own name in `path`, without the folders before it:
+/// "novels/a.txt" gives "a.txt" (on Windows "novels\\a.txt" too).
+std::string FileNameOf(const std::string& path);
 
 /// The code points the system's GB18030 converter gives `bytes` (iconv; on
 /// Windows code page 54936), or nothing when it refuses any of them: an

@@ -40,6 +40,7 @@ enum class Operation {
   kOpenConverter,         ///< opening the system's converter of an encoding
   kGoOn,                  ///< going on at all (out of memory, mostly)
   kCutAtPattern,          ///< cutting the novel at a user's pattern
+  kSplitNovel,            ///< splitting the novel at all
   kCount                  ///< not an operation: how many there are
 };
 
@@ -51,6 +52,9 @@ enum class Cause {
   kReadOnly,      ///< the file is marked read-only: the user keeps it as it is
   /// the pattern gave up on too many lines; detail: their numbers, "3, 4"
   kPatternTooCostly,
+  /// the chapter folder holds another novel's chapters; detail: that
+  /// novel's name, its size and the folder, each ended by a NUL but the last
+  kOtherNovelsChapters,
   kUnexpected,  ///< anything else; detail: what the library said
 };
 

@@ -57,11 +57,13 @@ std::vector<std::string> FixtureFolders() {
 }
 
 /// The path of every entry below `root` (links, folders and all), relative
-/// to it.
+/// to it, but the chapter folder's record.
 std::vector<std::string> NamesBelow(const fs::path& root) {
   std::vector<std::string> names;
   for (const auto& entry : fs::recursive_directory_iterator(root)) {
-    names.push_back(fs::relative(entry.path(), root).string());
+    if (entry.path().filename() != kFolderRecord) {
+      names.push_back(fs::relative(entry.path(), root).string());
+    }
   }
   std::sort(names.begin(), names.end());
   return names;
@@ -463,6 +465,7 @@ TEST(EndToEnd, AFolderThatCannotBeMadeEndsTheRunBeforeTheNotice) {
 std::map<std::string, std::string> EntriesBelow(const fs::path& root) {
   std::map<std::string, std::string> entries;
   for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    if (entry.path().filename() == kFolderRecord) continue;  // no chapter, and tested apart
     const std::string name = fs::relative(entry.path(), root).string();
     entries[name] = entry.is_symlink()        ? "(link)"
                     : entry.is_regular_file() ? ReadFile(entry.path())
@@ -705,7 +708,8 @@ const std::string kChapter3 = "three\r\n\r\n" + kFooter;
 std::vector<std::string> DotFilesIn(const fs::path& folder) {
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(folder)) {
-    if (entry.path().filename().string().starts_with(".")) {
+    if (entry.path().filename().string().starts_with(".") &&
+        entry.path().filename() != kFolderRecord) {
       names.push_back(entry.path().filename().string());
     }
   }

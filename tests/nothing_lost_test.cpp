@@ -185,4 +185,75 @@ TEST(NothingLost, AChapterFileMarkedReadOnlyIsAnErrorThatNamesItAndStaysAsItWas)
   }
 }
 
+/// A novel of `chapters` chapters, each "<first> <n>", cut at break lines.
+std::string NovelOf(const std::string& first, int chapters) {
+  std::string novel;
+  for (int i = 1; i <= chapters; ++i) {
+    novel += first + " " + std::to_string(i) + "\r\n" + kBreak;
+  }
+  return novel;
+}
+
+TEST(NothingLost, AnotherNovelsChaptersStopTheRunBeforeAnythingIsWrittenAndTheSameNovelGoesOn) {
+  // The folder first holds the chapters of 书名 1-22章.txt; then a second
+  // novel comes into the same folder, or the same one edited or renamed.
+  const std::string kFirst = "书名 1-22章.txt";
+  const std::string kFirstNovel = NovelOf("第一卷", 22);
+  struct Case {
+    const char* what;
+    std::string novel;  // the name of the second run's novel
+    std::string text;
+    bool removeFirst;  // the first novel's file goes, as after a new download
+    bool stops;
+    bool withRecord = true;  // false: the folder from an older version, without one
+  } cases[] = {
+      {"a second novel beside the first, named", "other.txt", NovelOf("别的书", 200), false, true},
+      {"a second novel in the first one's place", "other.txt", NovelOf("别的书", 3), true, true},
+      {"a second novel whose first chapter is more than a MiB", "other.txt",
+       std::string(3 << 20, 'x') + "\r\n" + kBreak + NovelOf("别的书", 3), true, true},
+      {"the same novel edited", kFirst, NovelOf("第一卷", 20) + "后记\r\n", false, false},
+      {"the same novel, updated and renamed", "书名 1-30章.txt", NovelOf("第一卷", 30), true,
+       false},
+      {"a folder an older version made: as before", "other.txt", NovelOf("别的书", 3), true, false,
+       false},
+  };
+  for (const Case& c : cases) {
+    WorkingFolder work;
+    WriteFile(work / kFirst, kFirstNovel);
+    ASSERT_EQ(RunTolvane(work.path(), {kFirst}).exitStatus, 0) << c.what;
+    const fs::path record = work / "单独章节" / kFolderRecord;
+    ASSERT_TRUE(fs::exists(record)) << c.what;
+    if (!c.withRecord) fs::remove(record);
+    if (c.removeFirst) fs::remove(work / kFirst);
+    WriteFile(work / c.novel, c.text);
+    const auto before = FilesIn(work / "单独章节");
+    const std::string recordBefore = c.withRecord ? ReadFile(record) : "";
+
+    const RunResult run = RunTolvane(work.path(), {c.novel});
+    if (c.stops) {
+      EXPECT_EQ(run.exitStatus, 1) << c.what;
+      EXPECT_TRUE(Holds(run.err,
+                        "the folder \"单独章节\" holds the chapters of another novel, "
+                        "\"" +
+                            kFirst + "\" (" + std::to_string(kFirstNovel.size()) +
+                            " bytes), which this run would destroy, so nothing was "
+                            "written. Move or rename that folder, then run again"))
+          << c.what << ": " << run.err;
+      EXPECT_TRUE(Holds(run.err, c.novel)) << c.what;
+      EXPECT_EQ(FilesIn(work / "单独章节"), before) << c.what;
+      EXPECT_EQ(ReadFile(record), recordBefore) << c.what;
+      std::vector<std::string> left;  // no temporary file either
+      for (const auto& entry : fs::directory_iterator(work / "单独章节")) {
+        left.push_back(entry.path().filename().string());
+      }
+      EXPECT_EQ(left.size(), before.size() + 1) << c.what;
+      continue;
+    }
+    EXPECT_EQ(run.exitStatus, 0) << c.what << ": " << run.err;
+    EXPECT_TRUE(Holds(ReadFile(record), "novel: " + c.novel + "\n")) << c.what;
+    // The folder is now this novel's: its next run goes on too.
+    EXPECT_EQ(RunTolvane(work.path(), {c.novel}).exitStatus, 0) << c.what;
+  }
+}
+
 }  // namespace

@@ -34,7 +34,9 @@ std::map<std::string, std::string> FilesIn(const fs::path& folder) {
   std::map<std::string, std::string> files;
   if (!fs::is_directory(folder)) return files;
   for (const auto& entry : fs::directory_iterator(folder)) {
-    files[entry.path().filename().string()] = ReadFile(entry.path());
+    if (entry.path().filename() != kFolderRecord) {
+      files[entry.path().filename().string()] = ReadFile(entry.path());
+    }
   }
   return files;
 }
@@ -43,7 +45,8 @@ std::map<std::string, std::string> FilesBelow(const fs::path& root) {
   std::map<std::string, std::string> files;
   if (!fs::exists(root)) return files;
   for (const auto& entry : fs::recursive_directory_iterator(root)) {
-    if (entry.is_regular_file() && !entry.is_symlink()) {
+    if (entry.is_regular_file() && !entry.is_symlink() &&
+        entry.path().filename() != kFolderRecord) {
       files[fs::relative(entry.path(), root).string()] = ReadFile(entry.path());
     }
   }

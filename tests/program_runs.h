@@ -28,10 +28,17 @@ inline const std::string kBreak = "=========U===========\r\n";
 std::string ReadFile(const fs::path& path);
 void WriteFile(const fs::path& path, const std::string& bytes);
 
-/// Every entry of `folder` by name with its bytes; empty when it is missing.
+/// The name of the record that a chapter folder keeps of its novel. It is
+/// no chapter, and FilesIn and FilesBelow leave it out, as a reader of the
+/// chapters never sees it; the tests of the record read it by its name.
+inline const std::string kFolderRecord = ".tolvane";
+
+/// Every entry of `folder` by name with its bytes, but the folder's record;
+/// empty when it is missing.
 std::map<std::string, std::string> FilesIn(const fs::path& folder);
 
-/// Every regular file below `root`, by path relative to it, with its bytes.
+/// Every regular file below `root`, by path relative to it, with its bytes,
+/// but the chapter folders' records.
 std::map<std::string, std::string> FilesBelow(const fs::path& root);
 
 /// The file number (inode) of the entry at `path`, a link itself rather

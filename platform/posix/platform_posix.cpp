@@ -137,6 +137,11 @@ std::string SiblingPath(const std::string& path, const std::string& name) {
   return slash == std::string::npos ? name : path.substr(0, slash + 1) + name;
 }
 
+std::string FileNameOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 void RunMainWindow(const std::function<void()>& onLoad) { onLoad(); }
 
 bool EntryExists(const std::string& name) {
@@ -412,6 +417,8 @@ std::unique_ptr<NewFile> OutputFolder::Create(const std::string& name,
       new NewFile(*this, name, temporaryName,
                   std::make_unique<NewFile::Handle>(NewFile::Handle{std::move(fd)}), true));
 }
+
+void OutputFolder::MarkHidden(const std::string&) {}
 
 void OutputFolder::Remove(const std::string& name) {
   if (::unlinkat(handle_->fd.get(), name.c_str(), 0) != 0 && errno != ENOENT) {

@@ -53,4 +53,9 @@ std::string SiblingPath(const std::string& path, const std::string& name) {
   return end == std::string::npos ? name : path.substr(0, end + 1) + name;
 }
 
+std::string FileNameOf(const std::string& path) {
+  const std::size_t end = path.find_last_of("\\/:");
+  return end == std::string::npos ? path : path.substr(end + 1);
+}
+
 }  // namespace tolvane::platform

@@ -280,6 +280,15 @@ std::unique_ptr<NewFile> OutputFolder::Create(const std::string& name,
                   std::make_unique<NewFile::Handle>(NewFile::Handle{std::move(file)}), true));
 }
 
+void OutputFolder::MarkHidden(const std::string& name) {
+  const std::wstring path = ToWide(PathOf(name));
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES ||
+      !SetFileAttributesW(path.c_str(), attributes | FILE_ATTRIBUTE_HIDDEN)) {
+    throw LastError(Operation::kCreateFile, PathOf(name));
+  }
+}
+
 void OutputFolder::Remove(const std::string& name) {
   const std::wstring path = ToWide(PathOf(name));
   // Under Wine a Unix link looks like the file it leads to, and deleting it

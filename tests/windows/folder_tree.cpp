@@ -80,7 +80,9 @@ void ReadInto(const std::wstring& root, const std::wstring& relative, FolderTree
   }
   do {
     const std::wstring name = found.cFileName;
-    if (name == L"." || name == L"..") {
+    // The record a chapter folder keeps of its novel is no chapter: the
+    // suite checks it apart.
+    if (name == L"." || name == L".." || name == L".tolvane") {
       continue;
     }
     const std::wstring path = relative.empty() ? name : relative + L"\\" + name;

@@ -248,6 +248,26 @@ cp "$road/input/novel.txt" "$input/单独章节/0099.txt"
 ln -s 单独章节/0099.txt "$input/novel.txt"
 novel_at_a_stale_name "the novel a link to a stale chapter's name"
 
+# A second novel in a folder whose 单独章节 holds the first one's chapters,
+# and their record: the run stops before it writes or removes anything.
+input=$tmp/inputs/first_novel
+mkdir -p "$input"
+cp "$road/input/novel.txt" "$input/"
+fresh_work "$input"
+run_driver "split a first novel, and record it" split "$exe_w" "$(windows_path "$work")" \
+  "$(windows_path "$input")" "$(windows_path "$road/expected")"
+first=$work
+input=$tmp/inputs/second_novel_over_the_first
+mkdir -p "$input"
+cp -a "$first/单独章节" "$input/"
+cp "$root"/sample/input/*.txt "$input/"
+if [ -f "$input/单独章节/.tolvane" ]; then
+  scripted_case "a second novel over the first one's chapters" \
+    'holds the chapters of another novel, "novel.txt"'
+else
+  fail "a second novel over the first one's chapters" "the first run left no record"
+fi
+
 # A second run over a new edition, failing at its second chapter: the first
 # is replaced by the same text, the third keeps the earlier run's, a fourth
 # that this edition lacks is not removed by a failed run, and no temporary
