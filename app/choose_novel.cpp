@@ -80,32 +80,28 @@ bool ComesFirstNaturally(std::string_view a, std::string_view b) {
   return wholeA < wholeB;
 }
 
-std::optional<std::string> ChooseNovel(std::span<const platform::DirectoryEntry> entries) {
-  const platform::DirectoryEntry* chosen = nullptr;
-  const platform::DirectoryEntry* unexamined = nullptr;
+std::vector<NovelCandidate> RankNovels(std::span<const platform::DirectoryEntry> entries) {
+  std::vector<const platform::DirectoryEntry*> examined;
+  std::vector<const platform::DirectoryEntry*> unexamined;
   for (const platform::DirectoryEntry& entry : entries) {
     if (!HasANovelsName(entry) || entry.hidden) {
       continue;
     }
     if (entry.examineError) {
-      if (unexamined == nullptr || ComesFirstNaturally(entry.name, unexamined->name)) {
-        unexamined = &entry;
-      }
-    } else if (entry.plainFile &&
-               (chosen == nullptr || entry.size > chosen->size ||
-                (entry.size == chosen->size && ComesFirstNaturally(entry.name, chosen->name)))) {
-      chosen = &entry;
+      unexamined.push_back(&entry);
+    } else if (entry.plainFile) {
+      examined.push_back(&entry);
     }
   }
-  // A file whose size cannot be had might be the largest: then nobody can
-  // tell which file is the novel.
-  if (unexamined != nullptr) {
-    throw *unexamined->examineError;
-  }
-  if (chosen == nullptr) {
-    return std::nullopt;
-  }
-  return chosen->name;
+  std::sort(examined.begin(), examined.end(), [](const auto* a, const auto* b) {
+    return a->size != b->size ? a->size > b->size : ComesFirstNaturally(a->name, b->name);
+  });
+  std::sort(unexamined.begin(), unexamined.end(),
+            [](const auto* a, const auto* b) { return ComesFirstNaturally(a->name, b->name); });
+  std::vector<NovelCandidate> ranked;
+  for (const auto* entry : examined) ranked.push_back({entry->name, std::nullopt});
+  for (const auto* entry : unexamined) ranked.push_back({entry->name, entry->examineError});
+  return ranked;
 }
 
 }  // namespace tolvane

@@ -23,6 +23,14 @@ DirectoryEntry Unexaminable(std::string name) {
                         RunError(13, "Permission denied", Operation::kExamine, name), 0};
 }
 
+/// The novel as the rule ranks it: the first candidate, when it could be
+/// examined.
+std::optional<std::string> ChooseNovel(const std::vector<DirectoryEntry>& entries) {
+  const std::vector<NovelCandidate> ranked = RankNovels(entries);
+  if (ranked.empty() || ranked.front().error) return std::nullopt;
+  return ranked.front().name;
+}
+
 TEST(ChooseNovel, PicksTheLargestVisiblePlainTxtFileAndAmongEqualSizesTheFirstInNaturalOrder) {
   struct Case {
     const char* what;
@@ -69,16 +77,19 @@ TEST(ChooseNovel, PicksTheLargestVisiblePlainTxtFileAndAmongEqualSizesTheFirstIn
   }
 }
 
-TEST(ChooseNovel, ACandidateThatCannotBeExaminedIsItsOwnErrorSinceItMightBeTheLargest) {
-  const std::vector<DirectoryEntry> entries = {File("a.txt", 900), Unexaminable("z.txt"),
-                                               Unexaminable("b.txt")};
-  try {
-    ChooseNovel(entries);
-    FAIL() << "no error";
-  } catch (const RunError& error) {
-    EXPECT_EQ(error.Number(), 13);
-    EXPECT_EQ(error.Path(), "b.txt");
-  }
+TEST(ChooseNovel, CandidatesThatCannotBeExaminedComeLastWithTheirErrorsForTheRunToPassOver) {
+  const std::vector<DirectoryEntry> entries = {Unexaminable("z.txt"), File("a.txt", 900),
+                                               Unexaminable("b.txt"), File("c.txt", 100)};
+  const std::vector<NovelCandidate> ranked = RankNovels(entries);
+  std::vector<std::string> names;
+  for (const NovelCandidate& candidate : ranked) names.push_back(candidate.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"a.txt", "c.txt", "b.txt", "z.txt"}));
+  ASSERT_EQ(ranked.size(), 4u);
+  EXPECT_FALSE(ranked[0].error);
+  EXPECT_FALSE(ranked[1].error);
+  ASSERT_TRUE(ranked[2].error);
+  EXPECT_EQ(ranked[2].error->Number(), 13);
+  EXPECT_EQ(ranked[2].error->Path(), "b.txt");
 }
 
 }  // namespace

@@ -355,6 +355,12 @@ constexpr Row<Message> kMessages[] = {
      "the folder \"{0}\" holds the chapters of another novel, \"{1}\" ({2} bytes), which "
      "this run would destroy, so nothing was written. Move or rename that folder, then "
      "run again"},
+    {Message::kSummaryPassedOver,
+     "跳过了无法读取的文件：{0}。",
+     " Passed over, since it cannot be read: {0}."},
+    {Message::kSummaryPassedOverBetween,
+     "；",
+     "; "},
 };
 
 constexpr Row<Operation> kOperations[] = {

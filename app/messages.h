@@ -168,6 +168,10 @@ enum class Message {
   /// {0} the folder, {1} the other novel whose chapters it holds, {2} its
   /// size in bytes.
   kCauseOtherNovelsChapters,
+  /// After the summary, when candidates for the novel could not be read:
+  /// {0} why, each as an error report, kSummaryPassedOverBetween between.
+  kSummaryPassedOver,
+  kSummaryPassedOverBetween,
   kCount  ///< not a message: how many there are
 };
 

@@ -73,11 +73,19 @@ std::string CutDescription(Language language, const Cut& cut) {
 }
 
 std::string SummaryLine(Language language, const RunReport& report) {
-  return Say(language, Message::kSummary,
-             {EscapeControlCharacters(report.novel), EncodingName(report.scan.encoding),
-              CutDescription(language, report.scan.cut), EscapeControlCharacters(report.folder),
-              std::to_string(report.scan.chapters), std::to_string(report.scan.written),
-              std::to_string(report.scan.unchanged), std::to_string(report.removed)});
+  std::string passedOver;
+  for (const RunError& error : report.passedOver) {
+    passedOver += (passedOver.empty() ? "" : Say(language, Message::kSummaryPassedOverBetween)) +
+                  FormatRunError(language, error);
+  }
+  const std::string summary =
+      Say(language, Message::kSummary,
+          {EscapeControlCharacters(report.novel), EncodingName(report.scan.encoding),
+           CutDescription(language, report.scan.cut), EscapeControlCharacters(report.folder),
+           std::to_string(report.scan.chapters), std::to_string(report.scan.written),
+           std::to_string(report.scan.unchanged), std::to_string(report.removed)});
+  return passedOver.empty() ? summary
+                            : summary + Say(language, Message::kSummaryPassedOver, {passedOver});
 }
 
 std::string WarningFound(Language language, const RunReport& report) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "app/messages.h"
 #include "app/progress_reporter.h"
@@ -22,6 +23,9 @@ struct RunReport {
   ScanResult scan;
   /// Chapter files of an earlier, longer run removed.
   std::int64_t removed = 0;
+  /// Why the candidates for the novel that were passed over (see
+  /// RankNovels) could not be read.
+  std::vector<RunError> passedOver;
 
   CutWarning Warning() const { return WarningAbout(scan); }
 };

@@ -34,12 +34,42 @@ namespace tolvane {
 
 namespace {
 
-/// The novel's name in the working directory. Throws RunError when there is
-/// none, or when the listing cannot tell.
-std::string FindNovel() {
+/// The novel of the working directory, as ChooseNovel ranks its entries.
+struct FoundNovel {
+  std::string name;
+  /// Why each candidate ranked before it, and each that could not be
+  /// examined, cannot be read: passed over, and named in the summary.
+  std::vector<RunError> passedOver;
+};
+
+/// The first candidate for the novel in the working directory that can be
+/// opened; those ranked before it that cannot, and those that could not be
+/// examined, are passed over. Throws RunError when there is none: the first
+/// candidate's error, or that there is no "*.txt" file at all; or when the
+/// listing fails.
+FoundNovel FindNovel() {
   const std::vector<platform::DirectoryEntry> entries = platform::ListWorkingDirectory();
-  if (std::optional<std::string> novel = ChooseNovel(entries)) {
-    return *std::move(novel);
+  FoundNovel found;
+  for (NovelCandidate& candidate : RankNovels(entries)) {
+    if (candidate.error) {  // one that might have been the largest
+      found.passedOver.push_back(*std::move(candidate.error));
+      continue;
+    }
+    if (!found.name.empty()) {
+      continue;
+    }
+    try {
+      platform::InputFile(candidate.name).Close();
+      found.name = std::move(candidate.name);
+    } catch (const RunError& error) {
+      found.passedOver.push_back(error);
+    }
+  }
+  if (!found.name.empty()) {
+    return found;
+  }
+  if (!found.passedOver.empty()) {
+    throw found.passedOver.front();
   }
   throw platform::NotFoundError(Operation::kFindNovel, platform::WorkingDirectory());
 }
@@ -298,7 +328,8 @@ void ListChapters(const std::string& novelName, const ScanSettings& settings, La
   }
   text.Flush();
   WarnIfLooksWrong(
-      RunReport{novelName, {}, result, static_cast<std::int64_t>(outlook.stale.size())}, language);
+      RunReport{novelName, {}, result, static_cast<std::int64_t>(outlook.stale.size()), {}},
+      language);
 }
 
 }  // namespace
@@ -307,15 +338,17 @@ void RunSplit(const RunOptions& options, Language language) {
   if (options.novelPath.empty() && options.IsPlainRun()) {
     const std::string folder(kOutputFolder);
     const std::optional<RunError> noticeFailure = PrepareOutput(folder, options, language);
-    const std::string novelName = FindNovel();
-    platform::InputFile input(novelName);
-    InputFileSource source(input, novelName);
+    const FoundNovel novel = FindNovel();
+    platform::InputFile input(novel.name);
+    InputFileSource source(input, novel.name);
     ChapterScan scan = DecideScan(source, ScanSettings(), WriterCount());
-    Conclude(Split(input, scan, novelName, novelName, folder, options.quiet, language),
-             options.quiet, language, noticeFailure);
+    RunReport report = Split(input, scan, novel.name, novel.name, folder, options.quiet, language);
+    report.passedOver = novel.passedOver;
+    Conclude(report, options.quiet, language, noticeFailure);
     return;
   }
-  const std::string novelPath = options.novelPath.empty() ? FindNovel() : options.novelPath;
+  const FoundNovel novel = options.novelPath.empty() ? FindNovel() : FoundNovel{};
+  const std::string novelPath = options.novelPath.empty() ? novel.name : options.novelPath;
   if (options.list) {
     ListChapters(novelPath, options.scan, language);
     return;
@@ -328,8 +361,9 @@ void RunSplit(const RunOptions& options, Language language) {
   // Named on the command line: shown by its full path.
   const std::string shownNovel =
       options.novelPath.empty() ? novelPath : platform::FullPath(novelPath);
-  Conclude(Split(input, scan, novelPath, shownNovel, folder, options.quiet, language),
-           options.quiet, language, noticeFailure);
+  RunReport report = Split(input, scan, novelPath, shownNovel, folder, options.quiet, language);
+  report.passedOver = novel.passedOver;
+  Conclude(report, options.quiet, language, noticeFailure);
 }
 
 }  // namespace tolvane

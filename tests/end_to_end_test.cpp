@@ -860,30 +860,50 @@ TEST(EndToEnd, ASecondRunThatFailsHalfWayLeavesEveryChapterFileWhole) {
   EXPECT_EQ(DotFilesIn(work / "单独章节"), std::vector<std::string>{});
 }
 
-TEST(EndToEnd, EntriesThatAreNotPlainFilesAreNeverTheNovelAndOneThatCannotBeExaminedIsNamed) {
+TEST(EndToEnd, EntriesThatAreNotPlainFilesAreNeverTheNovelAndOneThatCannotBeReadIsPassedOver) {
+  // What cannot be examined might be the largest; it is passed over for the
+  // novel that can be read, and named in the summary, or it is the error
+  // when there is no other.
   struct Case {
     const char* what;
     void (*prepare)(const WorkingFolder& work);
+    bool novelBeside;  // b.txt, a novel that can be read
     int exitStatus;
+    const char* inOut;
     const char* inErr;
   } cases[] = {
       {"a FIFO named like a novel, first",
-       [](const WorkingFolder& work) { ASSERT_EQ(mkfifo((work / "a.txt").c_str(), 0666), 0); }, 0,
-       ""},
+       [](const WorkingFolder& work) { ASSERT_EQ(mkfifo((work / "a.txt").c_str(), 0666), 0); },
+       true, 0, "", ""},
       {"a dangling link named like a novel, first",
-       [](const WorkingFolder& work) { fs::create_symlink("gone.txt", work / "a.txt"); }, 0, ""},
+       [](const WorkingFolder& work) { fs::create_symlink("gone.txt", work / "a.txt"); }, true, 0,
+       "", ""},
       {"a link to a folder named like a novel, first",
-       [](const WorkingFolder& work) { fs::create_directory_symlink("/", work / "a.txt"); }, 0, ""},
-      {"a link loop named like a novel, first",
-       [](const WorkingFolder& work) { fs::create_symlink("a.txt", work / "a.txt"); }, 1,
+       [](const WorkingFolder& work) { fs::create_directory_symlink("/", work / "a.txt"); }, true,
+       0, "", ""},
+      {"a link loop named like a novel, beside the novel",
+       [](const WorkingFolder& work) { fs::create_symlink("a.txt", work / "a.txt"); }, true, 0,
+       "removed 0. Passed over, since it cannot be read: cannot examine \"a.txt\": error 40, Too "
+       "many levels of symbolic links.\n",
+       ""},
+      {"two link loops beside the novel",
+       [](const WorkingFolder& work) {
+         fs::create_symlink("z.txt", work / "z.txt");
+         fs::create_symlink("a.txt", work / "a.txt");
+       },
+       true, 0, "cannot examine \"a.txt\": error 40, Too many levels of symbolic links; cannot",
+       ""},
+      {"a link loop alone",
+       [](const WorkingFolder& work) { fs::create_symlink("a.txt", work / "a.txt"); }, false, 1, "",
        "cannot examine \"a.txt\": error 40, Too many levels of symbolic links"},
   };
   for (const Case& c : cases) {
     WorkingFolder work;
-    WriteFile(work / "b.txt", kNovel);
+    if (c.novelBeside) WriteFile(work / "b.txt", kNovel);
     c.prepare(work);
     const RunResult run = RunTolvane(work.path());
     EXPECT_EQ(run.exitStatus, c.exitStatus) << c.what << ": " << run.err;
+    EXPECT_NE(run.out.find(c.inOut), std::string::npos) << c.what << ": " << run.out;
     EXPECT_NE(run.err.find(c.inErr), std::string::npos) << c.what << ": " << run.err;
     if (c.exitStatus == 0) {
       EXPECT_EQ(ReadFile(work / "单独章节/0003.txt"), kChapter3) << c.what;
