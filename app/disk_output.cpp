@@ -232,29 +232,6 @@ void DiskOutput::OpenFolder(const std::string& firstFile) {
   }
 }
 
-std::optional<std::string> DiskOutput::ReadSmallFile(const std::string& name, std::size_t most) {
-  const platform::EntryFacts facts = folder_.Examine(name);
-  if (facts.kind != platform::EntryKind::kPlainFile) {
-    return std::nullopt;
-  }
-  const std::unique_ptr<platform::InputFile> file = folder_.OpenForReading(name, facts.identity);
-  if (!file) {
-    return std::nullopt;
-  }
-  std::string bytes(most, '\0');
-  std::size_t got = 0;
-  while (got < most) {
-    const std::size_t read = file->Read(bytes.data() + got, most - got);
-    if (read == 0) {
-      break;
-    }
-    got += read;
-  }
-  file->Close();
-  bytes.resize(got);
-  return bytes;
-}
-
 void DiskOutput::WriteHiddenFile(const std::string& name, std::string_view bytes) {
   const std::unique_ptr<platform::NewFile> file =
       folder_.Create(name, TemporaryFileName(name, run_));

@@ -36,11 +36,6 @@ class DiskOutput : public FileOutput {
   /// The output folder, open once a chapter has been written.
   platform::OutputFolder& Folder() { return folder_; }
 
-  /// The bytes of the plain file `name` in the open folder, at most `most`
-  /// of them; nothing when no plain file has that name or it may not be
-  /// read. Throws RunError when reading fails otherwise.
-  std::optional<std::string> ReadSmallFile(const std::string& name, std::size_t most);
-
   /// Writes `bytes` to the file `name` in the open folder, hidden (see
   /// OutputFolder::MarkHidden), as safely as a chapter: it takes its name
   /// only complete. Throws RunError when that fails.

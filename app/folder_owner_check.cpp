@@ -34,8 +34,9 @@ class FolderOwnerCheck::FirstChapter : public ChapterFile {
 
   ChapterFileOutcome Commit() override {
     if (check_.CurrentVerdict() == Verdict::kPending) {
-      check_.Decide(printer_.Print() == check_.record_->firstChapter ? Verdict::kOwn
-                                                                     : Verdict::kOther);
+      check_.Decide(HoldsAnotherNovel(*check_.record_, check_.novel_, printer_.Print())
+                        ? Verdict::kOther
+                        : Verdict::kOwn);
     }
     if (check_.CurrentVerdict() == Verdict::kOther) {
       throw check_.OtherNovelsError();
@@ -97,17 +98,24 @@ FolderOwnerCheck::FolderOwnerCheck(FileOutput& inner, RecordReader readRecord, s
       folder_(std::move(folder)) {}
 
 std::unique_ptr<ChapterFile> FolderOwnerCheck::Start(const std::string& name) {
-  std::unique_ptr<ChapterFile> file = inner_.Start(name);
+  const bool first = name == ChapterFileName(1);
+  std::unique_ptr<ChapterFile> file;
   Verdict verdict;
-  {
+  try {
+    file = inner_.Start(name);
     const std::lock_guard lock(mutex_);
     if (verdict_ == Verdict::kUnread) {
       record_ = readRecord_();
       verdict_ = !record_ || record_->novel == novel_ ? Verdict::kOwn : Verdict::kPending;
     }
     verdict = verdict_;
+  } catch (...) {
+    if (first) {
+      Decide(Verdict::kAbandoned);  // the first chapter fails: nothing may wait for it
+    }
+    throw;
   }
-  if (name == ChapterFileName(1)) {
+  if (first) {
     return std::make_unique<FirstChapter>(*this, std::move(file));
   }
   if (verdict == Verdict::kOwn) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <memory>
 #include <vector>
 
 namespace tolvane {
@@ -120,11 +121,48 @@ std::optional<FolderRecord> ReadRecord(std::string_view text) {
   return FolderRecord{*name, *bytes, ChapterPrint{*chapterSize, *hash}};
 }
 
+std::optional<FolderRecord> ReadFolderRecord(platform::OutputFolder& folder) {
+  constexpr std::size_t kMostBytes = 64 << 10;  // far more than a record takes
+  const std::string name(kFolderRecordName);
+  const platform::EntryFacts facts = folder.Examine(name);
+  if (facts.kind != platform::EntryKind::kPlainFile) {
+    return std::nullopt;
+  }
+  const std::unique_ptr<platform::InputFile> file = folder.OpenForReading(name, facts.identity);
+  if (!file) {
+    return std::nullopt;
+  }
+  std::string text(kMostBytes, '\0');
+  std::size_t got = 0;
+  while (got < kMostBytes) {
+    const std::size_t read = file->Read(text.data() + got, kMostBytes - got);
+    if (read == 0) {
+      break;
+    }
+    got += read;
+  }
+  file->Close();
+  text.resize(got);
+  return ReadRecord(text);
+}
+
+bool HoldsAnotherNovel(const FolderRecord& record, std::string_view novel,
+                       const ChapterPrint& first) {
+  return record.novel != novel && record.firstChapter != first;
+}
+
 bool IsRecordTemporaryName(std::string_view name) {
   // As TemporaryFileName makes it: "." + the name + "." + the run + ".partial".
-  const std::string prefix = "." + std::string(kFolderRecordName) + ".";
-  return name.starts_with(prefix) && name.ends_with(".partial") &&
-         name.size() > prefix.size() + std::string_view(".partial").size();
+  constexpr std::string_view kSuffix = ".partial";
+  if (!name.starts_with('.') || !name.ends_with(kSuffix)) {
+    return false;
+  }
+  name.remove_prefix(1);
+  if (!name.starts_with(kFolderRecordName)) {
+    return false;
+  }
+  name.remove_prefix(kFolderRecordName.size());
+  return name.size() > kSuffix.size() + 1 && name.front() == '.';
 }
 
 }  // namespace tolvane

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/platform.h"
+
 namespace tolvane {
 
 /// The record's name in the chapter folder: a dot file, which Linux does
@@ -58,6 +60,18 @@ std::string RecordText(const FolderRecord& record);
 /// The record that `text` holds, or nothing when it holds none that this
 /// version can read (damaged, or written by another program).
 std::optional<FolderRecord> ReadRecord(std::string_view text);
+
+/// The record of the open chapter folder `folder`, or nothing when it has
+/// none that this version can read (no plain file of its name, one that may
+/// not be read, or a text ReadRecord cannot read). Throws RunError when
+/// reading it fails otherwise.
+std::optional<FolderRecord> ReadFolderRecord(platform::OutputFolder& folder);
+
+/// True when the record says that the folder holds the chapters of another
+/// novel than the one of file name `novel` whose first chapter is `first`:
+/// it names another name, and another first chapter.
+bool HoldsAnotherNovel(const FolderRecord& record, std::string_view novel,
+                       const ChapterPrint& first);
 
 /// True when `name` is the temporary name under which a run writes the
 /// record before it takes its own, for any run (what a killed run left).

@@ -137,15 +137,6 @@ ChapterScan DecideScan(ByteSource& source, const ScanSettings& settings, std::si
   }
 }
 
-/// The record of the chapter folder that `output` has open, or nothing when
-/// it has none this version can read.
-std::optional<FolderRecord> ReadFolderRecord(DiskOutput& output) {
-  constexpr std::size_t kMostRecordBytes = 64 << 10;  // far more than a record takes
-  const std::optional<std::string> text =
-      output.ReadSmallFile(std::string(kFolderRecordName), kMostRecordBytes);
-  return text ? ReadRecord(*text) : std::nullopt;
-}
-
 /// Writes the chapters of the open novel `novelName`, as `scan` cuts it,
 /// into `folder`, showing progress where the run takes long (unless it is
 /// to be quiet), and removes
@@ -158,8 +149,8 @@ RunReport Split(platform::InputFile& input, ChapterScan& scan, const std::string
   // The folder may hold another novel's chapters: told by its record, read
   // at the first chapter, before anything is written.
   FolderOwnerCheck checked(
-      output, [&output] { return ReadFolderRecord(output); }, platform::FileNameOf(novelName),
-      input.Size(), shownNovel, folder);
+      output, [&output] { return ReadFolderRecord(output.Folder()); },
+      platform::FileNameOf(novelName), input.Size(), shownNovel, folder);
   platform::ProgressDisplay display(
       TOLVANE_PRODUCT_NAME, Say(language, Message::kOnTerminal, {TOLVANE_COMMAND_NAME, ""}));
   ProgressReporter progress(input.Size(), [&display, language](const ProgressState& state) {
@@ -187,7 +178,7 @@ RunReport Split(platform::InputFile& input, ChapterScan& scan, const std::string
     removed = RemoveStaleChapterFiles(output.Folder(), result.chapters, input.Identity());
   }
   input.Close();
-  return RunReport{shownNovel, platform::FullPath(folder), result, removed};
+  return RunReport{shownNovel, platform::FullPath(folder), result, removed, {}};
 }
 
 /// Warns when the cut of `report` looks wrong, or when a user's pattern
