@@ -233,10 +233,21 @@ void DiskOutput::OpenFolder(const std::string& firstFile) {
 }
 
 void DiskOutput::WriteHiddenFile(const std::string& name, std::string_view bytes) {
-  const std::unique_ptr<platform::NewFile> file =
-      folder_.Create(name, TemporaryFileName(name, run_));
-  file->Write(bytes);
-  file->Commit();
+  const std::string temporary = TemporaryFileName(name, run_);
+  try {
+    const std::unique_ptr<platform::NewFile> file = folder_.Create(name, temporary);
+    file->Write(bytes);
+    file->Commit();
+  } catch (const RunError& error) {
+    // Named as the file the user may know, never by its temporary name.
+    if (error.Path() != folder_.PathOf(temporary)) {
+      throw;
+    }
+    if (error.Why() == Cause::kSystem) {
+      throw RunError(error.Number(), error.Text(), error.What(), folder_.PathOf(name));
+    }
+    throw RunError(error.Why(), error.What(), folder_.PathOf(name), error.Text());
+  }
   folder_.MarkHidden(name);
 }
 

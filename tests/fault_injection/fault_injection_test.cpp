@@ -160,12 +160,14 @@ TEST(FaultInjection, EveryFailedCallIsReportedOrRetriedAndNoFileIsLeftHalfWritte
                 << what << ": " << run.err;
             // A chapter is named as the user knows it, never by the
             // temporary name this run writes it at first (a killed run's
-            // leftover that fails is named as it is).
+            // leftover that fails is named as it is, and so is the
+            // folder's record).
             for (std::size_t at = 0;
                  (at = run.err.find("\"单独章节/.", at)) != std::string::npos;) {
               const std::size_t start = at + std::string("\"单独章节/").size();
               const std::string name = run.err.substr(start, run.err.find('"', start) - start);
-              EXPECT_TRUE(earlier.contains(name)) << what << ": " << run.err;
+              EXPECT_TRUE(earlier.contains(name) || name == kFolderRecord)
+                  << what << ": " << run.err;
               at = start;
             }
             for (const auto& [name, bytes] : after) {
