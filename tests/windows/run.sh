@@ -267,6 +267,15 @@ if [ -f "$input/单独章节/.tolvane" ]; then
 else
   fail "a second novel over the first one's chapters" "the first run left no record"
 fi
+# The first novel again over its own chapters: the run goes on, and its
+# record, hidden, is replaced.
+input=$tmp/inputs/first_novel_again
+mkdir -p "$input"
+cp -a "$first/." "$input/"
+fresh_work "$input"
+run_driver "the same novel again over its chapters and record" split "$exe_w" \
+  "$(windows_path "$work")" "$(windows_path "$input")" "$(windows_path "$road/expected")"
+[ -f "$work/单独章节/.tolvane" ] || fail "the record replaced on a second run" "no record left"
 
 # A second run over a new edition, failing at its second chapter: the first
 # is replaced by the same text, the third keeps the earlier run's, a fourth
