@@ -307,6 +307,35 @@ TEST(Options, NamedEncodingOverridesTheDetection) {
   EXPECT_NE(named.out.find("2 chapters (UTF-8, "), std::string::npos) << named.out;
 }
 
+TEST(Options, AnEncodingNamedByAnAliasIsTheEncodingReadAndShown) {
+  const std::u16string text = u"第一回 起\r\n甲\r\n第二回 承\r\n乙\r\n";
+  const std::string big5 = tolvane::fakes::Big5FromUtf16(text);
+  const std::string utf16be = tolvane::fakes::Utf16Bytes(text, true);
+  struct Case {
+    const char* what;
+    std::string novel;
+    std::string option;
+    std::string summary;
+  } cases[] = {
+      {"Big5 as cp950", big5, "--encoding=cp950", "2 chapters (Big5, "},
+      {"Big5 as BIG5", big5, "--encoding=BIG5", "2 chapters (Big5, "},
+      {"Big5 read as GBK", big5, "--encoding=gbk", "1 chapter (GB18030, "},
+      {"UTF-16 in the order its line ends show", utf16be, "--encoding=utf-16",
+       "2 chapters (UTF-16BE, "},
+      {"UTF-16 in the order its mark shows", "\xFF\xFE" + tolvane::fakes::Utf16Bytes(text, false),
+       "--encoding=UTF16", "2 chapters (UTF-16LE, "},
+      {"utf8", Utf8(u8"第一回 起\r\n甲\r\n第二回 承\r\n乙\r\n"), "--encoding=utf8",
+       "2 chapters (UTF-8, "},
+  };
+  for (const auto& c : cases) {
+    WorkingFolder work;
+    WriteFile(work / "novel.txt", c.novel);
+    const RunResult run = RunTolvane(work.path(), {"--list", c.option});
+    EXPECT_EQ(run.exitStatus, 0) << c.what << ": " << run.err;
+    EXPECT_NE(run.out.find(c.summary), std::string::npos) << c.what << ": " << run.out;
+  }
+}
+
 TEST(Options, APatternThatBacktracksWithoutEndGivesUpOnTheLineAndTheRunEnds) {
   // (a+)+$ against a line of "a"s that ends otherwise backtracks through
   // every way of cutting them; the engine's limits make that no match.
