@@ -413,7 +413,11 @@ Heading ReadShape(const Codes& text, bool& unsure) {
     unsure = unsure || restUnsure;
     if (inner.shape == Shape::kNumbered && inner.family == 0 && rest.front() == U'第') {
       for (std::size_t at = 0; at < pos; ++at) {
-        if (!IsBlankCode(text[at])) inner.prefix += static_cast<char32_t>(text[at]);
+        if (IsBlankCode(text[at])) continue;
+        // Two GB18030 characters the model does not know may be different
+        // words, which begin the numbers again: the cut is not known.
+        if (text[at] == kUnknown || text[at] == kChinese) unsure = true;
+        inner.prefix += static_cast<char32_t>(text[at]);
       }
       return inner;
     }
