@@ -106,9 +106,17 @@ std::optional<Refusal> TakeOption(const std::string& name, const std::string& va
       const auto kind = name == "--heading" ? Cut::Kind::kUserHeadings : Cut::Kind::kUserBreaks;
       scan.cut = Cut{kind, std::nullopt, std::make_shared<const LinePattern>(value)};
     } catch (const PatternError& error) {
-      return Refusal{
-          error.tooLarge ? Message::kRefusalPatternTooLarge : Message::kRefusalBadPattern,
-          {name, value, error.what()}};
+      switch (error.why) {
+        case PatternError::Why::kTooLong:
+          return Refusal{Message::kRefusalPatternTooLong,
+                         {name, std::to_string(LinePattern::kLongestPattern)}};
+        case PatternError::Why::kTooMuchMemory:
+          return Refusal{Message::kRefusalPatternTooLarge,
+                         {name, value, std::to_string(LinePattern::kMostCompiledBytes >> 20)}};
+        case PatternError::Why::kSyntax:
+          break;
+      }
+      return Refusal{Message::kRefusalBadPattern, {name, value, error.what()}};
     }
   } else if (name == "--encoding") {
     scan.encoding = EncodingNamed(value);

@@ -337,8 +337,9 @@ constexpr Row<Message> kMessages[] = {
      "本程序按 MIT 许可证发布：可以自由使用、复制、修改和分发，不提供任何担保。",
      "MIT License: free to use, copy, change and pass on, with no warranty."},
     {Message::kRefusalPatternTooLarge,
-     "{0}：正则表达式“{1}”太大，不予使用：{2}",
-     "{0}: the pattern \"{1}\" is refused as too large: {2}"},
+     "{0}：正则表达式“{1}”太大，不予使用：编译它需要超过 {2} MiB 内存",
+     "{0}: the pattern \"{1}\" is refused as too large: compiled, it would take more than "
+     "{2} MiB of memory"},
     {Message::kWarningPatternGaveUp,
      "“{0}”（{1}）中有 {2} 行匹配起来太费时，正则表达式没能判断，已当作正文：第 {3} 行。",
      "In \"{0}\" ({1}), the pattern gave up on {2} of its lines, too costly to match, "
@@ -349,6 +350,9 @@ constexpr Row<Message> kMessages[] = {
     {Message::kListStaleOne,
      "运行时还会删除之前一次较长的运行留下的 1 个章节文件：{0}\n",
      "A run would also remove 1 chapter file that an earlier, longer run left: {0}\n"},
+    {Message::kRefusalPatternTooLong,
+     "{0}：正则表达式太长，不予使用：最多 {1} 个字符",
+     "{0}: the pattern is refused as too long: it may have at most {1} characters"},
     {Message::kCauseOtherNovelsChapters,
      "文件夹“{0}”里是另一部小说“{1}”（{2} 字节）的章节，这次运行会毁掉它们，所以什么也没有写。"
      "请把这个文件夹移走或改名，再运行一次",

@@ -157,14 +157,15 @@ enum class Message {
   kHelpOptionQuiet,  ///< -q, --quiet
   /// What --version says after the version and the copyright line.
   kVersionLicence,
-  /// {0} the option, {1} the pattern, {2} why it is too large (the engine's
-  /// or the program's words, in English).
+  /// {0} the option, {1} the pattern, {2} the most memory, in MiB, that
+  /// compiling it may take.
   kRefusalPatternTooLarge,
   /// A warning: {0} the novel, {1} how it was cut (with the pattern), {2}
   /// how many lines the pattern gave up on, {3} their numbers.
   kWarningPatternGaveUp,
   kAdvicePatternGaveUp,
-  kListStaleOne,  ///< kListStale for one file: {0} its name
+  kListStaleOne,           ///< kListStale for one file: {0} its name
+  kRefusalPatternTooLong,  ///< {0} the option, {1} the most characters a pattern may have
   /// {0} the folder, {1} the other novel whose chapters it holds, {2} its
   /// size in bytes.
   kCauseOtherNovelsChapters,

@@ -104,7 +104,7 @@ LinePattern::LinePattern(std::string_view pattern)
   }
   if (codes.size() > kLongestPattern) {
     throw PatternError("it is longer than " + std::to_string(kLongestPattern) + " characters",
-                       true);
+                       PatternError::Why::kTooLong);
   }
   Engine& engine = *engine_;
   engine.general =
@@ -122,7 +122,7 @@ LinePattern::LinePattern(std::string_view pattern)
   if (engine.code == nullptr && engine.memory.refused) {
     throw PatternError("compiled, it would take more than " +
                            std::to_string(kMostCompiledBytes >> 20) + " MiB of memory",
-                       true);
+                       PatternError::Why::kTooMuchMemory);
   }
   if (engine.code == nullptr) {
     throw PatternError(EngineMessage(error) + " (at character " + std::to_string(offset + 1) + ")");

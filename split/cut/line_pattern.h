@@ -10,15 +10,16 @@
 namespace tolvane {
 
 /// A pattern that does not compile: `what()` is the engine's own message
-/// and where in the pattern it stopped; or one refused as too large
-/// (`tooLarge`): compiling it would take more than
-/// LinePattern::kMostCompiledBytes, or it is longer than
-/// LinePattern::kLongestPattern characters.
+/// and where in the pattern it stopped (kSyntax); or one refused as too
+/// large: longer than LinePattern::kLongestPattern characters (kTooLong),
+/// or one whose compiled form would take more than
+/// LinePattern::kMostCompiledBytes (kTooMuchMemory).
 class PatternError : public std::runtime_error {
  public:
-  explicit PatternError(const std::string& message, bool tooLarge = false)
-      : std::runtime_error(message), tooLarge(tooLarge) {}
-  bool tooLarge;
+  enum class Why { kSyntax, kTooLong, kTooMuchMemory };
+  explicit PatternError(const std::string& message, Why why = Why::kSyntax)
+      : std::runtime_error(message), why(why) {}
+  Why why;
 };
 
 /// What matching one line found.

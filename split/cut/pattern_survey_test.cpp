@@ -80,20 +80,20 @@ TEST(LinePattern, CompilingIsBoundedAndAPatternTooLargeIsRefusedAsSuch) {
   struct Case {
     const char* what;
     std::string pattern;
-    bool tooLarge;
+    PatternError::Why why;  // kSyntax where it compiles
   } cases[] = {
       {"a repetition of a repetition, gigabytes compiled", "(?:(?:第章甲乙丙丁){6500}){6500}",
-       true},
-      {"longer than a pattern may be", std::string(10001, 'x'), true},
-      {"as long as it may be", std::string(10000, 'x'), false},
-      {"one that does not compile", "第(.+章", false},
+       PatternError::Why::kTooMuchMemory},
+      {"longer than a pattern may be", std::string(10001, 'x'), PatternError::Why::kTooLong},
+      {"as long as it may be", std::string(10000, 'x'), PatternError::Why::kSyntax},
+      {"one that does not compile", "第(.+章", PatternError::Why::kSyntax},
   };
   for (const Case& c : cases) {
     try {
       const LinePattern pattern(c.pattern);
-      EXPECT_FALSE(c.tooLarge) << c.what << ": compiled";
+      EXPECT_EQ(c.why, PatternError::Why::kSyntax) << c.what << ": compiled";
     } catch (const PatternError& error) {
-      EXPECT_EQ(error.tooLarge, c.tooLarge) << c.what << ": " << error.what();
+      EXPECT_EQ(error.why, c.why) << c.what << ": " << error.what();
     }
   }
   // What a line costs stays bounded, and giving up is told apart from no.
