@@ -2,13 +2,11 @@
 
 #include <algorithm>
 #include <condition_variable>
-#include <cstring>
-#include <deque>
+#include <cstdint>
 #include <exception>
 #include <functional>
-#include <memory>
 #include <mutex>
-#include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -19,7 +17,9 @@ namespace tolvane {
 
 namespace {
 
-/// Bytes most stretches hold.
+/// Bytes a stretch holds, for the program's 1 MiB blocks: enough to keep a
+/// counter busy a while, few enough that the stretches in flight stay a
+/// small part of the run's memory.
 constexpr std::size_t kStretchBytes = std::size_t{256} << 10;
 
 CutCensus CensusInOneThread(InputBuffer& input, const Encoding& encoding,
@@ -37,364 +37,270 @@ CutCensus CensusInOneThread(InputBuffer& input, const Encoding& encoding,
   return census;
 }
 
-/// A stretch of the input, and what its lines hold once a thread has told
-/// them apart.
-struct Stretch {
-  Stretch(const Encoding& encoding, std::size_t size, std::size_t counter)
-      : bytes(size), owner(counter), part(encoding) {}
+/// Counts `line` (without its end) into `census` as a LineReader hands it
+/// out: whole when it comes whole, else as a line too long for that.
+template <typename Census>
+void CountLine(std::string_view line, const Encoding& encoding, std::size_t longestWholeLine,
+               Census& census) {
+  if (LineReader::ComesWhole(line.size(), longestWholeLine, encoding)) {
+    census.Count(line);
+  } else {
+    census.CountLongLine();
+  }
+}
 
-  std::vector<char> bytes;  // as many as are read into it at most
-  std::size_t owner;        // the counter that reads into it, and tells it apart
-  std::size_t size = 0;     // bytes read into `bytes`
-  std::size_t first = 0;    // the whole lines to count are bytes [first, last)
-  std::size_t last = 0;
-  /// Instead of lines: the start of one line too long to be read whole.
-  bool longLine = false;
+/// What a counter makes of one stretch of the input. A stretch is the bytes
+/// [begin, end) of the input; the counter reads them with the unit before
+/// and the unit after, so that it tells by itself every line end that ends
+/// within the stretch, and so where each line starts that starts within it.
+/// The lines that start and end within it it counts; the bytes before its
+/// first line start end a line that started before it, and those from its
+/// last line start on start one that ends after it: those are the merge's.
+struct Stretch {
+  explicit Stretch(const Encoding& encoding) : part(encoding) {}
+
+  std::vector<char>
+      bytes;  // as read: the unit before (but for the first), the stretch, the unit after
+  std::size_t begin = 0;  // where the stretch starts in `bytes`
+  std::size_t end = 0;    // where it ends
+  /// The first and the last line start within the stretch; `npos` for none.
+  std::size_t first = std::string::npos;
+  std::size_t last = std::string::npos;
+  /// The lines from `first` to here are in `part`; the rest, to `last`, had
+  /// no room there.
+  std::size_t told = 0;
+  bool endsInput = false;  // no byte of the input comes after it
   CensusPart part;
-  std::size_t told = 0;  // the lines before this are in `part`; the rest are left
   std::exception_ptr failure;
   bool done = false;
-};
 
-/// Counts the lines of `bytes` (whole lines, see LineSpan) into `census`
-/// as a LineReader would hand them out, until it has no room; returns
-/// where it stopped.
-template <typename Census>
-std::size_t CountLines(std::string_view bytes, const Encoding& encoding,
-                       std::size_t longestWholeLine, Census& census) {
-  LineSpan span(bytes, encoding);
-  std::string_view line;
-  while (census.HasRoom() && span.Next(line)) {
-    if (LineReader::ComesWhole(line.size(), longestWholeLine, encoding)) {
-      census.Count(line);
-    } else {
-      census.CountLongLine();
-    }
+  std::string_view Bytes(std::size_t from, std::size_t to) const {
+    return {bytes.data() + from, to - from};
   }
-  return span.Position();
-}
-
-/// The census itself in CountLines: it always has room.
-struct WholeCensus {
-  CutCensus& census;
-  bool HasRoom() const { return true; }
-  void Count(std::string_view line) { census.Count(line); }
-  void CountLongLine() { census.CountLongLine(); }
 };
 
-/// Where the line that `data` starts within, already counted as too long
-/// to be read whole, ends: just after its line end; nothing when `data`
-/// does not tell yet (unless it is the input's last, `atEnd`).
-std::optional<std::size_t> EndOfLongLine(std::string_view data, const Encoding& encoding,
-                                         bool atEnd) {
-  const std::size_t unit = encoding.UnitSize();
-  const std::size_t at = FindCrOrLf(data, 0, encoding);
-  if (at == data.size()) return std::nullopt;
-  if (IsLfAt(data, at, encoding)) return at + unit;
-  if (at + 2 * unit <= data.size()) return at + (IsLfAt(data, at + unit, encoding) ? 2 : 1) * unit;
-  if (atEnd) return at + unit;
-  return std::nullopt;
-}
-
-/// The reading on several threads. Each counter thread in turn reads the
-/// next stretch of whole lines into one of its own stretches, then tells
-/// its lines apart while the others read on; the calling thread adds the
-/// parts to the census in the input's order. A counter reads into memory
-/// that it last used itself: the copy out of the file system's cache runs
-/// at a few times the speed of one into memory another core has just read.
+/// The reading on several threads. Each counter takes the next stretch,
+/// reads it at its offset and tells its lines apart, while the calling
+/// thread adds the stretches to the census in the input's order and counts
+/// the lines that straddle their edges.
 class ParallelCensus {
  public:
-  ParallelCensus(InputBuffer& input, const Encoding& encoding, std::size_t longestWholeLine,
-                 std::size_t threads)
-      : input_(input),
+  ParallelCensus(ByteSource& source, std::uint64_t start, const Encoding& encoding,
+                 std::size_t longestWholeLine, std::size_t threads, std::size_t stretchBytes)
+      : source_(source),
+        start_(start),
         encoding_(encoding),
         unit_(encoding.UnitSize()),
         longestWholeLine_(longestWholeLine),
-        // A stretch grows, where a line does not fit, up to a little more
-        // than the longest whole line, so that a stretch that one line
-        // fills is known to start a line too long to be read whole.
-        largest_(longestWholeLine + 8),
-        // Most are a quarter of the program's 1 MiB: enough to keep a
-        // thread busy a while, few enough bytes that the stretches in
-        // flight stay a small part of the run's memory.
-        smallest_(std::clamp<std::size_t>(largest_ / 4, 8, kStretchBytes)),
-        spare_(threads),
-        made_(threads, 0),
-        census_(encoding) {}
+        stretchBytes_(stretchBytes),
+        threads_(threads),
+        census_(encoding) {
+    // Two per counter: one being told apart while the one before waits.
+    for (std::size_t slot = 0; slot < 2 * threads; ++slot) stretches_.emplace_back(encoding);
+  }
 
   /// Stops the counters; what they still hold is dropped.
-  ~ParallelCensus();
+  ~ParallelCensus() {
+    Stop();
+    for (std::thread& counter : counters_) counter.join();
+  }
 
   ParallelCensus(const ParallelCensus&) = delete;
   ParallelCensus& operator=(const ParallelCensus&) = delete;
 
-  /// Reads the input from where it stands to its end and chooses the cut,
-  /// calling `counted` in this thread after each stretch is added.
+  /// Reads the input from `start` to its end and takes its census, calling
+  /// `counted` in this thread after each stretch is added.
   CutCensus Run(const std::function<void()>& counted);
 
  private:
-  /// Stretches each counter reads into: one being told apart while the
-  /// one before waits to be added.
-  static constexpr std::size_t kStretchesPerCounter = 2;
-
-  /// A counter thread's work: read, tell apart, until the input ends.
-  void Count(std::size_t counter);
-  void CountStretches(std::size_t counter);
-  /// One of `counter`'s stretches, once it has one back; null when the
-  /// census stops.
-  std::unique_ptr<Stretch> TakeSpare(std::size_t counter);
-  /// With readMutex_ held: reads the next stretch of the input into
-  /// `stretch`; false when the input has nothing more to count.
-  bool ReadStretch(Stretch& stretch);
-  /// Reads into `stretch` until it is full; true when the input ended first.
-  bool Fill(Stretch& stretch);
-  /// Tells the lines of `stretch` apart.
-  void Tell(Stretch& stretch) const;
-  /// Adds `stretch` to the census; throws its failure.
+  /// A counter's work: take a stretch, read it, tell it apart, until the
+  /// input ends or the census stops.
+  void Count();
+  /// Reads stretch number `index` into `stretch` and tells its lines apart.
+  void Tell(std::uint64_t index, Stretch& stretch) const;
+  /// Adds `stretch` to the census, the line that ends in it first.
   void Add(const Stretch& stretch);
+  /// Adds bytes of the line that straddles the stretches' edges.
+  void Carry(std::string_view bytes);
+  /// Counts the line held in carry_, if any, and starts the next.
+  void CountCarried();
+  void Stop();
 
-  InputBuffer& input_;
+  ByteSource& source_;
+  std::uint64_t start_;
   const Encoding& encoding_;
   std::size_t unit_;
   std::size_t longestWholeLine_;
-  std::size_t largest_;   // bytes a stretch holds at most
-  std::size_t smallest_;  // bytes a stretch holds at first
+  std::size_t stretchBytes_;
+  std::size_t threads_;
 
-  // The reading, one counter at a time.
-  std::mutex readMutex_;     // taken before mutex_, never after
-  std::vector<char> carry_;  // the bytes that start the next stretch
-  bool inLongLine_ = false;  // the next stretch starts within a line counted as too long
-  bool ended_ = false;       // nothing more is read
-
-  // What the counters and the calling thread share.
   std::mutex mutex_;
-  std::condition_variable told_;    // a stretch is told apart, or a counter ended
-  std::condition_variable spared_;  // a stretch went back to its counter, or the census stops
-  std::deque<std::unique_ptr<Stretch>> inFlight_;             // read, in the input's order
-  std::vector<std::vector<std::unique_ptr<Stretch>>> spare_;  // per counter, one per thread
-  std::vector<std::size_t> made_;                             // stretches made, per counter
-  std::size_t running_ = 0;                                   // counters that have not ended
+  std::condition_variable told_;  // a stretch is told: the calling thread waits for it
+  std::condition_variable free_;  // a stretch may be taken, or none will be again
+  /// Stretch number n is told into stretches_[n % size]: one is taken only
+  /// once the one told there before is added.
+  std::vector<Stretch> stretches_;
+  std::uint64_t taken_ = 0;                 // stretches taken by counters
+  std::uint64_t added_ = 0;                 // stretches added to the census
+  std::uint64_t lastStretch_ = UINT64_MAX;  // the number of the one that ends the input
   bool stopping_ = false;
-  std::exception_ptr failure_;  // a counter's own, not a stretch's
 
-  CutCensus census_;  // the calling thread's
-  std::vector<std::thread> threads_;
+  // The calling thread's.
+  CutCensus census_;
+  std::string carry_;          // the line that straddles the edges, with its end
+  bool carryTooLong_ = false;  // so long that its bytes no longer matter
+  std::vector<std::thread> counters_;
 };
 
-ParallelCensus::~ParallelCensus() {
-  {
-    const std::lock_guard lock(mutex_);
-    stopping_ = true;
-  }
-  spared_.notify_all();
-  for (std::thread& thread : threads_) thread.join();
-}
-
 CutCensus ParallelCensus::Run(const std::function<void()>& counted) {
-  SkipMark(input_, encoding_);
-  const std::size_t counters = spare_.size();
-  running_ = counters;
-  for (std::size_t counter = 0; counter < counters; ++counter) {
-    try {
-      threads_.emplace_back([this, counter] { Count(counter); });
-    } catch (...) {
-      const std::lock_guard lock(mutex_);
-      running_ -= counters - counter;
-      throw;
-    }
+  for (std::size_t counter = 0; counter < threads_; ++counter) {
+    counters_.emplace_back([this] { Count(); });
   }
-  for (;;) {
-    std::unique_ptr<Stretch> stretch;
+  for (std::uint64_t index = 0;; ++index) {
+    Stretch& stretch = stretches_[index % stretches_.size()];
     {
       std::unique_lock lock(mutex_);
-      told_.wait(lock, [this] {
-        return failure_ || (!inFlight_.empty() && inFlight_.front()->done) ||
-               (inFlight_.empty() && running_ == 0);
-      });
-      if (failure_) std::rethrow_exception(failure_);
-      if (inFlight_.empty()) break;
-      stretch = std::move(inFlight_.front());
-      inFlight_.pop_front();
+      told_.wait(lock, [&] { return stretch.done; });
     }
-    Add(*stretch);
+    if (stretch.failure) std::rethrow_exception(stretch.failure);
+    Add(stretch);
     if (counted) counted();
+    const bool last = stretch.endsInput;
     {
       const std::lock_guard lock(mutex_);
-      spare_[stretch->owner].push_back(std::move(stretch));
+      stretch.done = false;
+      ++added_;
     }
-    spared_.notify_all();
+    free_.notify_one();
+    if (last) break;
+  }
+  CountCarried();
+  // A stretch past the input's end may still have been read, and a read
+  // that failed there fails the census too.
+  Stop();
+  for (std::thread& counter : counters_) counter.join();
+  counters_.clear();
+  for (std::uint64_t index = added_; index < taken_; ++index) {
+    const Stretch& stretch = stretches_[index % stretches_.size()];
+    if (stretch.failure) std::rethrow_exception(stretch.failure);
   }
   return census_;
 }
 
-void ParallelCensus::Count(std::size_t counter) {
-  try {
-    CountStretches(counter);
-  } catch (...) {  // no memory for a stretch
-    const std::lock_guard lock(mutex_);
-    if (!failure_) failure_ = std::current_exception();
-  }
+void ParallelCensus::Stop() {
   {
     const std::lock_guard lock(mutex_);
-    --running_;
+    stopping_ = true;
   }
-  told_.notify_one();
+  free_.notify_all();
 }
 
-void ParallelCensus::CountStretches(std::size_t counter) {
+void ParallelCensus::Count() {
   for (;;) {
-    std::unique_ptr<Stretch> stretch = TakeSpare(counter);
-    if (!stretch) break;
-    Stretch* const read = stretch.get();
+    std::uint64_t index = 0;
     {
-      const std::lock_guard reading(readMutex_);
-      bool toCount = false;
-      try {
-        toCount = ReadStretch(*read);
-      } catch (...) {
-        // Counted as the stretch in its place: no stretch after it is read.
-        read->failure = std::current_exception();
-        ended_ = true;
-        toCount = true;
-      }
-      const std::lock_guard lock(mutex_);
-      if (!toCount) {
-        spare_[counter].push_back(std::move(stretch));
-        break;
-      }
-      inFlight_.push_back(std::move(stretch));
+      std::unique_lock lock(mutex_);
+      free_.wait(lock, [&] {
+        return stopping_ || taken_ > lastStretch_ || taken_ < added_ + stretches_.size();
+      });
+      if (stopping_ || taken_ > lastStretch_) return;
+      index = taken_++;
     }
-    if (!read->failure) Tell(*read);
+    Stretch& stretch = stretches_[index % stretches_.size()];
+    Tell(index, stretch);
+    const bool last = stretch.endsInput || stretch.failure;
     {
       const std::lock_guard lock(mutex_);
-      read->done = true;
+      stretch.done = true;
+      if (last) lastStretch_ = std::min(lastStretch_, index);
     }
     told_.notify_one();
+    if (last) free_.notify_all();
   }
 }
 
-std::unique_ptr<Stretch> ParallelCensus::TakeSpare(std::size_t counter) {
-  std::unique_ptr<Stretch> stretch;
-  {
-    std::unique_lock lock(mutex_);
-    std::vector<std::unique_ptr<Stretch>>& spare = spare_[counter];
-    if (spare.empty() && made_[counter] < kStretchesPerCounter) {
-      ++made_[counter];
-      lock.unlock();
-      return std::make_unique<Stretch>(encoding_, smallest_, counter);
-    }
-    spared_.wait(lock, [&] { return stopping_ || !spare.empty(); });
-    if (stopping_) return nullptr;
-    stretch = std::move(spare.back());
-    spare.pop_back();
-  }
-  if (stretch->bytes.size() != smallest_) {
-    // One that grew for a long line: its memory goes back.
-    stretch->bytes.resize(smallest_);
-    stretch->bytes.shrink_to_fit();
-  }
-  stretch->size = stretch->first = stretch->last = stretch->told = 0;
-  stretch->longLine = false;
-  stretch->failure = nullptr;
-  stretch->done = false;
-  return stretch;
-}
-
-bool ParallelCensus::ReadStretch(Stretch& stretch) {
-  if (ended_) return false;
-  // The bytes the stretch before left begin this one.
-  stretch.size = carry_.size();
-  if (stretch.bytes.size() < stretch.size) stretch.bytes.resize(stretch.size);
-  if (stretch.size > 0) std::memcpy(stretch.bytes.data(), carry_.data(), stretch.size);
-  carry_.clear();
-  const auto keepFrom = [&](std::size_t start) {
-    std::memmove(stretch.bytes.data(), stretch.bytes.data() + start, stretch.size - start);
-    stretch.size -= start;
-  };
-  const auto carryFrom = [&](std::size_t start) {
-    carry_.assign(stretch.bytes.data() + start, stretch.bytes.data() + stretch.size);
-  };
-  for (;;) {
-    const bool atEnd = Fill(stretch);
-    const std::string_view data(stretch.bytes.data(), stretch.size);
-    std::size_t first = 0;
-    if (inLongLine_) {
-      const std::optional<std::size_t> end = EndOfLongLine(data, encoding_, atEnd);
-      if (!end) {
-        if (atEnd) {
-          ended_ = true;
-          return false;
-        }
-        // Keep only what may yet start its end: a CR, or half a unit.
-        keepFrom(std::min(FindCrOrLf(data, 0, encoding_), data.size() / unit_ * unit_));
-        continue;
-      }
-      first = *end;
-      inLongLine_ = false;
-    }
-    stretch.first = first;
-    if (atEnd) {
-      stretch.last = stretch.size;
-      ended_ = true;
-      return true;
-    }
-    const std::size_t cut = AfterLastLineEnd(data.substr(first), encoding_);
-    if (cut > 0) {
-      stretch.last = first + cut;
-      carryFrom(stretch.last);
-      return true;
-    }
-    if (first == 0 && stretch.bytes.size() < largest_) {
-      // One line fills the stretch: it grows, and reads on.
-      stretch.bytes.resize(std::min(largest_, 2 * stretch.bytes.size()));
-    } else if (first == 0) {
-      // One line fills the largest stretch: it is longer than any whole
-      // line. Its last unit goes on, in case it is the CR of its end.
-      stretch.longLine = true;
-      carryFrom(data.size() / unit_ * unit_ - unit_);
-      inLongLine_ = true;
-      return true;
-    } else {
-      // The rest of a line whose end is not read yet: read on behind it.
-      keepFrom(first);
-    }
-  }
-}
-
-bool ParallelCensus::Fill(Stretch& stretch) {
-  while (stretch.size < stretch.bytes.size()) {
-    const std::size_t got =
-        input_.Take(stretch.bytes.data() + stretch.size, stretch.bytes.size() - stretch.size);
-    if (got == 0) return true;
-    stretch.size += got;
-  }
-  return false;
-}
-
-void ParallelCensus::Tell(Stretch& stretch) const {
+void ParallelCensus::Tell(std::uint64_t index, Stretch& stretch) const {
+  stretch.failure = nullptr;
   stretch.part.Clear();
-  stretch.told = stretch.first;
-  if (stretch.longLine) return;
+  stretch.first = stretch.last = std::string::npos;
   try {
-    const std::string_view lines(stretch.bytes.data() + stretch.first,
-                                 stretch.last - stretch.first);
-    stretch.told += CountLines(lines, encoding_, longestWholeLine_, stretch.part);
+    const std::uint64_t begin = start_ + index * stretchBytes_;
+    stretch.begin = index == 0 ? 0 : unit_;
+    const std::size_t wanted = stretch.begin + stretchBytes_ + unit_;
+    stretch.bytes.resize(wanted);
+    std::size_t got = 0;
+    while (got < wanted) {
+      const std::size_t more =
+          source_.ReadAt(begin - stretch.begin + got, stretch.bytes.data() + got, wanted - got);
+      if (more == 0) break;
+      got += more;
+    }
+    const bool atEnd = got < wanted;
+    const std::string_view bytes(stretch.bytes.data(), got);
+    stretch.end = std::clamp(got, stretch.begin, stretch.begin + stretchBytes_);
+    stretch.endsInput = got <= stretch.end;
+    // Every line end found from the first unit read on ends where a reading
+    // from the input's start would end it: only the lines that start within
+    // the stretch count here.
+    std::size_t lineStart = std::string::npos;
+    for (std::size_t pos = 0;;) {
+      const std::size_t at = FindCrOrLf(bytes, pos, encoding_);
+      if (at == bytes.size()) break;
+      const std::optional<std::size_t> length = LineEndAt(bytes, at, encoding_, atEnd);
+      if (!length || at + *length >= stretch.end) break;
+      if (lineStart == std::string::npos) {
+        stretch.first = stretch.told = at + *length;
+      } else if (stretch.told == lineStart && stretch.part.HasRoom()) {
+        CountLine(stretch.Bytes(lineStart, at), encoding_, longestWholeLine_, stretch.part);
+        stretch.told = at + *length;
+      }
+      lineStart = pos = at + *length;
+    }
+    stretch.last = lineStart;
   } catch (...) {
     stretch.failure = std::current_exception();
   }
 }
 
 void ParallelCensus::Add(const Stretch& stretch) {
-  if (stretch.failure) std::rethrow_exception(stretch.failure);
-  if (stretch.longLine) {
-    census_.CountLongLine();
+  if (stretch.first == std::string::npos) {
+    // Within one line from end to end.
+    Carry(stretch.Bytes(stretch.begin, stretch.end));
     return;
   }
+  Carry(stretch.Bytes(stretch.begin, stretch.first));
+  CountCarried();
   census_.Add(stretch.part);
-  // What the part had no room for.
-  WholeCensus whole{census_};
-  CountLines({stretch.bytes.data() + stretch.told, stretch.last - stretch.told}, encoding_,
-             longestWholeLine_, whole);
+  LineSpan rest(stretch.Bytes(stretch.told, stretch.last), encoding_);
+  for (std::string_view line; rest.Next(line);) {
+    CountLine(line, encoding_, longestWholeLine_, census_);
+  }
+  Carry(stretch.Bytes(stretch.last, stretch.end));
+}
+
+void ParallelCensus::Carry(std::string_view bytes) {
+  if (carryTooLong_) return;
+  // Past a whole line's length and its end's, the line is too long to be
+  // read whole however it ends.
+  if (carry_.size() + bytes.size() > longestWholeLine_ + 2 * unit_ + encoding_.MaxCharBytes()) {
+    carryTooLong_ = true;
+    carry_.clear();
+    carry_.shrink_to_fit();
+    return;
+  }
+  carry_.append(bytes);
+}
+
+void ParallelCensus::CountCarried() {
+  if (carryTooLong_) {
+    census_.CountLongLine();
+  } else if (!carry_.empty()) {
+    std::string_view line;
+    LineSpan(carry_, encoding_).Next(line);
+    CountLine(line, encoding_, longestWholeLine_, census_);
+  }
+  carry_.clear();
+  carryTooLong_ = false;
 }
 
 }  // namespace
@@ -402,12 +308,24 @@ void ParallelCensus::Add(const Stretch& stretch) {
 Cut ChooseCut(InputBuffer& input, const Encoding& encoding, std::size_t longestWholeLine,
               std::size_t threads, const std::function<void()>& counted,
               std::optional<std::int64_t>* chapters) {
-  const CutCensus census =
-      threads <= 1 ? CensusInOneThread(input, encoding, longestWholeLine)
-                   : ParallelCensus(input, encoding, longestWholeLine, threads).Run(counted);
+  const CutCensus census = TakeCensus(input, encoding, longestWholeLine, threads, counted);
   const Cut cut = census.Choose();
   if (chapters != nullptr) *chapters = census.ChaptersOf(cut);
   return cut;
+}
+
+CutCensus TakeCensus(InputBuffer& input, const Encoding& encoding, std::size_t longestWholeLine,
+                     std::size_t threads, const std::function<void()>& counted) {
+  if (threads <= 1) {
+    return CensusInOneThread(input, encoding, longestWholeLine);
+  }
+  SkipMark(input, encoding);
+  // A quarter of a block, in whole units of any encoding.
+  const std::size_t stretchBytes =
+      std::max<std::size_t>(2, std::min(kStretchBytes, input.BlockSize() / 4) / 2 * 2);
+  return ParallelCensus(input.Source(), input.Position(), encoding, longestWholeLine, threads,
+                        stretchBytes)
+      .Run(counted);
 }
 
 }  // namespace tolvane

@@ -49,15 +49,14 @@ std::vector<Written> Encodings() {
   };
 }
 
-Cut Choose(const std::string& novel, const Encoding& encoding, std::size_t longest,
-           std::size_t threads, std::size_t reads) {
+/// The census of `novel` on `threads` threads, read in blocks of `block`
+/// bytes (so in stretches of a quarter of that) and reads of at most
+/// `reads` bytes.
+CutCensus Census(const std::string& novel, const Encoding& encoding, std::size_t longest,
+                 std::size_t threads, std::size_t block, std::size_t reads) {
   fakes::StringSource source(novel, reads);
-  InputBuffer input(source, 64);
-  return ChooseCut(input, encoding, longest, threads);
-}
-
-bool SameCut(const Cut& a, const Cut& b) {
-  return a.kind == b.kind && a.family == b.family && a.layout == b.layout;
+  InputBuffer input(source, block);
+  return TakeCensus(input, encoding, longest, threads);
 }
 
 /// A novel drawn at random from lines that count in a census: headings of
@@ -115,21 +114,22 @@ std::u16string RandomNovel(std::uint32_t seed, std::size_t longest) {
   return novel;
 }
 
-// Counting on several threads, in stretches of whole lines, must choose
-// exactly the cut that one thread reading line by line chooses, wherever
-// the stretches, the reads and the long lines fall.
-TEST(ChooseCutTest, SeveralThreadsChooseAsOneDoes) {
+// Counting on several threads, in stretches read at their offsets, must
+// count exactly what one thread reading line by line counts, every tally of
+// every family, wherever the stretches, the reads and the long lines fall.
+TEST(CensusReadingTest, SeveralThreadsCountAsOneDoes) {
   for (const Written& written : Encodings()) {
     for (const std::size_t longest : {std::size_t{17}, std::size_t{40}, std::size_t{300}}) {
       for (std::uint32_t seed = 1; seed <= 60; ++seed) {
         const std::string novel = written.bytes(RandomNovel(seed, longest));
-        const Cut one = Choose(novel, written.encoding, longest, 1, 7);
-        for (const std::size_t threads : {2, 4}) {
-          for (const std::size_t reads : {std::size_t{1}, novel.size() + 1}) {
-            EXPECT_TRUE(SameCut(Choose(novel, written.encoding, longest, threads, reads), one))
-                << written.name << ", longest " << longest << ", seed " << seed << ", " << threads
-                << " threads, reads of " << reads;
-          }
+        const CutCensus one = Census(novel, written.encoding, longest, 1, 64, 7);
+        // Each seed its own number of threads and reads, each both stretches.
+        const std::size_t threads = seed % 2 == 0 ? 2 : 4;
+        const std::size_t reads = seed % 4 < 2 ? 1 : novel.size() + 1;
+        for (const std::size_t block : {16, 64}) {
+          EXPECT_TRUE(Census(novel, written.encoding, longest, threads, block, reads) == one)
+              << written.name << ", longest " << longest << ", seed " << seed << ", " << threads
+              << " threads, blocks of " << block << ", reads of " << reads;
         }
       }
     }
@@ -179,16 +179,16 @@ std::u16string RandomCollection(std::uint32_t seed, std::size_t longest) {
   return novel;
 }
 
-TEST(ChooseCutTest, SeveralThreadsFindTheTitlesLayoutAsOneDoes) {
+TEST(CensusReadingTest, SeveralThreadsFindTheTitlesLayoutAsOneDoes) {
   int byLayout = 0;
   for (const Written& written : Encodings()) {
     for (const std::size_t longest : {std::size_t{17}, std::size_t{300}}) {
       for (std::uint32_t seed = 1; seed <= 80; ++seed) {
         const std::string novel = written.bytes(RandomCollection(seed, longest));
-        const Cut one = Choose(novel, written.encoding, longest, 1, 7);
-        byLayout += one.kind == Cut::Kind::kLayoutTitles ? 1 : 0;
+        const CutCensus one = Census(novel, written.encoding, longest, 1, 64, 7);
+        byLayout += one.Choose().kind == Cut::Kind::kLayoutTitles ? 1 : 0;
         for (const std::size_t threads : {2, 3}) {
-          EXPECT_TRUE(SameCut(Choose(novel, written.encoding, longest, threads, 5), one))
+          EXPECT_TRUE(Census(novel, written.encoding, longest, threads, 64, 5) == one)
               << written.name << ", longest " << longest << ", seed " << seed << ", " << threads
               << " threads";
         }
@@ -201,14 +201,15 @@ TEST(ChooseCutTest, SeveralThreadsFindTheTitlesLayoutAsOneDoes) {
 
 // The edges a stretch may end at: a CR LF split between two stretches, a
 // line end as the novel's last unit or none, a lone CR at the very end, a
-// UTF-16 novel of an odd length, a line that fills a stretch, nothing.
-TEST(ChooseCutTest, StretchEdgesChooseAsOneDoes) {
+// UTF-16 novel of an odd length, a line longer than a stretch, nothing.
+TEST(CensusReadingTest, StretchEdgesCountAsOneDoes) {
   const std::u16string chapters = u"第1章\r\n正文正文\r\n正文\r\n第2章\r\n正文正文\r\n正文\r\n";
   const std::u16string breaks = u"UUUUUUUUUUUUUUUUUUUUU\r\n正文\r\n";
   const std::u16string edges[] = {
       u"",
       u"\r",
       u"\r\n",
+      u"\n\r\r\n\r",
       chapters,
       chapters + u"第3章\r",
       chapters + breaks + chapters,
@@ -221,11 +222,13 @@ TEST(ChooseCutTest, StretchEdgesChooseAsOneDoes) {
     for (const std::u16string& edge : edges) {
       for (const std::string& novel : {written.bytes(edge), written.bytes(edge) + "\x0A"}) {
         for (std::size_t longest = 9; longest <= 40; longest += 3) {
-          const Cut one = Choose(novel, written.encoding, longest, 1, 3);
-          for (const std::size_t reads : {std::size_t{1}, std::size_t{3}, std::size_t{64}}) {
-            EXPECT_TRUE(SameCut(Choose(novel, written.encoding, longest, 3, reads), one))
-                << written.name << ", novel of " << novel.size() << " bytes, longest " << longest
-                << ", reads of " << reads;
+          const CutCensus one = Census(novel, written.encoding, longest, 1, 64, 3);
+          for (const std::size_t block : {8, 16, 64}) {
+            for (const std::size_t reads : {std::size_t{1}, std::size_t{3}, std::size_t{64}}) {
+              EXPECT_TRUE(Census(novel, written.encoding, longest, 3, block, reads) == one)
+                  << written.name << ", novel of " << novel.size() << " bytes, longest " << longest
+                  << ", blocks of " << block << ", reads of " << reads;
+            }
           }
         }
       }
@@ -234,22 +237,22 @@ TEST(ChooseCutTest, StretchEdgesChooseAsOneDoes) {
 }
 
 // A stretch of nothing but headings holds more of them than a part keeps:
-// the rest are counted in order, and the cut stays what one thread finds.
-TEST(ChooseCutTest, StretchOfOnlyHeadings) {
+// the rest are counted in order, and the census stays what one thread takes.
+TEST(CensusReadingTest, StretchOfOnlyHeadings) {
   std::string novel;
   for (int number = 1; number <= 30000; ++number) {
     novel += std::to_string(number) + "\n";
     if (number % 1000 == 0) novel += "UUUUUUUUUUUUUUUUUUUUU\n正文\n";
   }
   const Encoding utf8 = Encoding::Utf8(false);
-  const Cut one = Choose(novel, utf8, 1 << 20, 1, 1 << 16);
-  ASSERT_EQ(one.kind, Cut::Kind::kHeadings);
-  EXPECT_TRUE(SameCut(Choose(novel, utf8, 1 << 20, 4, 1 << 16), one));
-  EXPECT_TRUE(SameCut(Choose(novel, utf8, 1 << 20, 4, 1000), one));
+  const CutCensus one = Census(novel, utf8, 1 << 20, 1, 1 << 20, 1 << 16);
+  ASSERT_EQ(one.Choose().kind, Cut::Kind::kHeadings);
+  EXPECT_TRUE(Census(novel, utf8, 1 << 20, 4, 1 << 20, 1 << 16) == one);
+  EXPECT_TRUE(Census(novel, utf8, 1 << 20, 4, 1 << 20, 1000) == one);
 }
 
 // A failed read is the census's failure, whichever thread was counting.
-TEST(ChooseCutTest, FailedReadIsThrown) {
+TEST(CensusReadingTest, FailedReadIsThrown) {
   std::string novel;
   for (int number = 1; number <= 200; ++number)
     novel += "第" + std::to_string(number) + "章\n正文\n";

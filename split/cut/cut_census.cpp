@@ -209,6 +209,13 @@ void CutCensus::CountNumbered(const HeadingLine& heading) {
   NoteApart();
 }
 
+bool CutCensus::operator==(const CutCensus& other) const {
+  return encoding_ == other.encoding_ && tallies_ == other.tallies_ && breaks_ == other.breaks_ &&
+         textAfterBreak_ == other.textAfterBreak_ && sections_ == other.sections_ &&
+         numbered_ == other.numbered_ && lines_ == other.lines_ && allApart_ == other.allApart_ &&
+         layout_ == other.layout_;
+}
+
 void CutCensus::Add(const CensusPart& part) {
   breaks_ += part.breaks_;
   textAfterBreak_ = part.textAfterBreak_ || (part.breaks_ == 0 && textAfterBreak_);

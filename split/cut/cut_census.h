@@ -75,6 +75,11 @@ class CutCensus {
   /// to be read whole counting as text; nothing for a user's rule.
   std::optional<std::int64_t> ChaptersOf(const Cut& cut) const;
 
+  /// True when both have counted alike: every tally of every family, the
+  /// break lines, sections and lines (all but where the heading being
+  /// counted stands, which means nothing between lines).
+  bool operator==(const CutCensus& other) const;
+
   /// Lines of text between two headings that stand apart.
   static constexpr std::int64_t kApart = 2;
   /// Lines of text at most between two entries of a table of contents.
@@ -119,6 +124,7 @@ class CutCensus {
     /// last heading.
     std::int64_t runFirstLine = 0;
     std::int64_t runLastLine = 0;
+    bool operator==(const Tally&) const = default;
   };
 
   /// True when all of `tally`'s lines are close together at the top and a
@@ -194,6 +200,7 @@ class CutCensus {
   /// Every tally's textSince is kCounted: a line of text changes none.
   bool allApart_ = true;
   LayoutCensus layout_;
+  // A member added here belongs in operator== too.
 };
 
 /// The lines of one stretch of a novel, told apart for a CutCensus without

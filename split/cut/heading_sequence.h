@@ -40,6 +40,8 @@ class HeadingSequence {
   /// True when the glued `line` would fit.
   bool FitsGlued(const HeadingLine& line) const;
 
+  bool operator==(const HeadingSequence&) const = default;
+
  private:
   bool Fits(HeadingLevel level, std::int64_t number, bool plain);
 
@@ -48,6 +50,7 @@ class HeadingSequence {
     std::int64_t last = -1;     // the number of the last line
     std::int64_t gapFrom = -1;  // the number the last fitted line skipped from, -1 for none
     bool restarts = false;      // a higher level fitted since: 1 fits
+    bool operator==(const Run&) const = default;
   };
   std::array<Run, 3> runs_;
   std::uint64_t prefix_ = 0;  // the last heading's words before 第, 0 before any

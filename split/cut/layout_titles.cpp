@@ -129,7 +129,7 @@ bool SettledLine::IsTitleOf(const LayoutKey& key) const {
 }
 
 std::optional<SettledLine> LayoutReader::Blanks(std::int64_t count, std::size_t bytes) {
-  blanks_ += count;
+  blanks_ = std::min<std::int64_t>(blanks_ + count, 3);  // three stand for more
   blankBytes_ = std::min(blankBytes_ + bytes, kMostHeldBlankBytes + 1);
   if (waiting_ && blankBytes_ > kMostHeldBlankBytes) {
     SettledLine settled = *waiting_;

@@ -92,6 +92,7 @@ struct SettledLine {
 
   /// True when this is a title of the layout `key`.
   bool IsTitleOf(const LayoutKey& key) const;
+  bool operator==(const SettledLine&) const = default;
 };
 
 /// Settles the lines of a novel, in order, one line behind: each non-blank
@@ -118,13 +119,15 @@ class LayoutReader {
   /// Non-blank lines so far.
   std::int64_t Lines() const { return lines_; }
 
+  bool operator==(const LayoutReader&) const = default;
+
  private:
   std::optional<SettledLine> Settle(const LayoutLine* next);
 
   std::optional<SettledLine> waiting_;
   std::optional<LayoutLine> last_;     // the last non-blank line
   std::uint8_t waitingOwnBlanks_ = 0;  // blank lines right before the waiting line
-  std::int64_t blanks_ = 3;            // blank lines since the last non-blank line
+  std::int64_t blanks_ = 3;            // blank lines since the last non-blank line, at most 3
   std::size_t blankBytes_ = 0;
   std::int64_t lines_ = 0;
 };
@@ -152,6 +155,8 @@ class LayoutTally {
   /// non-blank lines.
   std::optional<Choice> Choose(std::int64_t lines) const;
 
+  bool operator==(const LayoutTally&) const = default;
+
  private:
   static constexpr std::size_t kKeys = std::size_t{kIndentClasses} * 4 * 3;
   static std::size_t Index(std::uint8_t indent, std::uint8_t before, std::uint8_t after) {
@@ -163,6 +168,7 @@ class LayoutTally {
     std::int64_t widest = 0;  // the most lines between two titles
     void Add(std::int64_t position);
     bool Passes(std::int64_t lines) const;
+    bool operator==(const Spread&) const = default;
   };
 
   std::array<std::int64_t, kKeys> lines_{};   // per exact layout: every line
@@ -219,6 +225,9 @@ class LayoutCensus {
 
   /// The novel's title layout, once every line is counted.
   std::optional<LayoutTally::Choice> Choose() const;
+
+  /// True when both have read and counted alike.
+  bool operator==(const LayoutCensus&) const = default;
 
  private:
   void Note(const std::optional<SettledLine>& line) {

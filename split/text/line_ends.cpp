@@ -38,41 +38,13 @@ std::size_t FindCrOrLf(std::string_view data, std::size_t from, const Encoding& 
   }
 }
 
-std::size_t AfterLastLineEnd(std::string_view data, const Encoding& encoding) {
-  const std::size_t unit = encoding.UnitSize();
-  const std::size_t whole = data.size() / unit * unit;  // the units read whole
-  // The last line end is nearly always within a line's length of the end:
-  // look from there back.
-  for (std::size_t pos = whole; pos >= unit;) {
-    pos -= unit;
-    const char32_t code =
-        unit == 1 ? static_cast<unsigned char>(data[pos]) : encoding.UnitAt(data, pos);
-    if (code == '\n') {
-      return pos + unit;
-    }
-    // A CR with a unit after it that is no LF (the search came from there)
-    // is a lone CR.
-    if (code == '\r' && pos + unit < whole) {
-      return pos + unit;
-    }
-  }
-  return 0;
-}
-
 bool LineSpan::Next(std::string_view& line) {
   if (pos_ >= lines_.size()) {
     return false;
   }
   const std::size_t at = FindCrOrLf(lines_, pos_, encoding_);
   line = lines_.substr(pos_, at - pos_);
-  if (at == lines_.size()) {
-    pos_ = at;
-  } else if (IsLfAt(lines_, at, encoding_)) {
-    pos_ = at + unit_;
-  } else {
-    const bool crLf = at + 2 * unit_ <= lines_.size() && IsLfAt(lines_, at + unit_, encoding_);
-    pos_ = at + (crLf ? 2 : 1) * unit_;
-  }
+  pos_ = at == lines_.size() ? at : at + *LineEndAt(lines_, at, encoding_, /*atEnd=*/true);
   return true;
 }
 

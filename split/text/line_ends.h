@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
 #include "split/text/encoding.h"
@@ -14,28 +15,36 @@ namespace tolvane {
 // end can be cut into lines on its own, exactly as a reading from the start
 // would cut it.
 
-/// True when the code unit at `pos` of `data` is LF.
-inline bool IsLfAt(std::string_view data, std::size_t pos, const Encoding& encoding) {
-  return encoding.UnitSize() == 1 ? data[pos] == '\n' : encoding.UnitAt(data, pos) == '\n';
+/// How many bytes the line end at `pos` of `data` (a unit boundary with a
+/// whole unit after it) takes: one unit for LF, two for CR LF, one for a CR
+/// that the next unit shows alone, 0 where the unit is neither CR nor LF.
+/// Nothing when `data` does not tell yet: a CR that no whole unit follows,
+/// unless `atEnd` says that `data` ends where the input does (then the CR is
+/// alone).
+inline std::optional<std::size_t> LineEndAt(std::string_view data, std::size_t pos,
+                                            const Encoding& encoding, bool atEnd) {
+  const std::size_t unit = encoding.UnitSize();
+  const auto code = [&](std::size_t at) -> char32_t {
+    return unit == 1 ? static_cast<unsigned char>(data[at]) : encoding.UnitAt(data, at);
+  };
+  const char32_t here = code(pos);
+  if (here == '\n') return unit;
+  if (here != '\r') return 0;
+  if (pos + 2 * unit <= data.size()) return code(pos + unit) == '\n' ? 2 * unit : unit;
+  if (atEnd) return unit;
+  return std::nullopt;
 }
 
 /// The position of the first CR or LF code unit of `data` at or after
 /// `from` (both on unit boundaries), or data.size() when there is none.
 std::size_t FindCrOrLf(std::string_view data, std::size_t from, const Encoding& encoding);
 
-/// How far the line ends of `data` (which starts at a line start) are told
-/// by `data` alone: the position just after its last line end, 0 when it
-/// tells none. A CR as its last unit tells nothing yet: only the next unit
-/// tells a lone CR from the start of CR LF.
-std::size_t AfterLastLineEnd(std::string_view data, const Encoding& encoding);
-
 /// The lines of a stretch of the input that starts at a line start and
 /// ends just after a line end or at the input's end, without their ends.
 /// A last line without an end is still a line.
 class LineSpan {
  public:
-  LineSpan(std::string_view lines, const Encoding& encoding)
-      : lines_(lines), encoding_(encoding), unit_(encoding.UnitSize()) {}
+  LineSpan(std::string_view lines, const Encoding& encoding) : lines_(lines), encoding_(encoding) {}
 
   /// Sets `line` to the next line and returns true; false after the last.
   bool Next(std::string_view& line);
@@ -46,7 +55,6 @@ class LineSpan {
  private:
   std::string_view lines_;
   const Encoding& encoding_;
-  std::size_t unit_;
   std::size_t pos_ = 0;
 };
 

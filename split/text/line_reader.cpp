@@ -26,22 +26,6 @@ void InputBuffer::Rewind() {
   atEnd_ = false;
 }
 
-std::size_t InputBuffer::Take(char* out, std::size_t capacity) {
-  if (begin_ < end_) {
-    const std::size_t count = std::min(capacity, end_ - begin_);
-    std::memcpy(out, buffer_.data() + begin_, count);
-    begin_ += count;
-    return count;
-  }
-  if (atEnd_ || capacity == 0) {
-    return 0;
-  }
-  const std::size_t got = source_.Read(out, capacity);
-  base_ += got;
-  atEnd_ = got == 0;
-  return got;
-}
-
 bool InputBuffer::ReadMore() {
   if (begin_ > 0) {
     std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
@@ -93,16 +77,10 @@ std::optional<LineReader::LineEnd> LineReader::FindLineEnd() {
       return std::nullopt;
     }
     scanned_ = at;
-    if (IsLfAt(data, at, encoding_)) {
-      return LineEnd{at, unit_};
+    if (const std::optional<std::size_t> length = LineEndAt(data, at, encoding_, input_.AtEnd())) {
+      return LineEnd{at, *length};
     }
-    const bool nextUnitRead = at + 2 * unit_ <= data.size();
-    if (!nextUnitRead && !input_.AtEnd()) {
-      input_.ReadMore();
-      continue;
-    }
-    const bool crLf = nextUnitRead && IsLfAt(data, at + unit_, encoding_);
-    return LineEnd{at, (crLf ? 2 : 1) * unit_};
+    input_.ReadMore();
   }
 }
 
@@ -132,12 +110,9 @@ bool LineReader::NextLine(LinePiece& piece) {
     const std::string_view data = input_.Unread();
     const std::size_t at = FindCrOrLf(data, scanned_, encoding_);
     if (at < data.size() && at <= longestWholeLine_) {
-      if (IsLfAt(data, at, encoding_)) {
-        TakeLine(at, unit_, piece);
-        return true;
-      }
-      if (at + 2 * unit_ <= data.size()) {
-        TakeLine(at, (IsLfAt(data, at + unit_, encoding_) ? 2 : 1) * unit_, piece);
+      if (const std::optional<std::size_t> length =
+              LineEndAt(data, at, encoding_, input_.AtEnd())) {
+        TakeLine(at, *length, piece);
         return true;
       }
     }
@@ -145,9 +120,11 @@ bool LineReader::NextLine(LinePiece& piece) {
   }
   for (;;) {
     const std::optional<LineEnd> end = FindLineEnd();
-    // `known` bytes of the line are read; all of it when `complete`.
+    // `known` bytes of the line are read; all of it when `complete`. Until
+    // then half a UTF-16 unit at the end may yet be half of its line end.
     const bool complete = end.has_value() || input_.AtEnd();
-    const std::size_t known = end ? end->at : input_.Unread().size();
+    const std::size_t unread = input_.Unread().size();
+    const std::size_t known = end ? end->at : complete ? unread : unread / unit_ * unit_;
     if (!end && complete && known == 0 && !inLongLine_) {
       return false;
     }

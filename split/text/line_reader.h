@@ -41,10 +41,11 @@ class InputBuffer {
   /// first byte.
   std::uint64_t Position() const { return base_ + begin_; }
 
-  /// Moves up to `capacity` bytes into `out`: the unread ones first, then
-  /// bytes read straight into `out`. Returns how many, 0 only at the end of
-  /// the input. Throws what the source throws.
-  std::size_t Take(char* out, std::size_t capacity);
+  /// The source it reads, for reads at an offset beside it.
+  ByteSource& Source() const { return source_; }
+
+  /// Bytes asked of the source per read.
+  std::size_t BlockSize() const { return blockSize_; }
 
   /// Forgets what was read and goes back to the start of the input.
   void Rewind();

@@ -156,6 +156,22 @@ TEST(LineReader, HandsOverlongLinesOnInPiecesCutAtCharacters) {
   EXPECT_EQ(chars, 120u);
 }
 
+// A UTF-16 line of exactly the longest whole length comes whole, even when
+// a read ends within the unit of its line end.
+TEST(LineReader, Utf16LineOfTheLongestWholeLengthComesWholeHoweverTheReadsFall) {
+  for (const bool bigEndian : {false, true}) {
+    const Encoding encoding = bigEndian ? Encoding::Utf16Be() : Encoding::Utf16Le();
+    const std::string line = fakes::Utf16Bytes(fakes::Repeat(u"长", 20), bigEndian);  // 40 bytes
+    const std::string input = line + fakes::Utf16Bytes(u"\nb", bigEndian);
+    for (std::size_t chunk = 1; chunk <= 9; ++chunk) {
+      const Reading reading = Read(input, encoding, chunk, 8, /*longest=*/40);
+      EXPECT_EQ(reading.lines, (Lines{line, fakes::Utf16Bytes(u"b", bigEndian)}))
+          << bigEndian << ", chunk " << chunk;
+      EXPECT_EQ(reading.pieces, 2u) << bigEndian << ", chunk " << chunk;
+    }
+  }
+}
+
 TEST(LineReader, PassesReadFailuresOn) {
   fakes::StringSource source("a\r\nb\r\n", 1, 3);
   InputBuffer buffer(source, 1);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "split/run_error.h"
@@ -130,7 +131,7 @@ ChapterFileOutcome ChapterFiles::WriteFile(const ChapterRange& chapter,
     if (crBefore) {
       out.Put(lineEnd_);
       crBefore = false;
-      if (data.size() >= unit && IsLfAt(data, 0, encoding_)) {
+      if (data.size() >= unit && encoding_.UnitAt(data, 0) == '\n') {
         stretch = from = unit;
       }
     }
@@ -139,33 +140,25 @@ ChapterFileOutcome ChapterFiles::WriteFile(const ChapterRange& chapter,
       if (end == data.size()) {
         break;
       }
-      if (IsLfAt(data, end, encoding_)) {
-        out.Put(data.substr(stretch, end - stretch));
-        out.Put(lineEnd_);
-        stretch = from = end + unit;
-        continue;
-      }
-      const bool unitAfter = end + 2 * unit <= data.size();
-      if (unitAfter && IsLfAt(data, end + unit, encoding_)) {
+      const std::optional<std::size_t> length = LineEndAt(data, end, encoding_, lastBlock);
+      if (length == 2 * unit) {
         from = end + 2 * unit;  // CR LF, as it is
         continue;
       }
       out.Put(data.substr(stretch, end - stretch));
       stretch = from = end + unit;
-      if (unitAfter || lastBlock) {
-        out.Put(lineEnd_);  // a lone CR, or the CR that ends the chapter
-      } else {
-        crBefore = true;
+      if (!length) {
+        crBefore = true;  // a CR that the next block tells
         break;
       }
+      out.Put(lineEnd_);  // an LF, a lone CR, or the CR that ends the chapter
     }
     out.Put(data.substr(stretch));
     if (lastBlock) {
       // Whether the chapter's last line has an end of its own: only the
       // novel's very last line may have none.
       lineOpen = crBefore || data.size() < unit || data.size() % unit != 0 ||
-                 (!IsLfAt(data, data.size() - unit, encoding_) &&
-                  encoding_.UnitAt(data, data.size() - unit) != '\r');
+                 LineEndAt(data, data.size() - unit, encoding_, true) == 0;
     }
   }
   if (lineOpen) {
