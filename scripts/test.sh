@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds Tolvane and runs every test: the Linux suite twice (a plain build,
-# then one under AddressSanitizer and UBSan), the program built as where
-# GoogleTest is missing and its Debian package, the demo, the scanner's fuzz target
-# for a bounded time, the layout check, then the Windows build's suite under
-# Wine (with its zip). Installs what is missing first. Each step's name is
+# then one under AddressSanitizer and UBSan), the split tests and runs of a
+# bench novel with four writers under ThreadSanitizer, the program built as
+# where GoogleTest is missing and its Debian package, the demo, the
+# scanner's fuzz target for a bounded time, the layout check, then the
+# Windows build's suite under Wine (with its zip). Installs what is missing first. Each step's name is
 # shown as it starts and its time as it ends, and all of them at the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -53,6 +54,28 @@ run_linux_suite build
 
 begin_step "Linux suite under AddressSanitizer and UBSan"
 run_linux_suite build-sanitize -DTOLVANE_SANITIZE=ON
+
+begin_step "Under ThreadSanitizer: the split tests and a 4-writer run of the bench novel"
+# The threads that count the cut and write the chapters, raced for real: any
+# report ends the run with its own status and fails the step.
+tsan=build-tsan
+export TSAN_OPTIONS="halt_on_error=1 exitcode=66"
+cmake -S . -B "$tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLVANE_TSAN=ON >/dev/null
+cmake --build "$tsan" -j "$jobs" --target split_tests tolvane make_novel
+"$tsan/tests/split_tests" --gtest_brief=1
+rm -rf "$tsan/novels"
+mkdir -p "$tsan/novels/breaks" "$tsan/novels/utf8" "$tsan/novels/headings"
+"$tsan/bench/make_novel" 20000 "$tsan/novels/breaks/novel.txt" "$tsan/novels/utf8/novel.txt" \
+  "$tsan/novels/headings/novel.txt"
+for novel in breaks headings; do
+  for run in first second; do
+    (cd "$tsan/novels/$novel" && TOLVANE_WRITERS=4 "$OLDPWD/$tsan/tolvane" </dev/null >/dev/null)
+    [ "$(find "$tsan/novels/$novel/单独章节" -name '*.txt' | wc -l)" -eq 20000 ] ||
+      { echo "FAIL: the $novel novel's $run run did not write 20000 chapters"; exit 1; }
+  done
+done
+unset TSAN_OPTIONS
+rm -rf "$tsan/novels"
 
 begin_step "The program alone, built where GoogleTest is missing"
 # As on a machine without GoogleTest: the tests are left out, said once, and
