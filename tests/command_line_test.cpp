@@ -4,11 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/version.h"
@@ -223,13 +221,14 @@ std::string WhatALongRunShows(const std::vector<std::string>& arguments,
                               const Environment& environment) {
   WorkingFolder work;
   WriteFile(work / "novel.txt", tolvane::fakes::Repeat("a line of text\r\n" + kBreak, 20000));
-  TerminalRun run(work.path(), arguments, ErrorOutput::kTerminal, environment);
-  // Stopped once a chapter exists, as a slow machine would stop it: the run
-  // has then taken more than the half second after which progress shows.
-  for (int waited = 0; waited < 10000 && !fs::exists(work / "单独章节/0001.txt"); ++waited) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  run.Pause(700);
+  // The run's 100th write, a chapter's, is made 0.7 s late: the run has then
+  // taken more than the half second after which progress shows, however
+  // fast this machine makes files.
+  Environment slow = environment;
+  slow.insert({{"LD_PRELOAD", TOLVANE_FAULT_LIBRARY},
+               {"TOLVANE_FAULT", "write:100:slow"},
+               {"ASAN_OPTIONS", "verify_asan_link_order=0"}});
+  TerminalRun run(work.path(), arguments, ErrorOutput::kTerminal, slow);
   const std::string seen = run.ReadAll();
   const std::optional<int> status = run.Wait(60000);
   EXPECT_EQ(status, std::optional<int>(0)) << seen;

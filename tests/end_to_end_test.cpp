@@ -8,12 +8,10 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/version.h"
@@ -320,20 +318,18 @@ void ExpectProgressInOrder(const std::vector<DrawnProgress>& drawn) {
 TEST(EndToEnd, ALongRunShowsItsProgressOnATerminalAndErasesItButNeverIntoAPipe) {
   WorkingFolder work;
   WriteFile(work / "novel.txt", tolvane::fakes::Repeat("a line of text\r\n" + kBreak, 20000));
+  // The run's 100th write, a chapter's (the notice comes first), is made
+  // 0.7 s late: while it writes its chapters the run has surely taken more
+  // than half a second, as a long one would, however fast this machine
+  // makes files.
+  Environment environment = kEnglishUser;
+  environment.insert({{"LD_PRELOAD", TOLVANE_FAULT_LIBRARY},
+                      {"TOLVANE_FAULT", "write:100:slow"},
+                      {"ASAN_OPTIONS", "verify_asan_link_order=0"}});
   for (const ErrorOutput errorOutput : {ErrorOutput::kTerminal, ErrorOutput::kPipe}) {
     fs::remove_all(work / "单独章节");
-    TerminalRun run(work.path(), {}, errorOutput);
-    std::string seen = run.ReadUntil("单独章节创建完成");
-    // The run has taken more than half a second, as a long one would;
-    // stopped, since how fast this machine writes files is not known. The
-    // pause comes once a chapter exists, when the run's clock has surely
-    // started: stopped at the notice, a fast machine could still write all
-    // 20,000 chapters within their first quiet half second.
-    for (int waited = 0; waited < 10000 && !fs::exists(work / "单独章节/0001.txt"); ++waited) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    run.Pause(700);
-    seen += run.ReadAll();
+    TerminalRun run(work.path(), {}, errorOutput, environment);
+    const std::string seen = run.ReadAll();
     const std::optional<int> status = run.Wait(60000);
     const std::string errors = run.Errors();
     ASSERT_TRUE(status.has_value()) << seen;

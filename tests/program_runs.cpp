@@ -232,19 +232,6 @@ std::string TerminalRun::ReadAll() {
   return seen;
 }
 
-std::string TerminalRun::ReadUntil(const std::string& text) {
-  std::string seen;
-  ReadInto(terminal_, seen, 10000,
-           [&](const std::string& got) { return got.find(text) != std::string::npos; });
-  return seen;
-}
-
-void TerminalRun::Pause(int ms) {
-  kill(child_, SIGSTOP);
-  usleep(static_cast<useconds_t>(ms) * 1000);
-  kill(child_, SIGCONT);
-}
-
 std::string TerminalRun::Errors() {
   std::string seen;
   if (errors_ >= 0) {

@@ -124,11 +124,6 @@ class TerminalRun {
   /// What the program writes to the terminal, read until it closes (the
   /// program ended) or 10 s pass with nothing new.
   std::string ReadAll();
-  /// What the program writes to the terminal, read until it holds `text`,
-  /// the terminal closes or 10 s pass with nothing new.
-  std::string ReadUntil(const std::string& text);
-  /// Stops the program for `ms` milliseconds, as a slow machine would.
-  void Pause(int ms);
   /// The program's exit status, as RunResult's, once it has ended; nothing
   /// when it still runs after `timeoutMs`.
   std::optional<int> Wait(int timeoutMs);
