@@ -353,6 +353,9 @@ constexpr Row<Message> kMessages[] = {
     {Message::kRefusalPatternTooLong,
      "{0}：正则表达式太长，不予使用：最多 {1} 个字符",
      "{0}: the pattern is refused as too long: it may have at most {1} characters"},
+    {Message::kListRemovalWouldFail,
+     "实际运行时写完章节后会出错，什么也不删除：{0}\n",
+     "A run would write the chapters, then fail and remove nothing: {0}\n"},
     {Message::kCauseOtherNovelsChapters,
      "文件夹“{0}”里是另一部小说“{1}”（{2} 字节）的章节，这次运行会毁掉它们，所以什么也没有写。"
      "请把这个文件夹移走或改名，再运行一次",

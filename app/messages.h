@@ -166,6 +166,9 @@ enum class Message {
   kAdvicePatternGaveUp,
   kListStaleOne,           ///< kListStale for one file: {0} its name
   kRefusalPatternTooLong,  ///< {0} the option, {1} the most characters a pattern may have
+  /// After the --list table, when a run would write its chapters but then
+  /// fail before it removes anything: {0} the error it would end with.
+  kListRemovalWouldFail,
   /// {0} the folder, {1} the other novel whose chapters it holds, {2} its
   /// size in bytes.
   kCauseOtherNovelsChapters,

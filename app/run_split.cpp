@@ -234,6 +234,9 @@ void Conclude(const RunReport& report, bool quiet, Language language,
 struct FolderOutlook {
   std::vector<std::string> stale;
   std::optional<RunError> failure;
+  /// What would end the run once its chapters are written, before it
+  /// removes anything: a stale file marked read-only.
+  std::optional<RunError> removalFailure;
 };
 
 FolderOutlook OutlookOfARun(const std::string& novelName, const platform::FileIdentity& novel,
@@ -248,9 +251,13 @@ FolderOutlook OutlookOfARun(const std::string& novelName, const platform::FileId
     }
     platform::OutputFolder folder(path);
     folder.Open(ChapterFileName(1));
-    return {StaleChapterFiles(folder, chapters, novel), std::nullopt};
+    // A read-only one ends the run before anything is removed.
+    if (std::optional<RunError> readOnly = ReadOnlyStaleChapterFile(folder, chapters, novel)) {
+      return {{}, std::nullopt, *std::move(readOnly)};
+    }
+    return {StaleChapterFiles(folder, chapters, novel), std::nullopt, std::nullopt};
   } catch (const RunError& error) {
-    return {{}, error};
+    return {{}, error, std::nullopt};
   }
 }
 
@@ -316,6 +323,10 @@ void ListChapters(const std::string& novelName, const ScanSettings& settings, La
   if (outlook.failure) {
     text.Add(
         Say(language, Message::kListRunWouldFail, {FormatRunError(language, *outlook.failure)}));
+  }
+  if (outlook.removalFailure) {
+    text.Add(Say(language, Message::kListRemovalWouldFail,
+                 {FormatRunError(language, *outlook.removalFailure)}));
   }
   text.Flush();
   WarnIfLooksWrong(

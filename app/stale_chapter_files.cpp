@@ -52,13 +52,31 @@ std::vector<std::string> StaleChapterFiles(platform::OutputFolder& folder,
   return names;
 }
 
+namespace {
+
+std::optional<RunError> FirstReadOnly(platform::OutputFolder& folder,
+                                      const std::vector<StaleEntry>& stale) {
+  for (const StaleEntry& entry : stale) {
+    if (entry.facts.readOnly) {
+      return RunError(Cause::kReadOnly, Operation::kRemoveFile, folder.PathOf(entry.name));
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<RunError> ReadOnlyStaleChapterFile(platform::OutputFolder& folder,
+                                                 std::int64_t chapterCount,
+                                                 const platform::FileIdentity& novel) {
+  return FirstReadOnly(folder, StaleEntries(folder, chapterCount, novel));
+}
+
 std::int64_t RemoveStaleChapterFiles(platform::OutputFolder& folder, std::int64_t chapterCount,
                                      const platform::FileIdentity& novel) {
   const std::vector<StaleEntry> stale = StaleEntries(folder, chapterCount, novel);
-  for (const StaleEntry& entry : stale) {
-    if (entry.facts.readOnly) {
-      throw RunError(Cause::kReadOnly, Operation::kRemoveFile, folder.PathOf(entry.name));
-    }
+  if (std::optional<RunError> readOnly = FirstReadOnly(folder, stale)) {
+    throw *std::move(readOnly);
   }
   for (const StaleEntry& entry : stale) {
     folder.Remove(entry.name);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,14 @@ namespace tolvane {
 std::vector<std::string> StaleChapterFiles(platform::OutputFolder& folder,
                                            std::int64_t chapterCount,
                                            const platform::FileIdentity& novel);
+
+/// The error that a removal of the stale chapter files (see
+/// RemoveStaleChapterFiles) would end with, for the first of them that is
+/// marked read-only; nothing when none is. Throws RunError when the folder
+/// cannot be listed or an entry examined.
+std::optional<RunError> ReadOnlyStaleChapterFile(platform::OutputFolder& folder,
+                                                 std::int64_t chapterCount,
+                                                 const platform::FileIdentity& novel);
 
 /// Removes from the open chapter folder what an earlier, longer run left
 /// there (see StaleChapterFiles), above `chapterCount`, the chapters this

@@ -166,6 +166,14 @@ TEST(NothingLost, AChapterFileMarkedReadOnlyIsAnErrorThatNamesItAndStaysAsItWas)
       OpenToEveryone(work);
       const auto before = FilesIn(work / "单独章节");
 
+      if (std::string(c.readOnly) == "0005.txt") {  // the preview tells what the run will meet
+        const RunResult list = RunTolvane(work.path(), {"--list"});
+        EXPECT_TRUE(Holds(list.out,
+                          "A run would write the chapters, then fail and remove "
+                          "nothing: cannot remove file \"单独章节/0005.txt\": it is "
+                          "read-only"))
+            << what << ": " << list.out;
+      }
       const RunResult result = RunProgram(work.path(), *run);
       EXPECT_EQ(ReadFile(marked), held) << what;
       EXPECT_EQ(fs::status(marked).permissions() & fs::perms::owner_write, fs::perms::none) << what;
