@@ -140,9 +140,21 @@ enum class Message {
   kWarningNoChapter,
   kWarningOneChapter,
   kWarningUneven,
+  /// Doubtful cuts, {0} the novel: one chapter of a shorter novel, {1} how
+  /// it was cut, {2} its lines shaped as headings; one large chapter, {1}
+  /// the chapters, {2} the large one's number, {3} its file; headings left
+  /// as text, {1} the chapters, {2} the lines left; a rival family, {1} how
+  /// the chosen headings look, {2} how the rival's do; titles by layout,
+  /// {1} the chapters.
+  kWarningOneChapterShort,
+  kWarningLargeChapter,
+  kWarningHeadingsLeft,
+  kWarningRival,
+  kWarningLayoutTitles,
   /// What a warning advises.
   kAdviceNoBreaks,
   kAdviceUneven,
+  kAdviceCheck,
   /// A warning in one line (a terminal's): {0} what was found, {1} what to
   /// try, with the space between sentences that the language uses.
   kWarningLine,

@@ -103,6 +103,26 @@ std::string WarningFound(Language language, const RunReport& report) {
           language, Message::kWarningUneven,
           {novel, std::to_string(report.scan.chapters), std::to_string(report.scan.largestChapter),
            ChapterFileName(report.scan.largestChapter)});
+    case CutWarning::kOneChapterShort:
+      return Say(language, Message::kWarningOneChapterShort,
+                 {novel, CutDescription(language, report.scan.cut),
+                  std::to_string(report.scan.doubts.headingLines)});
+    case CutWarning::kLargeChapter:
+      return Say(
+          language, Message::kWarningLargeChapter,
+          {novel, std::to_string(report.scan.chapters), std::to_string(report.scan.largestChapter),
+           ChapterFileName(report.scan.largestChapter)});
+    case CutWarning::kHeadingsLeft:
+      return Say(language, Message::kWarningHeadingsLeft,
+                 {novel, std::to_string(report.scan.chapters),
+                  std::to_string(report.scan.headingsLeftAsText)});
+    case CutWarning::kRival:
+      return Say(language, Message::kWarningRival,
+                 {novel, report.scan.cut.family ? FamilyExample(*report.scan.cut.family) : "",
+                  report.scan.doubts.rival ? FamilyExample(*report.scan.doubts.rival) : ""});
+    case CutWarning::kLayoutTitles:
+      return Say(language, Message::kWarningLayoutTitles,
+                 {novel, std::to_string(report.scan.chapters)});
   }
   return {};
 }
@@ -116,6 +136,13 @@ std::string WarningAdvice(Language language, const RunReport& report) {
       return Say(language, Message::kAdviceNoBreaks);
     case CutWarning::kUneven:
       return Say(language, Message::kAdviceUneven);
+    case CutWarning::kOneChapterShort:
+      return Say(language, Message::kAdviceNoBreaks);
+    case CutWarning::kLargeChapter:
+    case CutWarning::kHeadingsLeft:
+    case CutWarning::kRival:
+    case CutWarning::kLayoutTitles:
+      return Say(language, Message::kAdviceCheck);
   }
   return {};
 }

@@ -1,5 +1,8 @@
 #include "split/chapter_statistics.h"
 
+#include <algorithm>
+#include <cstddef>
+
 namespace tolvane {
 
 void ChapterStatistics::Begin(std::int64_t number) {
@@ -19,6 +22,7 @@ void ChapterStatistics::Text(const LinePiece& piece) {
 void ChapterStatistics::End() {
   ++chapters_;
   textBytes_ += chapterBytes_;
+  sizes_.push_back(chapterBytes_);
   if (largestChapter_ == 0 || chapterBytes_ > largestChapterBytes_) {
     largestChapterBytes_ = chapterBytes_;
     largestChapter_ = number_;
@@ -32,6 +36,12 @@ void ChapterStatistics::CountInto(ScanResult& result) const {
   result.largestChapterBytes = largestChapterBytes_;
   result.largestChapter = largestChapter_;
   result.characters = characters_;
+  if (!sizes_.empty()) {
+    std::vector<std::uint64_t> sizes = sizes_;
+    const auto middle = sizes.begin() + static_cast<std::ptrdiff_t>((sizes.size() - 1) / 2);
+    std::nth_element(sizes.begin(), middle, sizes.end());
+    result.medianChapterBytes = *middle;
+  }
 }
 
 }  // namespace tolvane

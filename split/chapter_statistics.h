@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "split/chapter_sink.h"
 #include "split/scan_result.h"
@@ -22,7 +23,7 @@ class ChapterStatistics : public ChapterSink {
   void Drop() override { chapterBytes_ = 0; }
 
   /// Sets the counts of `result`: chapters, textBytes, largestChapterBytes,
-  /// largestChapter and characters.
+  /// largestChapter, characters and medianChapterBytes.
   void CountInto(ScanResult& result) const;
 
   /// The chapters ended so far.
@@ -37,6 +38,7 @@ class ChapterStatistics : public ChapterSink {
   std::uint64_t largestChapterBytes_ = 0;
   std::int64_t largestChapter_ = 0;
   std::uint64_t characters_ = 0;
+  std::vector<std::uint64_t> sizes_;  // each chapter's bytes, for the median
 };
 
 }  // namespace tolvane

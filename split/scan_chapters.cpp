@@ -241,7 +241,7 @@ void ChapterScan::SettleCut(ScanProgress* progress) {
     std::optional<std::int64_t> chapters;
     cut_ = ChooseCut(
         buffer_, encoding_, sizes_.longestWholeLine, sizes_.counters, [this] { teller_.Tell(); },
-        &chapters);
+        &chapters, &doubts_);
     teller_.Tell();
     teller_.Watch(nullptr);
     if (progress != nullptr && chapters) progress->Foretold(*chapters);
@@ -261,6 +261,15 @@ void ChapterScan::Deliver(std::span<ChapterSink* const> sinks) {
   const std::unique_ptr<ChapterRule> rule = MakeChapterRule(*cut_, encoding_);
   Delivery chapters(sinks, encoding_);
   CutChapters(reader, *rule, encoding_, chapters, teller_);
+  headingsLeftAsText_ = rule->HeadingsLeftAsText();
+}
+
+void ChapterScan::Tell(ScanResult& result) const {
+  result.cut = *cut_;
+  result.encoding = encoding_;
+  result.linesGivenUp = linesGivenUp_.value_or(std::vector<std::uint64_t>());
+  result.headingsLeftAsText = headingsLeftAsText_;
+  result.doubts = doubts_;
 }
 
 ScanResult ChapterScan::WriteChapters(FileOutput& output, ScanProgress* progress) {
@@ -285,9 +294,7 @@ ScanResult ChapterScan::WriteChapters(FileOutput& output, ScanProgress* progress
   statistics.CountInto(result);
   result.written = files.Written();
   result.unchanged = files.Unchanged();
-  result.cut = *cut_;
-  result.encoding = encoding_;
-  result.linesGivenUp = linesGivenUp_.value_or(std::vector<std::uint64_t>());
+  Tell(result);
   return result;
 }
 
@@ -298,9 +305,7 @@ ScanResult ChapterScan::DeliverChapters(ChapterSink& sink) {
   Deliver(sinks);
   ScanResult result;
   statistics.CountInto(result);
-  result.cut = *cut_;
-  result.encoding = encoding_;
-  result.linesGivenUp = linesGivenUp_.value_or(std::vector<std::uint64_t>());
+  Tell(result);
   return result;
 }
 

@@ -125,6 +125,9 @@ class ChapterScan {
   void SettleCut(ScanProgress* progress);
   /// Reads the novel from its start and delivers its chapters to `sinks`.
   void Deliver(std::span<ChapterSink* const> sinks);
+  /// Sets what the scan itself knows of `result`: the cut, the encoding,
+  /// and what makes the cut doubtful.
+  void Tell(ScanResult& result) const;
 
   ByteSource& input_;  // read at offsets by the writers, past the teller
   ProgressTeller teller_;
@@ -135,6 +138,8 @@ class ChapterScan {
   std::optional<Cut> cut_;  // the user's, or none until chosen
   /// The lines a user's pattern gave up on, once it is read through.
   std::optional<std::vector<std::uint64_t>> linesGivenUp_;
+  CutDoubts doubts_;  // what the census saw; nothing for the user's rule
+  std::int64_t headingsLeftAsText_ = 0;
 };
 
 /// A whole scan: ChapterScan(input, settings, tables, sizes) written

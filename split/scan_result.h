@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "split/cut/chapter_rule.h"
+#include "split/cut/cut_doubts.h"
 #include "split/text/encoding.h"
 
 namespace tolvane {
@@ -36,6 +37,14 @@ struct ScanResult {
   /// The lines (numbered from 1) that a user's pattern gave up on, taken
   /// as text: a few at most (see SurveyPattern).
   std::vector<std::uint64_t> linesGivenUp;
+  /// The median of the chapters' bytes of text (the lower of the middle
+  /// two).
+  std::uint64_t medianChapterBytes = 0;
+  /// Lines of the headings' family that the cut left as text (out of
+  /// order), when cut at headings.
+  std::int64_t headingsLeftAsText = 0;
+  /// What the reading that chose the cut saw (none for the user's rule).
+  CutDoubts doubts;
 
   bool IsLong() const { return characters > kLongNovelCharacters; }
 };

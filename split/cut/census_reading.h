@@ -7,6 +7,7 @@
 
 #include "split/cut/chapter_rule.h"
 #include "split/cut/cut_census.h"
+#include "split/cut/cut_doubts.h"
 #include "split/text/encoding.h"
 #include "split/text/line_reader.h"
 
@@ -28,11 +29,12 @@ namespace tolvane {
 /// called in the calling thread after each stretch is added; on one thread
 /// it is not called. `input` is left anywhere: rewind it to read it again.
 /// Sets `chapters`, when given, to how many chapters the cut makes of the
-/// input, where the census can tell (see CutCensus::ChaptersOf). Throws
-/// what reading throws.
+/// input, where the census can tell (see CutCensus::ChaptersOf), and
+/// `doubts`, when given, to what makes the cut doubtful
+/// (CutCensus::DoubtsOf). Throws what reading throws.
 Cut ChooseCut(InputBuffer& input, const Encoding& encoding, std::size_t longestWholeLine,
               std::size_t threads, const std::function<void()>& counted = {},
-              std::optional<std::int64_t>* chapters = nullptr);
+              std::optional<std::int64_t>* chapters = nullptr, CutDoubts* doubts = nullptr);
 
 /// The census that ChooseCut chooses by, taken as it takes it.
 CutCensus TakeCensus(InputBuffer& input, const Encoding& encoding, std::size_t longestWholeLine,

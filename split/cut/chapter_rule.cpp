@@ -48,15 +48,19 @@ class HeadingRule : public ChapterRule {
     if (ordinal >= contentsBegin_ && ordinal < contentsEnd_) {
       return LineRole::kText;  // an entry of the table of contents
     }
-    if (family_ && BelongsTo(heading, *family_) && sequence_.Fits(heading)) {
-      return LineRole::kHeading;
+    if (family_ && BelongsTo(heading, *family_)) {
+      if (sequence_.Fits(heading)) return LineRole::kHeading;
+      if (heading.family == *family_) ++leftAsText_;
     }
     return LineRole::kText;
   }
 
+  std::int64_t HeadingsLeftAsText() const override { return leftAsText_; }
+
  private:
   Encoding encoding_;
   std::optional<HeadingFamily> family_;
+  std::int64_t leftAsText_ = 0;  // the family's own lines out of order
   std::int64_t contentsBegin_;
   std::int64_t contentsEnd_;
   std::int64_t numbered_ = 0;  // numbered heading lines so far, of any family, not glued

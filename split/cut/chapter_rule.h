@@ -85,6 +85,10 @@ class ChapterRule {
   /// line may cost (a user's pattern that gave up on them), and took as
   /// text.
   virtual std::uint64_t LinesGivenUp() const { return 0; }
+
+  /// Lines so far shaped as headings of the rule's own kind that it left as
+  /// text (a heading out of order): what makes a cut doubtful.
+  virtual std::int64_t HeadingsLeftAsText() const { return 0; }
 };
 
 /// The rule that applies `cut` in `encoding`:

@@ -344,6 +344,21 @@ Cut CutCensus::Choose() const {
   return {};
 }
 
+CutDoubts CutCensus::DoubtsOf(const Cut& cut) const {
+  CutDoubts doubts;
+  doubts.headingLines = numbered_ + sections_;
+  if (cut.kind != Cut::Kind::kHeadings || !cut.family) return doubts;
+  const Tally& chosen = tallies_[static_cast<std::size_t>(*cut.family)];
+  for (std::size_t index = 0; index < tallies_.size(); ++index) {
+    const Tally& tally = tallies_[index];
+    if (&tally == &chosen || OnlyContents(tally) || tally.restartsUnder > 0) continue;
+    if (tally.apart >= 3 && 5 * tally.apart >= 4 * chosen.apart) {
+      doubts.rival = static_cast<HeadingFamily>(index);
+    }
+  }
+  return doubts;
+}
+
 std::optional<std::int64_t> CutCensus::ChaptersOf(const Cut& cut) const {
   switch (cut.kind) {
     case Cut::Kind::kBreakLines:

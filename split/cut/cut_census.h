@@ -9,6 +9,7 @@
 
 #include "split/cut/chapter_heading.h"
 #include "split/cut/chapter_rule.h"
+#include "split/cut/cut_doubts.h"
 #include "split/cut/heading_sequence.h"
 #include "split/cut/layout_titles.h"
 #include "split/text/encoding.h"
@@ -79,6 +80,9 @@ class CutCensus {
   /// break lines, sections and lines (all but where the heading being
   /// counted stands, which means nothing between lines).
   bool operator==(const CutCensus& other) const;
+
+  /// What makes `cut`, the one chosen, doubtful (see CutDoubts).
+  CutDoubts DoubtsOf(const Cut& cut) const;
 
   /// Lines of text between two headings that stand apart.
   static constexpr std::int64_t kApart = 2;

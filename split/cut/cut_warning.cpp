@@ -3,19 +3,26 @@
 namespace tolvane {
 
 CutWarning WarningAbout(const ScanResult& result) {
-  if (!result.IsLong()) {
-    return CutWarning::kNone;
-  }
   if (result.chapters == 0) {
-    return CutWarning::kNoChapter;
+    return result.IsLong() ? CutWarning::kNoChapter : CutWarning::kNone;
   }
   if (result.chapters == 1) {
-    return CutWarning::kOneChapter;
+    if (result.IsLong()) return CutWarning::kOneChapter;
+    return result.doubts.headingLines >= 2 ? CutWarning::kOneChapterShort : CutWarning::kNone;
   }
-  if (result.cut.kind == Cut::Kind::kBreakLines &&
+  if (result.IsLong() && result.cut.kind == Cut::Kind::kBreakLines &&
       result.largestChapterBytes > result.textBytes - result.largestChapterBytes) {
     return CutWarning::kUneven;
   }
+  if (result.IsLong() && result.chapters >= 5 &&
+      result.largestChapterBytes > kLargeChapterTimes * result.medianChapterBytes) {
+    return CutWarning::kLargeChapter;
+  }
+  if (result.headingsLeftAsText >= 10 && 4 * result.headingsLeftAsText >= result.chapters) {
+    return CutWarning::kHeadingsLeft;
+  }
+  if (result.cut.kind == Cut::Kind::kHeadings && result.doubts.rival) return CutWarning::kRival;
+  if (result.cut.kind == Cut::Kind::kLayoutTitles) return CutWarning::kLayoutTitles;
   return CutWarning::kNone;
 }
 
