@@ -83,7 +83,8 @@ cp -a "$root/sample/input/." "$work/"
 reasons=()
 output=$(cd "$work" && "$unpacked/usr/bin/tolvane" </dev/null 2>&1) ||
   reasons+=("exit status $?: $output")
-differences=$(diff -r "$root/sample/expected/单独章节" "$work/单独章节" 2>&1) ||
+# The folder's record of whose chapters it holds (.tolvane) is no chapter.
+differences=$(diff -r -x .tolvane "$root/sample/expected/单独章节" "$work/单独章节" 2>&1) ||
   reasons+=("chapter files differ from sample/expected:" "$differences")
 [ "$("$unpacked/usr/bin/tolvane" --version | head -n 1)" = "Tolvane $version" ] ||
   reasons+=("--version says $("$unpacked/usr/bin/tolvane" --version)")
