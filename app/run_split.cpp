@@ -91,10 +91,12 @@ std::optional<RunError> PrepareOutput(const std::string& folder, const RunOption
                               Say(language, Message::kNotice, {kOutputFolder}));
 }
 
-/// How many chapter files are written at once: one per core, at most four,
-/// which is as fast as a disk creates files; TOLVANE_WRITERS=N chooses
-/// (1 for a file system that dislikes files made in parallel, or to
-/// compare).
+/// How many chapter files are written at once: two per core the program
+/// may run on, at most four, which is as fast as a disk creates files (a
+/// writer waits for the disk and for the folder's lock much of its time,
+/// so that on two cores four writers are faster than two);
+/// TOLVANE_WRITERS=N chooses (1 for a file system that dislikes files made
+/// in parallel, or to compare).
 std::size_t WriterCount() {
   constexpr unsigned kMostWriters = 4;
   if (const char* chosen = std::getenv("TOLVANE_WRITERS")) {
@@ -105,7 +107,7 @@ std::size_t WriterCount() {
       return count;
     }
   }
-  return std::clamp(platform::UsableProcessors(), 1u, kMostWriters);
+  return std::clamp(2 * platform::UsableProcessors(), 1u, kMostWriters);
 }
 
 /// How many threads count the lines that choose the cut: one per core, up

@@ -4,12 +4,14 @@
 # their ratio: on Windows each file creation costs far more than on Linux,
 # so that is where parallel writers should gain most.
 #
-#   bash bench/wine.sh [--runs N] [--chapters N] [--progress]
+#   bash bench/wine.sh [--runs N] [--chapters N] [--progress | --baseline GIT-REVISION]
 #
 # With --progress it weighs the progress window instead: the default build
 # against one built without it (-DTOLVANE_PROGRESS_WINDOW=OFF, which also
 # leaves out the progress reports), run in turns with the default writers,
-# and prints each median and their ratio.
+# and prints each median and their ratio. With --baseline it weighs this
+# tree against Tolvane as of that revision instead, both with the default
+# writers, run in turns.
 #
 # Each run is the Windows suite's driver acting as the user (it presses OK
 # at the notice, and checks the chapter files against a Linux run's), so a
@@ -22,12 +24,14 @@ set -euo pipefail
 runs=5
 chapters=4000
 progress=false
+baseline=
 while [ $# -gt 0 ]; do
   case $1 in
     --runs) runs=$2; shift 2 ;;
     --chapters) chapters=$2; shift 2 ;;
     --progress) progress=true; shift ;;
-    -h | --help) sed -n '2,19s/^# \{0,1\}//p' "$0"; exit 0 ;;
+    --baseline) baseline=$2; shift 2 ;;
+    -h | --help) sed -n '2,21s/^# \{0,1\}//p' "$0"; exit 0 ;;
     *) echo "wine.sh: unknown argument: $1 (try --help)" >&2; exit 2 ;;
   esac
 done
@@ -56,6 +60,14 @@ if $progress; then
   cmake -S "$repo" -B "$work/windows-quiet" -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/mingw-w64-x86_64.cmake" \
     -DCMAKE_BUILD_TYPE=Release -DTOLVANE_PROGRESS_WINDOW=OFF >/dev/null
   cmake --build "$work/windows-quiet" -j "$(nproc)" --target tolvane >/dev/null
+fi
+if [ -n "$baseline" ]; then
+  mkdir "$work/baseline-source"
+  git -C "$repo" archive "$baseline" | tar -x -C "$work/baseline-source"
+  cmake -S "$work/baseline-source" -B "$work/windows-baseline" \
+    -DCMAKE_TOOLCHAIN_FILE="$work/baseline-source/cmake/mingw-w64-x86_64.cmake" \
+    -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+  cmake --build "$work/windows-baseline" -j "$(nproc)" --target tolvane >/dev/null
 fi
 
 echo "== Writing the novel ($chapters chapters) and its chapters on Linux"
@@ -130,6 +142,25 @@ if $progress; then
     "with the progress window $shown_median s, without $quiet_median s," \
     "ratio $(awk -v a="$shown_median" -v b="$quiet_median" 'BEGIN { printf "%.3f", a / b }')," \
     "median of the pairs' ratios $pair_median"
+  exit 0
+fi
+if [ -n "$baseline" ]; then
+  baseline_w=$(windows_path "$work/windows-baseline/tolvane.exe")
+  ours=()
+  theirs=()
+  for _ in $(seq "$runs"); do
+    ours+=("$(timed_run "" "$exe_w")")
+    theirs+=("$(timed_run "" "$baseline_w")")
+  done
+  ours_median=$(printf '%s\n' "${ours[@]}" | median)
+  theirs_median=$(printf '%s\n' "${theirs[@]}" | median)
+  pair_median=$(for i in "${!ours[@]}"; do
+    awk -v a="${ours[$i]}" -v b="${theirs[$i]}" 'BEGIN { printf "%.4f\n", a / b }'
+  done | median)
+  echo "   this tree:    ${ours[*]} -> median $ours_median s"
+  echo "   $baseline: ${theirs[*]} -> median $theirs_median s"
+  echo "== Under Wine, $chapters chapters ($(stat -c %s "$work/input/novel.txt") bytes), median of $runs:" \
+    "this tree $ours_median s, $baseline $theirs_median s, median of the pairs' ratios $pair_median"
   exit 0
 fi
 declare -A medians

@@ -7,9 +7,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "platform/platform.h"
 #include "platform/windows/windows_text.h"
@@ -55,10 +57,18 @@ class UniqueHandle {
 }  // namespace
 
 struct InputFile::Handle {
+  explicit Handle(UniqueHandle opened) : file(std::move(opened)) {}
   UniqueHandle file;
   /// Where Read goes on. Every read names its offset, so that a read at an
   /// offset, which moves the system's own file pointer, never moves this.
   std::uint64_t position = 0;
+  /// Handles of their own, of the same open file, for the reads at an
+  /// offset: on one handle opened for synchronous reading the system makes
+  /// each read wait for the one before, so that the writers, each reading
+  /// its chapter, would wait for each other and for the scan's reading.
+  /// One is made the first time a reader finds none free.
+  std::mutex spareMutex;
+  std::vector<UniqueHandle> spare;
 };
 
 struct NewFile::Handle {
@@ -115,7 +125,7 @@ InputFile::InputFile(const std::string& name) : name_(name), novel_(true) {
       (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
     throw RunError(Cause::kNotPlainFile, Operation::kReadInput, name);
   }
-  handle_ = std::make_unique<Handle>(Handle{std::move(file)});
+  handle_ = std::make_unique<Handle>(std::move(file));
   identity_ = IdentityOf(info);
 }
 
@@ -124,26 +134,56 @@ InputFile::InputFile(std::string name, std::unique_ptr<Handle> handle, FileIdent
 
 InputFile::~InputFile() = default;
 
-std::size_t InputFile::Read(char* buffer, std::size_t capacity) {
-  const std::size_t got = ReadAt(handle_->position, buffer, capacity);
-  handle_->position += got;
-  return got;
-}
+namespace {
 
-std::size_t InputFile::ReadAt(std::uint64_t offset, char* buffer, std::size_t capacity) const {
+/// Reads up to `capacity` bytes at `offset` through `file`; 0 at the end.
+std::size_t ReadThrough(HANDLE file, std::uint64_t offset, char* buffer, std::size_t capacity,
+                        Operation operation, const std::string& name) {
   const auto asked = static_cast<DWORD>(std::min(capacity, kMaxTransfer));
   OVERLAPPED at{};
   at.Offset = static_cast<DWORD>(offset);
   at.OffsetHigh = static_cast<DWORD>(offset >> 32);
   DWORD got = 0;
-  // On a handle opened for synchronous reading the read is made there and
-  // then; the system takes its turns between threads.
-  if (!ReadFile(handle_->file.get(), buffer, asked, &got, &at)) {
+  if (!ReadFile(file, buffer, asked, &got, &at)) {
     if (GetLastError() == ERROR_HANDLE_EOF) {
       return 0;
     }
-    throw LastError(novel_ ? Operation::kReadInput : Operation::kReadFile, name_);
+    throw LastError(operation, name);
   }
+  return got;
+}
+
+}  // namespace
+
+std::size_t InputFile::Read(char* buffer, std::size_t capacity) {
+  const std::size_t got = ReadThrough(handle_->file.get(), handle_->position, buffer, capacity,
+                                      novel_ ? Operation::kReadInput : Operation::kReadFile, name_);
+  handle_->position += got;
+  return got;
+}
+
+std::size_t InputFile::ReadAt(std::uint64_t offset, char* buffer, std::size_t capacity) const {
+  UniqueHandle reader;
+  {
+    const std::lock_guard lock(handle_->spareMutex);
+    if (!handle_->spare.empty()) {
+      reader = std::move(handle_->spare.back());
+      handle_->spare.pop_back();
+    }
+  }
+  if (!reader) {
+    // Where the system cannot open the file once more, the reads share
+    // its one handle, and take their turns.
+    reader = UniqueHandle(ReOpenFile(handle_->file.get(), GENERIC_READ, FILE_SHARE_READ, 0));
+    if (!reader) {
+      return ReadThrough(handle_->file.get(), offset, buffer, capacity,
+                         novel_ ? Operation::kReadInput : Operation::kReadFile, name_);
+    }
+  }
+  const std::size_t got = ReadThrough(reader.get(), offset, buffer, capacity,
+                                      novel_ ? Operation::kReadInput : Operation::kReadFile, name_);
+  const std::lock_guard lock(handle_->spareMutex);
+  handle_->spare.push_back(std::move(reader));
   return got;
 }
 
@@ -261,9 +301,8 @@ std::unique_ptr<InputFile> OutputFolder::OpenForReading(const std::string& name,
       IdentityOf(info) != identity) {
     return nullptr;
   }
-  return std::unique_ptr<InputFile>(new InputFile(
-      PathOf(name), std::make_unique<InputFile::Handle>(InputFile::Handle{std::move(file)}),
-      identity));
+  return std::unique_ptr<InputFile>(
+      new InputFile(PathOf(name), std::make_unique<InputFile::Handle>(std::move(file)), identity));
 }
 
 std::unique_ptr<NewFile> OutputFolder::Create(const std::string& name,
