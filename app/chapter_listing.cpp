@@ -14,9 +14,24 @@ void ChapterListing::Begin(std::int64_t number) {
   number_ = number;
   characters_ = 0;
   title_.clear();
+  marks_.clear();
 }
 
-void ChapterListing::Title(std::string_view title) {
+void ChapterListing::Title(std::string_view title) { title_ = Shown(title); }
+
+void ChapterListing::LeftAsText(const LinePiece& piece) {
+  if (!marked_ || marks_.size() >= kMostMarked) return;
+  std::string_view line = piece.bytes;
+  // Without the blanks that start it, as a title is shown.
+  while (!line.empty()) {
+    const TextChar ch = encoding_.CharAt(line, 0);
+    if (!IsBlankChar(ch.code)) break;
+    line.remove_prefix(ch.length);
+  }
+  marks_.push_back(marked_(Shown(line)));
+}
+
+std::string ChapterListing::Shown(std::string_view title) const {
   // At most kTitleLength characters, and no blank at the end of those.
   std::size_t kept = 0;
   std::size_t pos = 0;
@@ -27,7 +42,7 @@ void ChapterListing::Title(std::string_view title) {
       kept = pos;
     }
   }
-  title_ = EscapeControlCharacters(platform::DisplayText(title.substr(0, kept), encoding_.Name()));
+  return EscapeControlCharacters(platform::DisplayText(title.substr(0, kept), encoding_.Name()));
 }
 
 void ChapterListing::Text(const LinePiece& piece) {
@@ -46,6 +61,7 @@ void ChapterListing::End() {
   row += '\n';
   ++count_;
   row_(row);
+  for (const std::string& mark : marks_) row_(mark);
 }
 
 }  // namespace tolvane

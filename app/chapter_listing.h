@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "split/chapter_sink.h"
 #include "split/text/encoding.h"
@@ -16,19 +17,26 @@ namespace tolvane {
 /// catalogue's kListHeader): number, file name, the characters of its lines
 /// (not counting line ends, mark or footer), and its title, at most
 /// kTitleLength characters of it without blanks at its end, shown as UTF-8
-/// with control characters escaped.
+/// with control characters escaped. Under its row, a chapter's first
+/// kMostMarked lines that are shaped as the cut's headings and were left
+/// as text (see ChapterSink::LeftAsText), each shown as `marked` makes it
+/// of the line shown as a title is.
 class ChapterListing : public ChapterSink {
  public:
   /// The titles are shown with at most this many characters.
   static constexpr std::size_t kTitleLength = 40;
+  /// Lines left as text shown under a chapter at most.
+  static constexpr std::size_t kMostMarked = 3;
 
   /// Each row, its line end included, goes to `row`.
-  ChapterListing(const Encoding& encoding, std::function<void(std::string_view row)> row)
-      : encoding_(encoding), row_(std::move(row)) {}
+  ChapterListing(const Encoding& encoding, std::function<void(std::string_view row)> row,
+                 std::function<std::string(std::string_view shown)> marked = {})
+      : encoding_(encoding), row_(std::move(row)), marked_(std::move(marked)) {}
 
   void Begin(std::int64_t number) override;
   void Title(std::string_view title) override;
   void Text(const LinePiece& piece) override;
+  void LeftAsText(const LinePiece& piece) override;
   void End() override;
   void Drop() override {}
 
@@ -36,8 +44,14 @@ class ChapterListing : public ChapterSink {
   std::int64_t Count() const { return count_; }
 
  private:
+  /// `title` as a row shows it: at most kTitleLength characters, without
+  /// the blanks at their end, for the terminal, control characters escaped.
+  std::string Shown(std::string_view title) const;
+
   Encoding encoding_;
   std::function<void(std::string_view)> row_;
+  std::function<std::string(std::string_view)> marked_;
+  std::vector<std::string> marks_;  // the chapter's lines left as text, as shown
   std::int64_t number_ = 0;
   std::int64_t characters_ = 0;
   std::string title_;  // as shown

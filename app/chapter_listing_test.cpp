@@ -71,5 +71,43 @@ TEST(ChapterListing, CountsTheLinesCharactersAndTitlesTheFirstLineWithTextHoweve
   }
 }
 
+// The lines shaped as the cut's headings that it left as text are shown
+// under their chapter's row, a few at most, as the caller words them.
+TEST(ChapterListing, MarksTheLinesShapedAsHeadingsThatWereLeftAsText) {
+  const std::u16string text = u"　　他从抽屉里拿出那个旧本子。\r\n";
+  std::u16string body;
+  for (int line = 0; line < 120; ++line) body += text;
+  struct Case {
+    const char* what;
+    std::u16string novel;
+    std::string rows;
+  } cases[] = {
+      {"cut at headings: one out of order",
+       u"第一章 甲\r\n" + text + text + u"第二章 乙\r\n" + text + text + u"第一章 甲\r\n" + text +
+           u"第三章 丙\r\n" + text,
+       "     1  0001.txt           35  第一章 甲\n"
+       "     2  0002.txt           55  第二章 乙\n"
+       "! 第一章 甲\n"
+       "     3  0003.txt           20  第三章 丙\n"},
+      {"cut nowhere (a table of contents whose body has none of its headings): the first "
+       "three, their blanks dropped",
+       u"目录\r\n　第一章 甲\r\n第二章 乙\r\n第三章 丙\r\n第四章 丁\r\n" + body,
+       "     1  0001.txt         1823  目录\n"
+       "! 第一章 甲\n"
+       "! 第二章 乙\n"
+       "! 第三章 丙\n"},
+  };
+  for (const Case& c : cases) {
+    fakes::StringSource source(fakes::Utf8FromUtf16(c.novel), 1 << 20);
+    ChapterScan scan(source, ScanSettings(), fakes::SystemConverters());
+    std::string table;
+    ChapterListing listing(
+        scan.encoding(), [&](std::string_view row) { table += row; },
+        [](std::string_view shown) { return "! " + std::string(shown) + "\n"; });
+    scan.DeliverChapters(listing);
+    EXPECT_EQ(table, c.rows) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace tolvane

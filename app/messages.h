@@ -102,6 +102,9 @@ enum class Message {
   kRefusalFooterUnencodable,
   /// The column names of the --list table, aligned with its rows.
   kListHeader,
+  /// Under a chapter's row of --list: {0} a line shaped as a heading that
+  /// was left as text, shown as a title is; ends with its line end.
+  kListLeftAsText,
   /// The line after the --list table: {0} how many chapters, {1} the
   /// novel's encoding, {2} how it is cut (kCutBreakLines…).
   kListSummary,

@@ -305,7 +305,11 @@ void ListChapters(const std::string& novelName, const ScanSettings& settings, La
   ChapterScan scan = DecideScan(source, settings, 1);
   ListingText text;
   text.Add(Say(language, Message::kListHeader));
-  ChapterListing listing(scan.encoding(), [&text](std::string_view row) { text.Add(row); });
+  ChapterListing listing(
+      scan.encoding(), [&text](std::string_view row) { text.Add(row); },
+      [language](std::string_view shown) {
+        return Say(language, Message::kListLeftAsText, {std::string(shown)});
+      });
   const ScanResult result = scan.DeliverChapters(listing);
   input.Close();
   // Told as a run's summary tells it: the same encoding and cut, in the

@@ -42,6 +42,11 @@ class ChapterSink {
   /// call.
   virtual void Text(const LinePiece& piece) = 0;
 
+  /// The line just given to Text is shaped as a heading of the cut's own
+  /// kind, and the cut left it as text (out of order, or in a novel cut
+  /// nowhere): a candidate the reader may want to see. Not trimmed.
+  virtual void LeftAsText(const LinePiece& /*piece*/) {}
+
   /// The chapter is complete.
   virtual void End() = 0;
 

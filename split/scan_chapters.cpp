@@ -96,6 +96,10 @@ class Delivery {
 
   bool HasText() const { return hasText_; }
 
+  void LeftAsText(const LinePiece& piece) {
+    for (ChapterSink* sink : sinks_) sink->LeftAsText(piece);
+  }
+
   /// Ends the chapter and begins the next.
   void End() {
     for (ChapterSink* sink : sinks_) sink->End();
@@ -213,6 +217,9 @@ void CutChapters(LineReader& reader, ChapterRule& rule, const Encoding& encoding
       held.Add(piece);
     } else {
       place(piece, role);
+      if (role == LineRole::kText && piece.WholeLine() && rule.LeftHeadingAsText()) {
+        chapters.LeftAsText(piece);
+      }
     }
   }
   rule.End();

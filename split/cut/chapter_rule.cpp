@@ -32,6 +32,7 @@ class HeadingRule : public ChapterRule {
         contentsEnd_(cut.contentsEnd) {}
 
   LineRole RoleOf(std::string_view line) override {
+    left_ = false;
     const HeadingLine heading = ReadHeading(line, encoding_);
     if (heading.kind == HeadingLine::Kind::kSection) {
       return LineRole::kHeading;
@@ -50,17 +51,22 @@ class HeadingRule : public ChapterRule {
     }
     if (family_ && BelongsTo(heading, *family_)) {
       if (sequence_.Fits(heading)) return LineRole::kHeading;
-      if (heading.family == *family_) ++leftAsText_;
+      if (heading.family == *family_) {
+        ++leftAsText_;
+        left_ = true;
+      }
     }
     return LineRole::kText;
   }
 
   std::int64_t HeadingsLeftAsText() const override { return leftAsText_; }
+  bool LeftHeadingAsText() const override { return left_; }
 
  private:
   Encoding encoding_;
   std::optional<HeadingFamily> family_;
   std::int64_t leftAsText_ = 0;  // the family's own lines out of order
+  bool left_ = false;            // the last line was one
   std::int64_t contentsBegin_;
   std::int64_t contentsEnd_;
   std::int64_t numbered_ = 0;  // numbered heading lines so far, of any family, not glued
@@ -119,7 +125,18 @@ class PatternRule : public ChapterRule {
 
 class WholeRule : public ChapterRule {
  public:
-  LineRole RoleOf(std::string_view) override { return LineRole::kText; }
+  explicit WholeRule(const Encoding& encoding) : encoding_(encoding) {}
+
+  LineRole RoleOf(std::string_view line) override {
+    // Every line is text; those shaped as headings are worth a look.
+    left_ = ReadHeading(line, encoding_).kind != HeadingLine::Kind::kNone;
+    return LineRole::kText;
+  }
+  bool LeftHeadingAsText() const override { return left_; }
+
+ private:
+  Encoding encoding_;
+  bool left_ = false;
 };
 
 }  // namespace
@@ -144,7 +161,7 @@ std::unique_ptr<ChapterRule> MakeChapterRule(const Cut& cut, const Encoding& enc
     case Cut::Kind::kWhole:
       break;
   }
-  return std::make_unique<WholeRule>();
+  return std::make_unique<WholeRule>(encoding);
 }
 
 }  // namespace tolvane

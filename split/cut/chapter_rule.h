@@ -89,6 +89,10 @@ class ChapterRule {
   /// Lines so far shaped as headings of the rule's own kind that it left as
   /// text (a heading out of order): what makes a cut doubtful.
   virtual std::int64_t HeadingsLeftAsText() const { return 0; }
+  /// True when the line RoleOf last answered kText for is one of those:
+  /// shaped as a heading of the rule's own kind (of any kind, where the
+  /// novel is cut nowhere).
+  virtual bool LeftHeadingAsText() const { return false; }
 };
 
 /// The rule that applies `cut` in `encoding`:
