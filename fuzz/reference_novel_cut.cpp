@@ -454,6 +454,25 @@ Heading ReadHeadingLine(const std::string& line, Kind kind) {
   bool unsure = false;
   Heading heading = ReadShape(text, unsure);
   if (unsure) heading.shape = Shape::kUnsure;
+  // A leader with a page number beside it: an entry of a table of contents.
+  for (std::size_t pos = 0; pos < text.size() && heading.shape != Shape::kNone;) {
+    const std::uint32_t mark = text[pos];
+    std::size_t end = pos;
+    while (end < text.size() && text[end] == mark) ++end;
+    const bool leader =
+        (mark == U'…' && end - pos >= 2) || (Among(mark, U".．·") && end - pos >= 3);
+    if (leader) {
+      std::size_t before = pos;
+      while (before > 0 && IsBlankCode(text[before - 1])) --before;
+      std::size_t after = end;
+      while (after < text.size() && IsBlankCode(text[after])) ++after;
+      if ((before > 0 && IsDigitCode(text[before - 1])) ||
+          (after < text.size() && IsDigitCode(text[after]))) {
+        heading = {};
+      }
+    }
+    pos = end;
+  }
   for (const std::uint32_t code : text)
     heading.plain = heading.plain && !Among(code, U"。！？；!?;");
   return heading;
@@ -574,8 +593,9 @@ Cut CutNovel(const Novel& novel, std::size_t longestWholeLine) {
     std::u32string lastPrefix;
     std::u32string firstPrefix;
     bool found = false;
-    std::size_t runFirstLine = 0;
-    std::size_t runLastLine = 0;
+    std::size_t linesSeen = 0;
+    std::size_t firstLine = 0;
+    std::size_t lastLine = 0;
     for (std::size_t i = 0; i < count; ++i) {
       const Heading& h = headings[i];
       if (h.shape == Shape::kSection) continue;
@@ -592,7 +612,6 @@ Cut CutNovel(const Novel& novel, std::size_t longestWholeLine) {
           firstOrdinal = ordinal[i];
           firstPrefix = h.prefix;
           runLines = 1;
-          runFirstLine = runLastLine = i;
         } else if (open && !found && runLines >= 3 && h.level == firstLevel &&
                    h.number == firstNumber && h.prefix == firstPrefix) {
           order = Order();
@@ -603,15 +622,16 @@ Cut CutNovel(const Novel& novel, std::size_t longestWholeLine) {
           lastPrefix.clear();
           contentsOf[family] = {firstOrdinal, ordinal[i]};
           found = true;
-          runLines = 1;  // the body's run, which may be all there is
-          runFirstLine = runLastLine = i;
+          runLines = 1;
+          linesSeen = 0;  // the body's lines, which may be all there is
         } else if (open && textSinceLine > 6) {
           open = false;
         } else if (open) {
           ++runLines;
-          runLastLine = i;
         }
         textSinceLine = 0;
+        if (linesSeen++ == 0) firstLine = i;
+        lastLine = i;
         if (!h.prefix.empty() && h.prefix != lastPrefix) {
           if (!lastPrefix.empty()) {
             for (int level = h.level; level < 3; ++level) highest[level] = -1;
@@ -644,11 +664,13 @@ Cut CutNovel(const Novel& novel, std::size_t longestWholeLine) {
     apartOf[family] = apart;
     inOrderOf[family] = inOrder;
     levelsOf[family] = levels;
-    // All its lines close together at the top and a long text after them:
-    // a table whose body has none of its headings.
-    const std::size_t after = count - runLastLine;
+    // All its lines together, 24 lines apart at most on average, and a
+    // text four times as long after them: a table whose body has none of
+    // its headings.
+    const std::size_t after = count - lastLine;
+    const std::size_t span = lastLine - firstLine;
     onlyContents[family] =
-        open && runLines >= 3 && after >= 100 && after >= 4 * (runLastLine - runFirstLine);
+        linesSeen >= 3 && span <= 24 * (linesSeen - 1) && after >= 100 && after >= 4 * span;
   }
   // A family whose numbers go back after another family's chapter heading
   // (one in that family's order) is that family's sections: it stands back
@@ -744,9 +766,12 @@ Cut CutNovel(const Novel& novel, std::size_t longestWholeLine) {
   std::vector<std::string> chapter;
   bool body = false;
   bool hasText = false;
+  std::int64_t seen = 0;  // numbered lines before this one, as the ordinals count them
   for (std::size_t i = 0; i < count; ++i) {
     const std::string& line = novel.lines[i];
     const Heading& h = headings[i];
+    const std::int64_t before = seen;
+    if (ordinal[i] >= 0) seen = ordinal[i] + 1;
     if (mode == How::kBreakLines && breaks[i]) {
       cut.chapters.push_back(chapter);
       chapter.clear();
@@ -757,7 +782,8 @@ Cut CutNovel(const Novel& novel, std::size_t longestWholeLine) {
     if (mode == How::kHeadings && whole[i]) {
       const bool inContents = ordinal[i] >= contentsBegin && ordinal[i] < contentsEnd;
       if (h.glued) {
-        heading = family == 0 && order.FitsGlued(h) && order.Fits(h);
+        const bool inTable = before > contentsBegin && before <= contentsEnd;
+        heading = !inTable && family == 0 && order.FitsGlued(h) && order.Fits(h);
       } else {
         heading = h.shape == Shape::kSection ||
                   (family >= 0 && !inContents && OfFamily(h, family) && order.Fits(h));

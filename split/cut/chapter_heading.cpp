@@ -260,6 +260,34 @@ constexpr CharSet kSentenceMarks{U"，。！？；：、“”‘’「」『』
 /// sentence more likely than a heading.
 constexpr CharSet kSentenceEnds{U"。！？；!?;"};
 
+/// True when `text` holds a leader with a page number beside it, as a
+/// table of contents prints its entries ("后记 322……", "第一章 风起……12"):
+/// two or more "…", or three or more "." "．" "·", a digit right before or
+/// after them (blanks between allowed).
+bool HasPageLeader(Text text) {
+  for (std::size_t pos = 0; pos < text.size();) {
+    const char32_t mark = text[pos];
+    const bool ellipsis = mark == U'…';
+    if (!ellipsis && mark != U'.' && mark != U'．' && mark != U'·') {
+      ++pos;
+      continue;
+    }
+    std::size_t end = pos;
+    while (end < text.size() && text[end] == mark) ++end;
+    if (end - pos >= (ellipsis ? 2u : 3u)) {
+      std::size_t before = pos;
+      while (before > 0 && IsBlankChar(text[before - 1])) --before;
+      const std::size_t after = SkipBlanks(text, end);
+      if ((before > 0 && IsDigit(text[before - 1])) ||
+          (after < text.size() && IsDigit(text[after]))) {
+        return true;
+      }
+    }
+    pos = end;
+  }
+  return false;
+}
+
 /// A 第 heading with words before it: "七侠五义 第一回 标题". Its 第 is at
 /// most kLongestPrefix characters in, after a blank.
 std::optional<HeadingLine> ReadPrefixed(Text text) {
@@ -302,6 +330,7 @@ HeadingLine ReadShape(Text text) {
     line = ReadSection(text);
   }
   if (!line) line = ReadPrefixed(text);
+  if (line && HasPageLeader(text)) return {};  // an entry of a table of contents
   if (line) {
     line->plain = std::none_of(text.begin(), text.end(),
                                [](char32_t code) { return kSentenceEnds.Has(code); });

@@ -99,6 +99,10 @@ inline constexpr std::size_t kLongestPrefix = 24;
 /// 完結感言 新书感言 新書感言, then optional numerals and 篇, then the end or
 /// a character that is no Chinese character, letter or digit ("番外一
 /// 小师妹", not "番外的故事").
+/// A line with a leader and a page number beside it ("后记 322……",
+/// "第一章 风起……12": two or more "…", or three or more "." "．" "·", a
+/// digit right before or after them) is an entry of a table of contents:
+/// text.
 /// A line longer than that whose text starts with "第", numerals and a
 /// chapter unit (章 回 话 話 幕 则 則 段, with what may follow the unit) reads
 /// as that chapter heading, `glued`.

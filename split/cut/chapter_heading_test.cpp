@@ -214,6 +214,14 @@ TEST(ReadHeading, EveryFormInEveryEncoding) {
       {u"第二卷　" + fakes::Repeat(u"字", 60), kText},
       {u"第二天" + fakes::Repeat(u"字", 60), kText},
       {u"合影楼 第一回 " + fakes::Repeat(u"字", 60), kText},
+      // A table of contents' entries, a leader and a page number beside it.
+      {u"后记３２２…………………", kText},
+      {u"第一章 风起……12", kText},
+      {u"第一章 风起 ...... 12", kText},
+      {u"第五章 等待……", H(Family::kDiUnit, 5)},
+      {u"第五章 ……12", kText},
+      {u"第五章 1...", kText},
+      {u"第五章 1..", H(Family::kDiUnit, 5)},
       // Sentence marks: a heading with one may not skip a number.
       {u"第三章说的是什么，我忘了。", NotPlain(H(Family::kDiUnit, 3))},
       {u"第三章 “归来”：上", H(Family::kDiUnit, 3)},

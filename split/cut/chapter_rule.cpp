@@ -41,7 +41,9 @@ class HeadingRule : public ChapterRule {
       return LineRole::kText;
     }
     if (heading.glued) {
-      // A heading with its first sentence: only the next of the 第 run.
+      // A heading with its first sentence: only the next of the 第 run, and
+      // none between a table of contents' first entry and the body.
+      if (numbered_ > contentsBegin_ && numbered_ <= contentsEnd_) return LineRole::kText;
       const bool next = family_ == HeadingFamily::kDiUnit && sequence_.FitsGlued(heading);
       return next && sequence_.Fits(heading) ? LineRole::kHeading : LineRole::kText;
     }

@@ -47,8 +47,9 @@ struct Cut {
   /// The user's pattern, for kUserHeadings and kUserBreaks.
   std::shared_ptr<const LinePattern> pattern;
   /// A table of contents at the top, for kHeadings: the numbered heading
-  /// lines (of any family, not glued, counted from 0 in the novel's order) from
-  /// `contentsBegin` up to, not including, `contentsEnd` are text.
+  /// lines (of any family, not glued, counted from 0 in the novel's order)
+  /// from `contentsBegin` up to, not including, `contentsEnd` are text, and
+  /// so are the glued ones among them.
   std::int64_t contentsBegin = 0;
   std::int64_t contentsEnd = 0;
   /// The titles' layout, for kLayoutTitles.

@@ -65,7 +65,7 @@ void CutCensus::CountForChapters(std::size_t index, const HeadingLine& heading,
     family.count.Text();
     return;
   }
-  if (!family.beforeFirst) {
+  if (!family.beforeFirst && !heading.glued) {  // a table of contents' first line is not glued
     family.beforeFirst = family.count;
     family.sectionsBeforeFirst = sections_;
   }
@@ -93,7 +93,6 @@ void CutCensus::NoteContents(Tally& tally, const HeadingLine& heading, std::int6
     tally.firstOrdinal = ordinal;
     tally.firstPrefix = heading.prefix;
     tally.runLines = 1;
-    tally.runFirstLine = tally.runLastLine = lineAt_;
     return;
   }
   if (!tally.contentsFound && tally.runLines >= 3 && heading.level == tally.firstLevel &&
@@ -108,9 +107,7 @@ void CutCensus::NoteContents(Tally& tally, const HeadingLine& heading, std::int6
     fresh.contentsFound = true;
     fresh.contentsBegin = tally.firstOrdinal;
     fresh.contentsEnd = ordinal;
-    // The body's run, watched as one more that may be all there is.
     fresh.runLines = 1;
-    fresh.runFirstLine = fresh.runLastLine = lineAt_;
     tally = fresh;
     return;
   }
@@ -119,23 +116,20 @@ void CutCensus::NoteContents(Tally& tally, const HeadingLine& heading, std::int6
     return;
   }
   ++tally.runLines;
-  tally.runLastLine = lineAt_;
 }
 
 bool CutCensus::OnlyContents(const Tally& tally) const {
-  const std::int64_t after = lines_ - tally.runLastLine;
-  return tally.contentsOpen && tally.runLines >= 3 && after >= 100 &&
-         after >= 4 * (tally.runLastLine - tally.runFirstLine);
+  const std::int64_t after = lines_ - tally.lastLine;
+  const std::int64_t span = tally.lastLine - tally.firstLine;
+  return tally.linesSeen >= 3 && span <= kEntryLines * (tally.linesSeen - 1) && after >= 100 &&
+         after >= 4 * span;
 }
 
 void CutCensus::CountNumbered(const HeadingLine& heading) {
   constexpr auto kDi = static_cast<std::size_t>(HeadingFamily::kDiUnit);
-  if (heading.glued && !tallies_[kDi].sequence.FitsGlued(heading)) {
-    // A sentence that starts like a heading out of order: text.
-    CountText();
-    NoteTextForChapters();
-    return;
-  }
+  // A sentence that starts like a heading out of order is text to the
+  // tallies; the chapters each family's cut would make tell it themselves.
+  const bool gluedText = heading.glued && !tallies_[kDi].sequence.FitsGlued(heading);
   // Glued lines stand outside the ordinals, which the cut's rule counts
   // the same whatever its family.
   const std::int64_t ordinal = heading.glued ? -1 : numbered_++;
@@ -148,6 +142,7 @@ void CutCensus::CountNumbered(const HeadingLine& heading) {
     const bool contentsFound = tally.contentsFound;
     if (belongs && !heading.glued) NoteContents(tally, heading, ordinal);
     CountForChapters(index, heading, ordinal, belongs, !contentsFound && tally.contentsFound);
+    if (gluedText) continue;
     if (belongs) {
       if (heading.prefix != 0 && heading.prefix != tally.prefix) {
         // A new story's numbers climb afresh.
@@ -161,9 +156,15 @@ void CutCensus::CountNumbered(const HeadingLine& heading) {
       }
       fits[index] = tally.sequence.Fits(heading);
       tally.textSinceLine = 0;
+      if (tally.linesSeen++ == 0) tally.firstLine = lineAt_;
+      tally.lastLine = lineAt_;
     } else if (tally.textSinceLine < kCounted) {
       ++tally.textSinceLine;
     }
+  }
+  if (gluedText) {
+    CountText();
+    return;
   }
   // A chapter heading in its own family's order: the sections of another
   // family that restart after it are its own.

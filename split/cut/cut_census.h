@@ -40,9 +40,10 @@ class CensusPart;
 /// before, followed by a line that repeats the first one's level, number
 /// and words before 第, where the body starts. Its lines count for nothing,
 /// and the family is counted afresh from the body. A family whose lines
-/// all stand so close together at the top, with a long text after them and
-/// none in it (at least 100 lines, and four times the lines they take), is
-/// a table whose body has none of its headings: it counts for nothing. The
+/// (three or more; the body's, after a table) all stand together, at most
+/// kEntryLines apart on average, with a long text after them and none in
+/// it (at least 100 lines, and four times the lines they take), is a table
+/// whose body has none of its headings: it counts for nothing. The
 /// novel is cut at its headings when the chapters they make (the named
 /// sections, and the family's chapter headings in order; its section
 /// headings where it has none) are at least two and more than twice its
@@ -88,6 +89,9 @@ class CutCensus {
   static constexpr std::int64_t kApart = 2;
   /// Lines of text at most between two entries of a table of contents.
   static constexpr std::int64_t kClose = 6;
+  /// Lines, blank ones too, at most from one entry of a table of contents
+  /// to the next, on average.
+  static constexpr std::int64_t kEntryLines = 24;
   /// Lines of text since a heading are counted up to this many.
   static constexpr std::int64_t kCounted = kClose + 1;
 
@@ -124,16 +128,18 @@ class CutCensus {
     std::int64_t contentsBegin = 0;
     std::int64_t contentsEnd = 0;
     bool contentsFound = false;
-    /// The lines (counted from 0, blank ones too) of the run's first and
-    /// last heading.
-    std::int64_t runFirstLine = 0;
-    std::int64_t runLastLine = 0;
+    /// The family's lines since the start or the body's: how many, and
+    /// the lines (counted from 0, blank ones too) of the first and the last.
+    std::int64_t linesSeen = 0;
+    std::int64_t firstLine = 0;
+    std::int64_t lastLine = 0;
     bool operator==(const Tally&) const = default;
   };
 
-  /// True when all of `tally`'s lines are close together at the top and a
-  /// long text follows with none: a table of contents whose body has
-  /// headings of another shape, or none. Its lines are no chapters.
+  /// True when all of `tally`'s lines stand together, three or more, at
+  /// most kEntryLines apart on average, and a text at least four times as
+  /// long follows with none: a table of contents whose body has headings
+  /// of another shape, or none. Its lines are no chapters.
   bool OnlyContents(const Tally& tally) const;
 
   /// Tells whether `heading`, the family's line numbered `ordinal`, ends
