@@ -72,7 +72,8 @@ struct Stretch {
   bool endsInput = false;  // no byte of the input comes after it
   CensusPart part;
   std::exception_ptr failure;
-  bool done = false;
+  bool inFlight = false;  // taken, and not yet added
+  bool done = false;      // told
 
   std::string_view Bytes(std::size_t from, std::size_t to) const {
     return {bytes.data() + from, to - from};
@@ -97,6 +98,7 @@ class ParallelCensus {
         census_(encoding) {
     // Two per counter: one being told apart while the one before waits.
     for (std::size_t slot = 0; slot < 2 * threads; ++slot) stretches_.emplace_back(encoding);
+    inFlight_.resize(stretches_.size());
   }
 
   /// Stops the counters; what they still hold is dropped.
@@ -113,9 +115,9 @@ class ParallelCensus {
   CutCensus Run(const std::function<void()>& counted);
 
  private:
-  /// A counter's work: take a stretch, read it, tell it apart, until the
-  /// input ends or the census stops.
-  void Count();
+  /// The work of counter number `counter`: take a stretch, read it into
+  /// one of its own, tell it apart, until the input ends or the census stops.
+  void Count(std::size_t counter);
   /// Reads stretch number `index` into `stretch` and tells its lines apart.
   void Tell(std::uint64_t index, Stretch& stretch) const;
   /// Adds `stretch` to the census, the line that ends in it first.
@@ -137,9 +139,14 @@ class ParallelCensus {
   std::mutex mutex_;
   std::condition_variable told_;  // a stretch is told: the calling thread waits for it
   std::condition_variable free_;  // a stretch may be taken, or none will be again
-  /// Stretch number n is told into stretches_[n % size]: one is taken only
-  /// once the one told there before is added.
+  /// Two per counter, stretches_[2c] and [2c + 1] counter c's own, which
+  /// it reads into in turn: a copy out of the file system's cache into
+  /// memory that another core has just used runs at a fraction of the speed.
   std::vector<Stretch> stretches_;
+  /// Stretch number n, once taken, is told in *inFlight_[n % size]: one is
+  /// taken only once the one told there before is added, into one of the
+  /// taking counter's own that is not in flight.
+  std::vector<Stretch*> inFlight_;
   std::uint64_t taken_ = 0;                 // stretches taken by counters
   std::uint64_t added_ = 0;                 // stretches added to the census
   std::uint64_t lastStretch_ = UINT64_MAX;  // the number of the one that ends the input
@@ -154,14 +161,15 @@ class ParallelCensus {
 
 CutCensus ParallelCensus::Run(const std::function<void()>& counted) {
   for (std::size_t counter = 0; counter < threads_; ++counter) {
-    counters_.emplace_back([this] { Count(); });
+    counters_.emplace_back([this, counter] { Count(counter); });
   }
   for (std::uint64_t index = 0;; ++index) {
-    Stretch& stretch = stretches_[index % stretches_.size()];
+    Stretch*& slot = inFlight_[index % inFlight_.size()];
     {
       std::unique_lock lock(mutex_);
-      told_.wait(lock, [&] { return stretch.done; });
+      told_.wait(lock, [&] { return slot != nullptr && slot->done; });
     }
+    Stretch& stretch = *slot;
     if (stretch.failure) std::rethrow_exception(stretch.failure);
     Add(stretch);
     if (counted) counted();
@@ -169,9 +177,12 @@ CutCensus ParallelCensus::Run(const std::function<void()>& counted) {
     {
       const std::lock_guard lock(mutex_);
       stretch.done = false;
+      stretch.inFlight = false;
+      slot = nullptr;
       ++added_;
     }
-    free_.notify_one();
+    // The counter whose stretch it was may be waiting for it.
+    free_.notify_all();
     if (last) break;
   }
   CountCarried();
@@ -180,9 +191,8 @@ CutCensus ParallelCensus::Run(const std::function<void()>& counted) {
   Stop();
   for (std::thread& counter : counters_) counter.join();
   counters_.clear();
-  for (std::uint64_t index = added_; index < taken_; ++index) {
-    const Stretch& stretch = stretches_[index % stretches_.size()];
-    if (stretch.failure) std::rethrow_exception(stretch.failure);
+  for (const Stretch* stretch : inFlight_) {
+    if (stretch != nullptr && stretch->failure) std::rethrow_exception(stretch->failure);
   }
   return census_;
 }
@@ -195,18 +205,21 @@ void ParallelCensus::Stop() {
   free_.notify_all();
 }
 
-void ParallelCensus::Count() {
-  for (;;) {
+void ParallelCensus::Count(std::size_t counter) {
+  for (std::size_t turn = 0;; turn ^= 1) {
+    Stretch& stretch = stretches_[2 * counter + turn];
     std::uint64_t index = 0;
     {
       std::unique_lock lock(mutex_);
       free_.wait(lock, [&] {
-        return stopping_ || taken_ > lastStretch_ || taken_ < added_ + stretches_.size();
+        return stopping_ || taken_ > lastStretch_ ||
+               (!stretch.inFlight && taken_ < added_ + inFlight_.size());
       });
       if (stopping_ || taken_ > lastStretch_) return;
       index = taken_++;
+      stretch.inFlight = true;
+      inFlight_[index % inFlight_.size()] = &stretch;
     }
-    Stretch& stretch = stretches_[index % stretches_.size()];
     Tell(index, stretch);
     const bool last = stretch.endsInput || stretch.failure;
     {
