@@ -277,6 +277,17 @@ run_driver "the same novel again over its chapters and record" split "$exe_w" \
   "$(windows_path "$work")" "$(windows_path "$input")" "$(windows_path "$road/expected")"
 [ -f "$work/单独章节/.tolvane" ] || fail "the record replaced on a second run" "no record left"
 
+# A chapter file the user marked read-only, holding their edits: the run
+# ends there naming it, and it stays as it was.
+input=$tmp/inputs/read_only_chapter
+mkdir -p "$input/单独章节"
+cp "$road/input/novel.txt" "$input/"
+cp "$road/expected/单独章节/0001.txt" "$input/单独章节/"
+printf 'my own words\r\n' >"$input/单独章节/0002.txt"
+chmod a-w "$input/单独章节/0002.txt"
+scripted_case "a read-only chapter file" \
+  'cannot replace chapter file "单独章节\0002.txt": it is read-only'
+
 # A second run over a new edition, failing at its second chapter: the first
 # is replaced by the same text, the third keeps the earlier run's, a fourth
 # that this edition lacks is not removed by a failed run, and no temporary
