@@ -507,6 +507,9 @@ struct Order {
     return fits;
   }
 
+  /// After a named section, chapters and sections may start again at 1.
+  void Restart() { restarts[1] = restarts[2] = true; }
+
   /// A glued line fits only as the next chapter.
   bool FitsGlued(const Heading& heading) const {
     if (fitted[1] >= 0 && heading.number == fitted[1] + 1) return true;
@@ -598,7 +601,12 @@ Cut CutNovel(const Novel& novel, std::size_t longestWholeLine) {
     std::size_t lastLine = 0;
     for (std::size_t i = 0; i < count; ++i) {
       const Heading& h = headings[i];
-      if (h.shape == Shape::kSection) continue;
+      if (h.shape == Shape::kSection) {
+        // Numbers may start again after a named section.
+        order.Restart();
+        highest[1] = highest[2] = -1;
+        continue;
+      }
       // A glued line out of order is text; one in order a heading, outside
       // the table of contents.
       const bool gluedText = h.glued && (family != 0 || !order.FitsGlued(h));
@@ -787,6 +795,7 @@ Cut CutNovel(const Novel& novel, std::size_t longestWholeLine) {
       } else {
         heading = h.shape == Shape::kSection ||
                   (family >= 0 && !inContents && OfFamily(h, family) && order.Fits(h));
+        if (h.shape == Shape::kSection) order.Restart();
       }
     }
     if (mode == How::kLayoutTitles) heading = layout.starts[i];

@@ -35,6 +35,7 @@ class HeadingRule : public ChapterRule {
     left_ = false;
     const HeadingLine heading = ReadHeading(line, encoding_);
     if (heading.kind == HeadingLine::Kind::kSection) {
+      sequence_.Restart();
       return LineRole::kHeading;
     }
     if (heading.kind != HeadingLine::Kind::kNumbered) {

@@ -52,10 +52,21 @@ void CutCensus::FoldTextIntoChapters() {
 
 void CutCensus::CountSection() {
   ++sections_;
-  // A named section is a heading in every family's cut.
+  // A named section is a heading in every family's cut, and numbers may
+  // start again after it.
   FoldTextIntoChapters();
-  for (FamilyCount& family : chapterCounts_) family.count.Heading();
+  for (FamilyCount& family : chapterCounts_) {
+    family.count.Heading();
+    family.count.sequence.Restart();
+  }
   sectionsOnly_.Heading();
+  for (Tally& tally : tallies_) {
+    tally.sequence.Restart();
+    for (auto level = static_cast<std::size_t>(HeadingLevel::kChapter);
+         level < tally.highestApart.size(); ++level) {
+      tally.highestApart[level] = -1;
+    }
+  }
 }
 
 void CutCensus::CountForChapters(std::size_t index, const HeadingLine& heading,

@@ -8,6 +8,13 @@ bool HeadingSequence::FitsGlued(const HeadingLine& line) const {
   return line.number == 1 && (run.fitted < 0 || run.restarts);
 }
 
+void HeadingSequence::Restart() {
+  for (auto level = static_cast<std::size_t>(HeadingLevel::kChapter); level < runs_.size();
+       ++level) {
+    runs_[level].restarts = true;
+  }
+}
+
 bool HeadingSequence::Fits(const HeadingLine& line) {
   if (line.family == HeadingFamily::kStar) {
     return true;

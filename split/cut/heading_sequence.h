@@ -15,7 +15,8 @@ namespace tolvane {
 /// A line fits when it is the first of its level, or its number is one
 /// more than the last line of its level that fitted, or one more than the
 /// last line of its level at all (the run goes on from there), or it is 1
-/// and a heading of a higher level (a volume) fitted since, or its words
+/// and a heading of a higher level (a volume) fitted since or a named
+/// section came (see Restart), or its words
 /// before 第 differ from the last ones (a new story: "合影楼 第三回", then
 /// "夺锦楼 第一回"). ☆ lines, which have no number, always fit.
 ///
@@ -39,6 +40,11 @@ class HeadingSequence {
 
   /// True when the glued `line` would fit.
   bool FitsGlued(const HeadingLine& line) const;
+
+  /// A named section (楔子, 番外, 尾声 ...) came: chapters and sections may
+  /// start again at 1, as after a volume (a 楔子 after a part's last
+  /// chapter opens the next part).
+  void Restart();
 
   bool operator==(const HeadingSequence&) const = default;
 
