@@ -104,7 +104,7 @@ class PatternRule : public ChapterRule {
       }
     }
     chars_.resize(kept);
-    switch (pattern_->Match(chars_)) {
+    switch (pattern_->Match(chars_, scratch_)) {
       case PatternMatch::kYes:
         return role_;
       case PatternMatch::kGaveUp:
@@ -123,6 +123,7 @@ class PatternRule : public ChapterRule {
   LineRole role_;
   Encoding encoding_;
   std::u32string chars_;  // reused from line to line
+  LinePattern::Scratch scratch_;
   std::uint64_t givenUp_ = 0;
 };
 

@@ -79,11 +79,9 @@ struct LinePattern::Engine {
   pcre2_general_context* general = nullptr;
   pcre2_compile_context* compile = nullptr;
   pcre2_code* code = nullptr;
-  pcre2_match_data* matchData = nullptr;
-  pcre2_match_context* context = nullptr;
+  pcre2_match_context* context = nullptr;  // the limits: only read while matching
   ~Engine() {
     pcre2_match_context_free(context);
-    pcre2_match_data_free(matchData);
     pcre2_code_free(code);
     pcre2_compile_context_free(compile);
     pcre2_general_context_free(general);
@@ -127,9 +125,8 @@ LinePattern::LinePattern(std::string_view pattern)
   if (engine.code == nullptr) {
     throw PatternError(EngineMessage(error) + " (at character " + std::to_string(offset + 1) + ")");
   }
-  engine_->matchData = pcre2_match_data_create(1, nullptr);
   engine_->context = pcre2_match_context_create(nullptr);
-  if (engine_->matchData == nullptr || engine_->context == nullptr) {
+  if (engine_->context == nullptr) {
     throw std::bad_alloc();
   }
   pcre2_set_match_limit(engine_->context, kMatchLimit);
@@ -139,7 +136,20 @@ LinePattern::LinePattern(std::string_view pattern)
 
 LinePattern::~LinePattern() = default;
 
-PatternMatch LinePattern::Match(std::u32string_view text) const {
+struct LinePattern::Scratch::Data {
+  pcre2_match_data* matchData = pcre2_match_data_create(1, nullptr);
+  ~Data() { pcre2_match_data_free(matchData); }
+};
+
+LinePattern::Scratch::Scratch() : data_(std::make_unique<Data>()) {
+  if (data_->matchData == nullptr) {
+    throw std::bad_alloc();
+  }
+}
+
+LinePattern::Scratch::~Scratch() = default;
+
+PatternMatch LinePattern::Match(std::u32string_view text, Scratch& scratch) const {
   std::u32string subject(text);
   for (char32_t& code : subject) {
     code = ScalarValue(code);
@@ -147,7 +157,7 @@ PatternMatch LinePattern::Match(std::u32string_view text) const {
   // The subject is valid UTF-32 by construction.
   const int result =
       pcre2_match(engine_->code, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), 0,
-                  PCRE2_NO_UTF_CHECK, engine_->matchData, engine_->context);
+                  PCRE2_NO_UTF_CHECK, scratch.data_->matchData, engine_->context);
   if (result >= 0) {
     return PatternMatch::kYes;
   }

@@ -43,6 +43,22 @@ enum class PatternMatch : std::uint8_t {
 /// would take gigabytes), is refused.
 class LinePattern {
  public:
+  /// The memory one matcher reuses from line to line. The compiled pattern
+  /// is only read while matching, so threads may share one LinePattern;
+  /// each needs its own Scratch.
+  class Scratch {
+   public:
+    Scratch();
+    ~Scratch();
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+
+   private:
+    friend class LinePattern;
+    struct Data;
+    std::unique_ptr<Data> data_;
+  };
+
   static constexpr std::size_t kLongestPattern = 10'000;  ///< characters
   static constexpr std::size_t kMostCompiledBytes = std::size_t{16} << 20;
 
@@ -55,8 +71,9 @@ class LinePattern {
 
   /// Whether the pattern matches somewhere in `text` (code points; any
   /// that is no Unicode scalar value is taken as U+FFFD), or gave up on it.
-  /// ^ and $ are the ends of `text`.
-  PatternMatch Match(std::u32string_view text) const;
+  /// ^ and $ are the ends of `text`. Uses `scratch` for the engine's
+  /// working memory.
+  PatternMatch Match(std::u32string_view text, Scratch& scratch) const;
 
   /// The pattern as the user gave it.
   const std::string& Text() const { return text_; }

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace tolvane {
 namespace {
@@ -25,8 +28,34 @@ TEST(LinePatternTest, MatchesCodePointsWithUnicodesClasses) {
       {"^.$", std::u32string(1, char32_t{0xD800}), PatternMatch::kYes},  // as U+FFFD
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(LinePattern(c.pattern).Match(c.line), c.match) << c.pattern;
+    LinePattern::Scratch scratch;
+    EXPECT_EQ(LinePattern(c.pattern).Match(c.line, scratch), c.match) << c.pattern;
   }
+}
+
+// One compiled pattern serves several threads at once, each with its own
+// scratch memory (ThreadSanitizer runs this test in CI).
+TEST(LinePatternTest, ThreadsShareOnePatternEachWithItsOwnScratch) {
+  const LinePattern pattern("^第(\\d+)章");
+  std::vector<std::thread> threads;
+  std::atomic<int> wrong{0};
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&pattern, &wrong, t] {
+      LinePattern::Scratch scratch;
+      for (int i = 0; i < 2000; ++i) {
+        const bool heading = (i + t) % 2 == 0;
+        std::u32string line = heading ? U"第" : U"他走了第";
+        line.append(1, static_cast<char32_t>(U'0' + i % 10)).append(heading ? U"章 归来" : U"章");
+        if (pattern.Match(line, scratch) != (heading ? PatternMatch::kYes : PatternMatch::kNo)) {
+          ++wrong;
+        }
+      }
+    });
+  }
+  for (std::thread& thread : threads) {
+    thread.join();
+  }
+  EXPECT_EQ(wrong, 0);
 }
 
 TEST(LinePatternTest, APatternThatDoesNotCompileIsRefusedWithWhereItStopped) {

@@ -98,9 +98,10 @@ TEST(LinePattern, CompilingIsBoundedAndAPatternTooLargeIsRefusedAsSuch) {
   }
   // What a line costs stays bounded, and giving up is told apart from no.
   const LinePattern costly("^(a+)+$");
-  EXPECT_EQ(costly.Match(U"aaaa"), PatternMatch::kYes);
-  EXPECT_EQ(costly.Match(U"aaab"), PatternMatch::kNo);
-  EXPECT_EQ(costly.Match(std::u32string(25, U'a') + U"!"), PatternMatch::kGaveUp);
+  LinePattern::Scratch scratch;
+  EXPECT_EQ(costly.Match(U"aaaa", scratch), PatternMatch::kYes);
+  EXPECT_EQ(costly.Match(U"aaab", scratch), PatternMatch::kNo);
+  EXPECT_EQ(costly.Match(std::u32string(25, U'a') + U"!", scratch), PatternMatch::kGaveUp);
 }
 
 }  // namespace
