@@ -52,16 +52,20 @@ void ChapterListing::Text(const LinePiece& piece) {
 }
 
 void ChapterListing::End() {
-  const std::string name = ChapterFileName(number_);
-  char numbers[64];
-  std::snprintf(numbers, sizeof numbers, "%6lld  %-10s %10lld  ", static_cast<long long>(number_),
-                name.c_str(), static_cast<long long>(characters_));
-  std::string row = numbers;
-  row += title_;
-  row += '\n';
   ++count_;
-  row_(row);
-  for (const std::string& mark : marks_) row_(mark);
+  row_(ListedChapter{number_, ChapterFileName(number_), characters_, title_, marks_});
+}
+
+std::string ListingRow(const ListedChapter& row) {
+  char numbers[64];
+  std::snprintf(numbers, sizeof numbers, "%6lld  %-10s %10lld  ",
+                static_cast<long long>(row.number), row.file.c_str(),
+                static_cast<long long>(row.characters));
+  std::string text = numbers;
+  text += row.title;
+  text += '\n';
+  for (const std::string& mark : row.marks) text += mark;
+  return text;
 }
 
 }  // namespace tolvane

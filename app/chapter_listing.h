@@ -11,7 +11,22 @@
 
 namespace tolvane {
 
-/// The sink of --list: instead of writing each chapter file, makes a row of
+/// One row of the table of chapters: what a run would write.
+struct ListedChapter {
+  std::int64_t number = 0;
+  std::string file;
+  std::int64_t characters = 0;  ///< of its lines, not counting line ends, mark or footer
+  std::string title;            ///< UTF-8, control characters escaped
+  /// The lines shown under it, each ended: those left as text (see below).
+  std::vector<std::string> marks;
+};
+
+/// The row as --list prints it, under the catalogue's kListHeader, with
+/// the lines under it, each line ended.
+std::string ListingRow(const ListedChapter& row);
+
+/// The sink of --list and of the preview window: instead of writing each
+/// chapter file, makes a row of
 /// a table that shows what a run would write, and hands it on as soon as
 /// its chapter ends, so that no row is held (the column names are the
 /// catalogue's kListHeader): number, file name, the characters of its lines
@@ -28,8 +43,8 @@ class ChapterListing : public ChapterSink {
   /// Lines left as text shown under a chapter at most.
   static constexpr std::size_t kMostMarked = 3;
 
-  /// Each row, its line end included, goes to `row`.
-  ChapterListing(const Encoding& encoding, std::function<void(std::string_view row)> row,
+  /// Each row goes to `row`.
+  ChapterListing(const Encoding& encoding, std::function<void(const ListedChapter& row)> row,
                  std::function<std::string(std::string_view shown)> marked = {})
       : encoding_(encoding), row_(std::move(row)), marked_(std::move(marked)) {}
 
@@ -49,7 +64,7 @@ class ChapterListing : public ChapterSink {
   std::string Shown(std::string_view title) const;
 
   Encoding encoding_;
-  std::function<void(std::string_view)> row_;
+  std::function<void(const ListedChapter&)> row_;
   std::function<std::string(std::string_view)> marked_;
   std::vector<std::string> marks_;  // the chapter's lines left as text, as shown
   std::int64_t number_ = 0;

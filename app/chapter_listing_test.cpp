@@ -23,7 +23,8 @@ std::string ListedIn(const Encoding& encoding, const std::string& novel, std::si
   sizes.longestWholeLine = longest;
   ChapterScan scan(source, settings, fakes::SystemConverters(), sizes);
   std::string table;
-  ChapterListing listing(scan.encoding(), [&](std::string_view row) { table += row; });
+  ChapterListing listing(scan.encoding(),
+                         [&](const ListedChapter& row) { table += ListingRow(row); });
   const ScanResult result = scan.DeliverChapters(listing);
   EXPECT_EQ(result.chapters, listing.Count());
   return table;
@@ -102,7 +103,7 @@ TEST(ChapterListing, MarksTheLinesShapedAsHeadingsThatWereLeftAsText) {
     ChapterScan scan(source, ScanSettings(), fakes::SystemConverters());
     std::string table;
     ChapterListing listing(
-        scan.encoding(), [&](std::string_view row) { table += row; },
+        scan.encoding(), [&](const ListedChapter& row) { table += ListingRow(row); },
         [](std::string_view shown) { return "! " + std::string(shown) + "\n"; });
     scan.DeliverChapters(listing);
     EXPECT_EQ(table, c.rows) << c.what;

@@ -19,9 +19,9 @@ constexpr std::size_t kTerminalWidth = 80;
 constexpr std::string_view kWideColon = "：";
 /// A manual page's source: never wrapped.
 constexpr std::size_t kUnwrapped = 1'000'000;
-/// A box wider than this is hard to read; Windows would also wrap it on
-/// its own, at a width of its choosing.
-constexpr std::size_t kBoxWidth = 56;
+/// A box wraps its lines itself, at the width it has: a paragraph goes to
+/// it whole, since a line broken here would be broken again there.
+constexpr std::size_t kBoxWidth = kUnwrapped;
 
 /// One entry of a list: what is written (an option, a command) and what it
 /// does.

@@ -78,7 +78,11 @@ TEST(HelpText, FitsItsTerminalOrItsBoxInBothLanguages) {
     for (const std::string& text :
          {HelpText(reader.language, reader.layout), UsageText(reader.language, reader.layout)}) {
       for (const std::string& line : LinesOf(text)) {
-        EXPECT_LE(DisplayWidth(line), box ? 56u : 80u) << reader.name << ": " << line;
+        // A box wraps its lines itself: a line broken here would be broken
+        // again there, leaving a word or two alone on a line.
+        if (!box) {
+          EXPECT_LE(DisplayWidth(line), 80u) << reader.name << ": " << line;
+        }
         if (box) {
           // A box's font is proportional: spaces can align nothing.
           EXPECT_EQ(line.find("  "), std::string::npos) << reader.name << ": " << line;
@@ -87,6 +91,22 @@ TEST(HelpText, FitsItsTerminalOrItsBoxInBothLanguages) {
         EXPECT_FALSE(line.ends_with(" ")) << reader.name << ": [" << line << "]";
       }
     }
+  }
+}
+
+TEST(HelpText, InABoxEveryParagraphIsOneLineForTheBoxToWrap) {
+  for (const Language language : {Language::kChinese, Language::kEnglish}) {
+    const std::vector<std::string> lines = LinesOf(HelpText(language, TextLayout::kMessageBox));
+    for (const Message paragraph :
+         {Message::kHelpBoxBreakLines, Message::kHelpBoxHeadings, Message::kHelpBoxGuide}) {
+      const std::string whole = Say(language, paragraph);
+      EXPECT_NE(std::find(lines.begin(), lines.end(), whole), lines.end()) << whole;
+    }
+    const std::string heading = "--heading=" + Say(language, Message::kHelpPatternWord);
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        Say(language, Message::kHelpTermAndText,
+                            {heading, Say(language, Message::kHelpBoxOptionHeading)})),
+              lines.end());
   }
 }
 

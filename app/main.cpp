@@ -28,6 +28,16 @@ std::string Reason(tolvane::Language language, const tolvane::Refusal& refusal) 
   return tolvane::Say(language, refusal.reason, shown);
 }
 
+/// True when `words` are what Explorer hands a program that several files
+/// are dropped onto: two or more paths, and no option.
+bool IsDroppedFiles(const std::vector<std::string>& words) {
+  if (words.size() < 2) return false;
+  for (const std::string& word : words) {
+    if (word.empty() || word.starts_with("-")) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -52,12 +62,19 @@ int main(int argc, char** argv) {
     const Arguments arguments = ParseArguments(words);
     switch (arguments.command) {
       case Command::kHelp:
-        platform::ShowInformation(title, HelpText(language, layout));
+        platform::ShowInformation(title, HelpText(language, layout),
+                                  Say(language, Message::kButtonOk));
         return 0;
       case Command::kVersion:
-        platform::ShowInformation(title, VersionText(language));
+        platform::ShowInformation(title, VersionText(language), Say(language, Message::kButtonOk));
         return 0;
       case Command::kRefuse:
+        if (layout == TextLayout::kMessageBox && IsDroppedFiles(words)) {
+          // Files dropped onto the program: its user has no command line
+          // to read a usage for.
+          platform::ShowRefusal(title, Say(language, Message::kDropOneNovel));
+          return kExitBadArguments;
+        }
         platform::ShowRefusal(title, Say(language, Message::kRefusal,
                                          {command, Reason(language, arguments.refusal),
                                           UsageText(language, layout)}));
@@ -65,7 +82,13 @@ int main(int argc, char** argv) {
       case Command::kRun:
         break;
     }
-    platform::RunMainWindow([&] { RunSplit(arguments.options, language); });
+    RunOptions options = arguments.options;
+    // A desktop user's way to the preview: Shift held down while the
+    // program starts, by a double-click or a drop.
+    if (platform::HasPreviewWindow() && options.IsPlainRun() && platform::PreviewKeyHeld()) {
+      options.list = true;
+    }
+    platform::RunMainWindow([&] { RunSplit(options, language); });
     return 0;
   } catch (const RefusedRun& refused) {
     platform::ShowRefusal(

@@ -191,7 +191,47 @@ enum class Message {
   /// {0} why, each as an error report, kSummaryPassedOverBetween between.
   kSummaryPassedOver,
   kSummaryPassedOverBetween,
-  kCount  ///< not a message: how many there are
+  /// The buttons of the program's own boxes.
+  kButtonOk,
+  kButtonPreview,
+  /// Two or more files dropped onto the program at once.
+  kDropOneNovel,
+  /// What a warning advises a desktop user, who has the preview at hand
+  /// rather than a command line: none or one chapter; uneven.
+  kAdviceNoBreaksDesktop,
+  kAdviceUnevenDesktop,
+  kAdviceCheckDesktop,  ///< for the doubts that kAdviceCheck answers
+  // The preview window: {0} of the caption is the program's title.
+  kPreviewCaption,
+  kPreviewNovel,
+  kPreviewEncoding,
+  kPreviewCut,
+  kPreviewPattern,
+  kPreviewFooter,
+  kPreviewColumnNumber,
+  kPreviewColumnFile,
+  kPreviewColumnCharacters,
+  kPreviewColumnTitle,
+  kPreviewSplit,
+  kPreviewCancel,
+  kPreviewCutAutomatic,  ///< {0} how the novel is cut when left to the program
+  kPreviewCutBreaks,     ///< {0} how many break lines the novel has
+  kPreviewCutFamily,     ///< {0} how its headings look, {1} the chapters they make
+  kPreviewCutLayout,     ///< titles told by their layout: {0} the chapters they make
+  kPreviewCutUserHeadings,
+  kPreviewCutUserBreaks,
+  kPreviewEncodingAutomatic,
+  kPreviewFooterBuiltIn,
+  kPreviewFooterNone,
+  kPreviewFooterOwn,
+  kPreviewReading,  ///< while the table fills: {0} the chapters so far
+  /// Once it is full: {0} the chapters, {1} the encoding, {2} how it is cut.
+  kPreviewSummary,
+  kPreviewSummaryOne,    ///< the same for one chapter: {0} the encoding, {1} the cut
+  kPreviewPatternEmpty,  ///< no pattern typed yet
+  kPreviewPatternBad,    ///< {0} the engine's message
+  kPreviewPatternGood,   ///< the pattern compiles
+  kCount                 ///< not a message: how many there are
 };
 
 /// The text `message` in `language`, with `arguments` put in place of {0},

@@ -44,11 +44,17 @@ std::set<char> Placeholders(std::string_view text) {
 
 /// The half-width punctuation in a Chinese text, outside its placeholders:
 /// any , ( ) < >, and a . that does not start a file name's extension or
-/// stand inside a name (".txt", "tolvane.exe", "2.00").
+/// stand inside a name (".txt", "tolvane.exe", "2.00"). A control's access
+/// key is written "(&P)" in Chinese as Windows writes it, and is no
+/// punctuation.
 std::string HalfWidthPunctuation(std::string_view text) {
   std::string found;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
+    if (text.substr(i, 2) == "(&" && i + 3 < text.size() && text[i + 3] == ')') {
+      i += 3;
+      continue;
+    }
     const bool nameFollows =
         i + 1 < text.size() && (std::isalnum(static_cast<unsigned char>(text[i + 1])) != 0);
     if (c == ',' || c == '(' || c == ')' || c == '<' || c == '>' || (c == '.' && !nameFollows)) {

@@ -21,10 +21,7 @@ std::string_view EncodingName(const Encoding& encoding) {
   return "?";
 }
 
-namespace {
-
-/// How headings of `family` look, for the user to recognise them: a form,
-/// not a text to translate.
+// A form, not a text to translate.
 std::string_view FamilyExample(HeadingFamily family) {
   switch (family) {
     case HeadingFamily::kDiUnit:
@@ -48,8 +45,6 @@ std::string_view FamilyExample(HeadingFamily family) {
   }
   return "?";
 }
-
-}  // namespace
 
 std::string CutDescription(Language language, const Cut& cut) {
   switch (cut.kind) {
@@ -127,22 +122,22 @@ std::string WarningFound(Language language, const RunReport& report) {
   return {};
 }
 
-std::string WarningAdvice(Language language, const RunReport& report) {
+std::string WarningAdvice(Language language, const RunReport& report, bool desktop) {
   switch (report.Warning()) {
     case CutWarning::kNone:
       return {};
     case CutWarning::kNoChapter:
     case CutWarning::kOneChapter:
-      return Say(language, Message::kAdviceNoBreaks);
+      return Say(language, desktop ? Message::kAdviceNoBreaksDesktop : Message::kAdviceNoBreaks);
     case CutWarning::kUneven:
-      return Say(language, Message::kAdviceUneven);
+      return Say(language, desktop ? Message::kAdviceUnevenDesktop : Message::kAdviceUneven);
     case CutWarning::kOneChapterShort:
-      return Say(language, Message::kAdviceNoBreaks);
+      return Say(language, desktop ? Message::kAdviceNoBreaksDesktop : Message::kAdviceNoBreaks);
     case CutWarning::kLargeChapter:
     case CutWarning::kHeadingsLeft:
     case CutWarning::kRival:
     case CutWarning::kLayoutTitles:
-      return Say(language, Message::kAdviceCheck);
+      return Say(language, desktop ? Message::kAdviceCheckDesktop : Message::kAdviceCheck);
   }
   return {};
 }

@@ -33,15 +33,20 @@ struct RunReport {
 /// The encoding as the user would look it up ("GB18030", "UTF-8 BOM").
 std::string_view EncodingName(const Encoding& encoding);
 
+/// How headings of `family` look, for the user to recognise them ("第一章").
+std::string_view FamilyExample(HeadingFamily family);
+
 /// How the novel was cut, in words ("cut at its headings, like \"第一章\"").
 std::string CutDescription(Language language, const Cut& cut);
 
 /// The summary: one line, without its line end.
 std::string SummaryLine(Language language, const RunReport& report);
 
-/// What the warning of Warning() says was found, and what it advises.
+/// What the warning of Warning() says was found, and what it advises: a
+/// user of a command line its options, a desktop user (`desktop`) the
+/// preview window.
 std::string WarningFound(Language language, const RunReport& report);
-std::string WarningAdvice(Language language, const RunReport& report);
+std::string WarningAdvice(Language language, const RunReport& report, bool desktop = false);
 
 /// The progress text: the percent of the work done, and the chapters
 /// written (of all of them, where the total is known) or, before the

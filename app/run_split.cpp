@@ -20,6 +20,7 @@
 #include "app/folder_owner_check.h"
 #include "app/folder_record.h"
 #include "app/platform_io.h"
+#include "app/preview_session.h"
 #include "app/progress_reporter.h"
 #include "app/refusal.h"
 #include "app/run_report.h"
@@ -123,9 +124,8 @@ SystemTables SystemConverters() {
           [] { return Big5Table::Make(platform::DecodeBig5); }};
 }
 
-/// The scan the options ask for, of the open novel, its chapters written by
-/// `writers` writers. Throws RefusedRun when the options cannot be carried
-/// out in the novel's encoding.
+}  // namespace
+
 ChapterScan DecideScan(ByteSource& source, const ScanSettings& settings, std::size_t writers) {
   ScanSizes sizes;
   sizes.writers = writers;
@@ -138,6 +138,8 @@ ChapterScan DecideScan(ByteSource& source, const ScanSettings& settings, std::si
     throw RefusedRun({Message::kRefusalFooterUnencodable, {error.character, code, error.encoding}});
   }
 }
+
+namespace {
 
 /// Writes the chapters of the open novel `novelName`, as `scan` cuts it,
 /// into `folder`, showing progress where the run takes long (unless it is
@@ -184,47 +186,56 @@ RunReport Split(platform::InputFile& input, ChapterScan& scan, const std::string
 }
 
 /// Warns when the cut of `report` looks wrong, or when a user's pattern
-/// gave up on lines it then took as text: a run and its preview alike.
-void WarnIfLooksWrong(const RunReport& report, Language language) {
+/// gave up on lines it then took as text: a run and --list alike. Where
+/// there is a preview window, a run's warning offers it (`offerPreview`);
+/// returns true when the user asked for it.
+bool WarnIfLooksWrong(const RunReport& report, Language language, bool offerPreview) {
+  const bool desktop = platform::HasPreviewWindow();
+  const platform::WarningButtons buttons{
+      Say(language, Message::kButtonOk),
+      offerPreview && desktop ? Say(language, Message::kButtonPreview) : ""};
+  bool preview = false;
   if (const auto& lines = report.scan.linesGivenUp; !lines.empty()) {
     const std::string found =
         Say(language, Message::kWarningPatternGaveUp,
             {EscapeControlCharacters(report.novel), CutDescription(language, report.scan.cut),
              std::to_string(lines.size()), LineNumbers(lines)});
     const std::string advice = Say(language, Message::kAdvicePatternGaveUp);
-    platform::ShowWarning(
+    preview = platform::ShowWarning(
         TOLVANE_PRODUCT_NAME,
         Say(language, Message::kOnTerminal,
             {TOLVANE_PRODUCT_NAME, Say(language, Message::kWarningLine, {found, advice})}),
-        found + "\n\n" + advice);
+        found + "\n\n" + advice, buttons);
   }
-  if (report.Warning() != CutWarning::kNone) {
-    const std::string found = WarningFound(language, report);
-    const std::string advice = WarningAdvice(language, report);
-    platform::ShowWarning(
-        TOLVANE_PRODUCT_NAME,
-        Say(language, Message::kOnTerminal,
-            {TOLVANE_COMMAND_NAME, Say(language, Message::kWarningLine, {found, advice})}),
-        found + "\n\n" + advice);
+  if (report.Warning() == CutWarning::kNone || preview) {
+    return preview;
   }
+  const std::string found = WarningFound(language, report);
+  const std::string line =
+      Say(language, Message::kWarningLine, {found, WarningAdvice(language, report, false)});
+  return platform::ShowWarning(TOLVANE_PRODUCT_NAME,
+                               Say(language, Message::kOnTerminal, {TOLVANE_COMMAND_NAME, line}),
+                               found + "\n\n" + WarningAdvice(language, report, desktop), buttons);
 }
 
 /// Tells what the run did (unless it is to be quiet), and warns when the
 /// result looks wrong; then throws the notice's failure, if there was one,
 /// or the summary's. Every chapter is written by now: only now does a lost
-/// notice end the run as a failure.
-void Conclude(const RunReport& report, bool quiet, Language language,
+/// notice end the run as a failure. Returns true when the user asked the
+/// warning for the preview.
+bool Conclude(const RunReport& report, bool quiet, Language language,
               const std::optional<RunError>& noticeFailure) {
   // Where the notice could not go, the summary cannot either.
   const std::optional<RunError> summaryFailure =
       noticeFailure || quiet ? std::nullopt : platform::ShowSummary(SummaryLine(language, report));
-  WarnIfLooksWrong(report, language);
+  const bool preview = WarnIfLooksWrong(report, language, true);
   if (noticeFailure) {
     throw *noticeFailure;
   }
   if (summaryFailure) {
     throw *summaryFailure;
   }
+  return preview;
 }
 
 /// What a run of the novel `novelName`, of identity `novel`, that writes
@@ -268,6 +279,8 @@ FolderOutlook OutlookOfARun(const std::string& novelName, const platform::FileId
 /// texts go into boxes, into one box at the end.
 class ListingText {
  public:
+  explicit ListingText(std::string okLabel) : okLabel_(std::move(okLabel)) {}
+
   void Add(std::string_view text) {
     pending_ += text;
     constexpr std::size_t kPiece = std::size_t{64} << 10;
@@ -278,12 +291,13 @@ class ListingText {
 
   void Flush() {
     if (!pending_.empty()) {
-      platform::ShowInformation(TOLVANE_PRODUCT_NAME, pending_);
+      platform::ShowInformation(TOLVANE_PRODUCT_NAME, pending_, okLabel_);
       pending_.clear();
     }
   }
 
  private:
+  std::string okLabel_;
   bool inBox_ = platform::ShowsTextInBoxes();
   std::string pending_;
 };
@@ -303,10 +317,10 @@ void ListChapters(const std::string& novelName, const ScanSettings& settings, La
   platform::InputFile input(novelName);
   InputFileSource source(input, novelName);
   ChapterScan scan = DecideScan(source, settings, 1);
-  ListingText text;
+  ListingText text(Say(language, Message::kButtonOk));
   text.Add(Say(language, Message::kListHeader));
   ChapterListing listing(
-      scan.encoding(), [&text](std::string_view row) { text.Add(row); },
+      scan.encoding(), [&text](const ListedChapter& row) { text.Add(ListingRow(row)); },
       [language](std::string_view shown) {
         return Say(language, Message::kListLeftAsText, {std::string(shown)});
       });
@@ -337,12 +351,25 @@ void ListChapters(const std::string& novelName, const ScanSettings& settings, La
   text.Flush();
   WarnIfLooksWrong(
       RunReport{novelName, {}, result, static_cast<std::int64_t>(outlook.stale.size()), {}},
-      language);
+      language, false);
 }
 
-}  // namespace
+/// The preview window on the novel `novelPath`, starting from the choices
+/// of `options`: the run to make when the user splits, or nothing.
+std::optional<RunOptions> Preview(const std::string& novelPath, const RunOptions& options,
+                                  Language language) {
+  PreviewSession session(novelPath, options, language);
+  if (!platform::ShowPreview(session, session.InitialChoices())) {
+    return std::nullopt;
+  }
+  std::optional<RunOptions> run = session.Options();
+  if (run) run->quiet = options.quiet;
+  return run;
+}
 
-void RunSplit(const RunOptions& options, Language language) {
+/// Splits the novel as `options` ask (see RunSplit); returns the novel's
+/// path when the user asked the warning for the preview, else nothing.
+std::optional<std::string> SplitOnce(const RunOptions& options, Language language) {
   if (options.novelPath.empty() && options.IsPlainRun()) {
     const std::string folder(kOutputFolder);
     const std::optional<RunError> noticeFailure = PrepareOutput(folder, options, language);
@@ -352,15 +379,13 @@ void RunSplit(const RunOptions& options, Language language) {
     ChapterScan scan = DecideScan(source, ScanSettings(), WriterCount());
     RunReport report = Split(input, scan, novel.name, novel.name, folder, options.quiet, language);
     report.passedOver = novel.passedOver;
-    Conclude(report, options.quiet, language, noticeFailure);
-    return;
+    if (Conclude(report, options.quiet, language, noticeFailure)) {
+      return novel.name;
+    }
+    return std::nullopt;
   }
   const FoundNovel novel = options.novelPath.empty() ? FindNovel() : FoundNovel{};
   const std::string novelPath = options.novelPath.empty() ? novel.name : options.novelPath;
-  if (options.list) {
-    ListChapters(novelPath, options.scan, language);
-    return;
-  }
   platform::InputFile input(novelPath);
   InputFileSource source(input, novelPath);
   ChapterScan scan = DecideScan(source, options.scan, WriterCount());
@@ -371,7 +396,34 @@ void RunSplit(const RunOptions& options, Language language) {
       options.novelPath.empty() ? novelPath : platform::FullPath(novelPath);
   RunReport report = Split(input, scan, novelPath, shownNovel, folder, options.quiet, language);
   report.passedOver = novel.passedOver;
-  Conclude(report, options.quiet, language, noticeFailure);
+  if (Conclude(report, options.quiet, language, noticeFailure)) {
+    return novelPath;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+void RunSplit(const RunOptions& options, Language language) {
+  std::optional<RunOptions> run = options;
+  while (run) {
+    if (!run->list) {
+      const std::optional<std::string> previewed = SplitOnce(*run, language);
+      if (!previewed) {
+        return;
+      }
+      // The warning's Preview: the same novel and choices, in the window.
+      run->novelPath = *previewed;
+      run->list = true;
+      continue;
+    }
+    const std::string novelPath = run->novelPath.empty() ? FindNovel().name : run->novelPath;
+    if (!platform::HasPreviewWindow()) {
+      ListChapters(novelPath, run->scan, language);
+      return;
+    }
+    run = Preview(novelPath, *run, language);
+  }
 }
 
 }  // namespace tolvane

@@ -5,12 +5,19 @@
 
 #include "app/arguments.h"
 #include "app/messages.h"
+#include "split/scan_chapters.h"
 
 namespace tolvane {
 
 /// The folder, in the working directory, that receives the chapter files.
 /// Spelled in UTF-8; the platform layer turns it into the system's form.
 inline constexpr std::string_view kOutputFolder = "单独章节";
+
+/// The scan the settings ask for, of the open novel `source`, its chapters
+/// written by `writers` writers; the same for a run, --list and the
+/// preview. Throws RefusedRun when the settings cannot be carried out in
+/// the novel's encoding (a footer it cannot hold).
+ChapterScan DecideScan(ByteSource& source, const ScanSettings& settings, std::size_t writers);
 
 /// The whole run: makes sure the output folder exists, shows the notice,
 /// splits the novel into chapter files and closes it. Throws RunError at the

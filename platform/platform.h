@@ -306,9 +306,11 @@ std::string UserLanguageTag();
 bool ShowsTextInBoxes();
 
 /// Shows an informative text asked for by the user (usage, version), in a
-/// box captioned `caption` where texts go into boxes. Throws RunError when
-/// it cannot be written.
-void ShowInformation(const std::string& caption, const std::string& text);
+/// box captioned `caption` where texts go into boxes: a message box when it
+/// fits the screen, else a window that fits it and scrolls, closed by a
+/// button labelled `okLabel`. Throws RunError when it cannot be written.
+void ShowInformation(const std::string& caption, const std::string& text,
+                     const std::string& okLabel);
 
 /// Shows the run's closing summary, once every chapter is written: on
 /// POSIX systems a line on standard output; on Windows nothing, since a
@@ -316,11 +318,90 @@ void ShowInformation(const std::string& caption, const std::string& text);
 /// failure when it could not be delivered; the caller reports it.
 std::optional<RunError> ShowSummary(const std::string& line);
 
+/// The labels of a warning box's buttons: OK, and the one that asks for
+/// the preview window (none when empty).
+struct WarningButtons {
+  std::string ok;
+  std::string preview;
+};
+
 /// Warns that the run's result looks wrong: on POSIX systems the one line
 /// `line` (the title already before it) on standard error, the run still
 /// a success; on Windows a box captioned `caption` with a warning icon,
-/// holding `boxText`.
-void ShowWarning(const std::string& caption, const std::string& line, const std::string& boxText);
+/// holding `boxText`, with the buttons `buttons`. Returns true when the
+/// user asked for the preview.
+bool ShowWarning(const std::string& caption, const std::string& line, const std::string& boxText,
+                 const WarningButtons& buttons);
+
+/// True where the program has a preview window (Windows): there --list
+/// opens it, the warning box offers it, and so does starting the program
+/// with Shift held down.
+bool HasPreviewWindow();
+
+/// True when the user holds Shift down as the program starts (Windows; a
+/// desktop user's way to ask for the preview); false elsewhere.
+bool PreviewKeyHeld();
+
+/// What the preview window shows and lets the user choose, as the run
+/// behind it (app/preview_session.*) keeps it; the window only lays it out.
+/// Every text is in the user's language already.
+struct PreviewTexts {
+  std::string caption;
+  std::string novelLabel, encodingLabel, cutLabel, patternLabel, footerLabel;
+  std::vector<std::string> columns;    ///< number, file, characters, title
+  std::vector<std::string> encodings;  ///< the first is "automatic"
+  std::vector<std::string> footers;    ///< built in, none, own text (the last)
+  std::string split, cancel;
+};
+
+/// What the user has chosen in the window: an index into each list, and
+/// the texts typed.
+struct PreviewChoices {
+  std::size_t cut = 0;  ///< into PreviewState::cuts; 0 is "automatic"
+  std::string pattern;  ///< for the cuts that take one
+  std::size_t encoding = 0;
+  std::size_t footer = 0;
+  std::string footerText;
+  bool operator==(const PreviewChoices&) const = default;
+};
+
+/// What the window shows now, besides the rows.
+struct PreviewState {
+  std::uint64_t version = 0;  ///< changes whenever anything else does
+  std::uint64_t table = 0;    ///< changes when a new table starts to fill
+  std::string novel;
+  std::string status;                 ///< the chapters, encoding and cut; or what failed
+  std::string warning;                ///< when the cut looks doubtful, else empty
+  std::vector<std::string> cuts;      ///< the ways to cut this novel, "automatic" first
+  std::vector<bool> cutTakesPattern;  ///< per cut: true for the user's own rules
+  std::string patternMessage;         ///< the engine's word on the pattern
+  std::int64_t rows = 0;
+  bool canSplit = false;
+};
+
+/// One row of the chapter table.
+struct PreviewRow {
+  std::string number, file, characters, title;
+};
+
+/// The run behind the preview window. The window calls it from its own
+/// thread only; every call returns at once: the scans that fill the table
+/// run elsewhere.
+class PreviewModel {
+ public:
+  virtual ~PreviewModel() = default;
+  virtual PreviewTexts Texts() = 0;
+  /// The user changed something: the table starts to follow.
+  virtual void Choose(const PreviewChoices& choices) = 0;
+  virtual PreviewState State() = 0;
+  /// Row `index` (below State().rows) of the table now shown.
+  virtual PreviewRow Row(std::int64_t index) = 0;
+};
+
+/// Shows the preview window until the user splits (true) or cancels
+/// (false). Throws RunError when the window cannot be made. Only where
+/// HasPreviewWindow().
+bool ShowPreview(PreviewModel& model, const PreviewChoices& initial);
 
 /// Progress on a long run, shown where the user looks: on POSIX systems a
 /// line on standard error, redrawn in place, when that is a terminal; on

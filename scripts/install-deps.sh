@@ -66,6 +66,9 @@ if $windows; then
   [ -x /usr/lib/wine/wine64 ] || need+=(wine64)
   have Xvfb || need+=(xvfb)
   have unzip || need+=(unzip)
+  # A Chinese font in Wine's prefix, as every Chinese Windows has one: the
+  # driver measures the boxes with the glyphs a Chinese user sees.
+  [ -f /usr/share/fonts/truetype/wqy/wqy-microhei.ttc ] || need+=(fonts-wqy-microhei)
 fi
 if $bench; then
   have hyperfine || need+=(hyperfine)

@@ -246,9 +246,10 @@ void ChapterScan::SettleCut(ScanProgress* progress) {
   if (!cut_) {
     teller_.Watch(progress);
     std::optional<std::int64_t> chapters;
+    candidates_.emplace();
     cut_ = ChooseCut(
         buffer_, encoding_, sizes_.longestWholeLine, sizes_.counters, [this] { teller_.Tell(); },
-        &chapters, &doubts_);
+        &chapters, &doubts_, &*candidates_);
     teller_.Tell();
     teller_.Watch(nullptr);
     if (progress != nullptr && chapters) progress->Foretold(*chapters);
@@ -277,6 +278,7 @@ void ChapterScan::Tell(ScanResult& result) const {
   result.linesGivenUp = linesGivenUp_.value_or(std::vector<std::uint64_t>());
   result.headingsLeftAsText = headingsLeftAsText_;
   result.doubts = doubts_;
+  result.candidates = candidates_;
 }
 
 ScanResult ChapterScan::WriteChapters(FileOutput& output, ScanProgress* progress) {

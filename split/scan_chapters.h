@@ -138,7 +138,8 @@ class ChapterScan {
   std::optional<Cut> cut_;  // the user's, or none until chosen
   /// The lines a user's pattern gave up on, once it is read through.
   std::optional<std::vector<std::uint64_t>> linesGivenUp_;
-  CutDoubts doubts_;  // what the census saw; nothing for the user's rule
+  CutDoubts doubts_;                         // what the census saw; nothing for the user's rule
+  std::optional<CutCandidates> candidates_;  // when this scan chose the cut
   std::int64_t headingsLeftAsText_ = 0;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "split/cut/chapter_rule.h"
@@ -45,6 +46,8 @@ struct ScanResult {
   std::int64_t headingsLeftAsText = 0;
   /// What the reading that chose the cut saw (none for the user's rule).
   CutDoubts doubts;
+  /// The ways the novel could be cut, when the scan chose the cut itself.
+  std::optional<CutCandidates> candidates;
 
   bool IsLong() const { return characters > kLongNovelCharacters; }
 };

@@ -526,11 +526,20 @@ std::optional<RunError> ShowSummary(const std::string& line) {
   return std::nullopt;
 }
 
-void ShowWarning(const std::string&, const std::string& line, const std::string&) {
+bool ShowWarning(const std::string&, const std::string& line, const std::string&,
+                 const WarningButtons&) {
   // The run's chapters are written; a warning that cannot be shown changes
   // nothing of that.
   WriteStandardStream(STDERR_FILENO, line + "\n");
+  return false;
 }
+
+// A terminal has --list, which shows the same table.
+bool HasPreviewWindow() { return false; }
+
+bool PreviewKeyHeld() { return false; }
+
+bool ShowPreview(PreviewModel&, const PreviewChoices&) { return false; }
 
 // The progress line: redrawn from the line's start, each time clearing what
 // the last drawing left to its right, and cleared away at the end, so that
@@ -564,7 +573,7 @@ void ProgressDisplay::Close() {
   }
 }
 
-void ShowInformation(const std::string&, const std::string& text) {
+void ShowInformation(const std::string&, const std::string& text, const std::string&) {
   if (const int number = WriteStandardStream(STDOUT_FILENO, text); number != 0) {
     throw StandardOutputError(number, Operation::kWriteText);
   }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "platform/windows/own_box.h"
 #include "platform/windows/windows_text.h"
 
 namespace tolvane::platform {
@@ -67,13 +68,35 @@ std::optional<RunError> ShowSummary(const std::string&) {
   return std::nullopt;
 }
 
-void ShowWarning(const std::string& caption, const std::string&, const std::string& boxText) {
-  ShowBox(BoxText(caption), boxText, MB_ICONWARNING);
+bool ShowWarning(const std::string& caption, const std::string&, const std::string& boxText,
+                 const WarningButtons& buttons) {
+  if (buttons.preview.empty()) {
+    ShowBox(BoxText(caption), boxText, MB_ICONWARNING);
+    return false;
+  }
+  // A message box has no button of the program's own.
+  constexpr int kPreview = 100;
+  return ShowOwnBox(BoxText(caption), BoxText(boxText), BoxIcon::kWarning,
+                    {{kPreview, BoxText(buttons.preview)}, {IDOK, BoxText(buttons.ok)}}, IDOK,
+                    IDOK) == kPreview;
 }
 
-void ShowInformation(const std::string& caption, const std::string& text) {
-  ShowBox(BoxText(caption), WithoutFinalLineEnd(text), MB_ICONINFORMATION);
+void ShowInformation(const std::string& caption, const std::string& text,
+                     const std::string& okLabel) {
+  const std::wstring shown = BoxText(WithoutFinalLineEnd(text));
+  if (FitsMessageBox(shown)) {
+    ShowBox(BoxText(caption), WithoutFinalLineEnd(text), MB_ICONINFORMATION);
+    return;
+  }
+  // Taller than the screen: a box whose text scrolls, never one whose OK
+  // button is off the screen.
+  ShowOwnBox(BoxText(caption), shown, BoxIcon::kInformation, {{IDOK, BoxText(okLabel)}}, IDOK,
+             IDOK);
 }
+
+bool HasPreviewWindow() { return true; }
+
+bool PreviewKeyHeld() { return (GetAsyncKeyState(VK_SHIFT) & 0x8000) != 0; }
 
 // The notice was the desktop run's one box.
 void ShowRefusal(const std::string& caption, const std::string& text) {

@@ -18,6 +18,7 @@
 #include <utility>
 
 #include "platform/platform.h"
+#include "platform/windows/window_metrics.h"
 #include "platform/windows/windows_text.h"
 
 namespace tolvane::platform {
@@ -28,88 +29,12 @@ constexpr const wchar_t* kClassName = L"TolvaneProgress";
 constexpr DWORD kStyle = WS_POPUP | WS_CAPTION;  // no system menu: no close box
 constexpr DWORD kExStyle = 0;
 constexpr UINT kDpiChanged = 0x02E0;  // WM_DPICHANGED, Windows 8.1 on
-constexpr int kBaseDpi = 96;
 
 // The layout in pixels at 96 DPI, scaled to the window's DPI.
 constexpr int kClientWidth = 360;
 constexpr int kMargin = 12;
 constexpr int kGap = 8;
 constexpr int kBarHeight = 18;
-
-/// A function of user32 that older Windows lacks, or null there.
-template <typename Function>
-Function User32Function(const char* name) {
-  const HMODULE user32 = GetModuleHandleW(L"user32.dll");
-  const FARPROC found = user32 != nullptr ? GetProcAddress(user32, name) : nullptr;
-  // Through the type that matches every function type, as the compiler asks.
-  return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(found));
-}
-
-int SystemDpi() {
-  int dpi = kBaseDpi;
-  if (const HDC screen = GetDC(nullptr)) {
-    dpi = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
-  }
-  return dpi > 0 ? dpi : kBaseDpi;
-}
-
-/// The DPI the window is drawn at: its monitor's on Windows 10 and later,
-/// the system's before.
-int DpiOf(HWND window) {
-  using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
-  static const auto getDpiForWindow = User32Function<GetDpiForWindowFunction>("GetDpiForWindow");
-  if (getDpiForWindow != nullptr) {
-    if (const UINT dpi = getDpiForWindow(window); dpi > 0) {
-      return static_cast<int>(dpi);
-    }
-  }
-  return SystemDpi();
-}
-
-/// The font of message boxes at `dpi`, or null (the system font is used).
-HFONT MessageFont(int dpi) {
-  NONCLIENTMETRICSW metrics{};
-  metrics.cbSize = sizeof metrics;
-  using ForDpiFunction = BOOL(WINAPI*)(UINT, UINT, PVOID, UINT, UINT);
-  static const auto forDpi = User32Function<ForDpiFunction>("SystemParametersInfoForDpi");
-  if (forDpi != nullptr &&
-      forDpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0, static_cast<UINT>(dpi))) {
-    return CreateFontIndirectW(&metrics.lfMessageFont);
-  }
-  if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) {
-    return nullptr;
-  }
-  // Given at the system's DPI.
-  metrics.lfMessageFont.lfHeight = MulDiv(metrics.lfMessageFont.lfHeight, dpi, SystemDpi());
-  return CreateFontIndirectW(&metrics.lfMessageFont);
-}
-
-/// The height of a line of `font`'s text in `window`.
-int LineHeight(HWND window, HFONT font) {
-  int height = 16;
-  if (const HDC dc = GetDC(window)) {
-    const HGDIOBJ old = SelectObject(dc, font != nullptr ? font : GetStockObject(DEFAULT_GUI_FONT));
-    TEXTMETRICW metrics{};
-    if (GetTextMetricsW(dc, &metrics)) {
-      height = metrics.tmHeight;
-    }
-    SelectObject(dc, old);
-    ReleaseDC(window, dc);
-  }
-  return height;
-}
-
-/// The outer size of a window of this style whose client area is `client`.
-SIZE FrameSize(SIZE client, int dpi) {
-  RECT frame{0, 0, client.cx, client.cy};
-  using ForDpiFunction = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
-  static const auto forDpi = User32Function<ForDpiFunction>("AdjustWindowRectExForDpi");
-  if (forDpi == nullptr || !forDpi(&frame, kStyle, FALSE, kExStyle, static_cast<UINT>(dpi))) {
-    AdjustWindowRectEx(&frame, kStyle, FALSE, kExStyle);
-  }
-  return SIZE{frame.right - frame.left, frame.bottom - frame.top};
-}
 
 LRESULT CALLBACK ProgressProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -226,7 +151,7 @@ class ProgressWindow {
     const int height = barTop + scaled(kBarHeight) + margin;
     MoveWindow(label_, margin, margin, width - 2 * margin, lineHeight, TRUE);
     MoveWindow(bar_, margin, barTop, width - 2 * margin, scaled(kBarHeight), TRUE);
-    const SIZE frame = FrameSize(SIZE{width, height}, dpi);
+    const SIZE frame = FrameSize(SIZE{width, height}, kStyle, kExStyle, dpi);
     RECT now{};
     GetWindowRect(window_, &now);
     int left = now.left;

@@ -320,11 +320,12 @@ void ParallelCensus::CountCarried() {
 
 Cut ChooseCut(InputBuffer& input, const Encoding& encoding, std::size_t longestWholeLine,
               std::size_t threads, const std::function<void()>& counted,
-              std::optional<std::int64_t>* chapters, CutDoubts* doubts) {
+              std::optional<std::int64_t>* chapters, CutDoubts* doubts, CutCandidates* candidates) {
   const CutCensus census = TakeCensus(input, encoding, longestWholeLine, threads, counted);
   const Cut cut = census.Choose();
   if (chapters != nullptr) *chapters = census.ChaptersOf(cut);
   if (doubts != nullptr) *doubts = census.DoubtsOf(cut);
+  if (candidates != nullptr) *candidates = census.Candidates();
   return cut;
 }
 

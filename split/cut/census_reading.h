@@ -31,10 +31,12 @@ namespace tolvane {
 /// Sets `chapters`, when given, to how many chapters the cut makes of the
 /// input, where the census can tell (see CutCensus::ChaptersOf), and
 /// `doubts`, when given, to what makes the cut doubtful
-/// (CutCensus::DoubtsOf). Throws what reading throws.
+/// (CutCensus::DoubtsOf), and `candidates`, when given, to the other ways
+/// the census saw (CutCensus::Candidates). Throws what reading throws.
 Cut ChooseCut(InputBuffer& input, const Encoding& encoding, std::size_t longestWholeLine,
               std::size_t threads, const std::function<void()>& counted = {},
-              std::optional<std::int64_t>* chapters = nullptr, CutDoubts* doubts = nullptr);
+              std::optional<std::int64_t>* chapters = nullptr, CutDoubts* doubts = nullptr,
+              CutCandidates* candidates = nullptr);
 
 /// The census that ChooseCut chooses by, taken as it takes it.
 CutCensus TakeCensus(InputBuffer& input, const Encoding& encoding, std::size_t longestWholeLine,

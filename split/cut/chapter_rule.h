@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "split/cut/chapter_heading.h"
 #include "split/cut/layout_titles.h"
@@ -56,6 +57,23 @@ struct Cut {
   LayoutKey layout;
 
   bool operator==(const Cut&) const = default;
+};
+
+/// A way to cut a novel at one family's headings, and the chapters those
+/// make, as the census weighs them against the break lines.
+struct FamilyCut {
+  Cut cut;
+  std::int64_t chapters = 0;
+  bool operator==(const FamilyCut&) const = default;
+};
+
+/// What the reading that chooses the cut found, for a user who would rather
+/// choose: the break lines, and the families whose headings the novel uses,
+/// in the families' order.
+struct CutCandidates {
+  std::int64_t breakLines = 0;
+  std::vector<FamilyCut> families;
+  bool operator==(const CutCandidates&) const = default;
 };
 
 /// A user's pattern matches only lines of at most this many characters,

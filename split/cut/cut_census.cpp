@@ -313,27 +313,7 @@ Cut CutCensus::Choose() const {
   }
   const Tally none;  // every family a table with no body: no headings
   if (best == nullptr) best = &none;
-  Cut headings{Cut::Kind::kHeadings, {}};
-  // What weighs against the break lines is the chapters the headings would
-  // make: the named sections and the lines of the family's main level. A
-  // chapter's own sections (第一节 under 第一章) and the volumes above them
-  // are no more chapters, so a novel with a break line after every chapter
-  // stays cut at its break lines however its chapters are divided within.
-  std::int64_t count = sections_;
-  const auto& inLevel = best->inLevel;
-  constexpr auto kVolume = static_cast<std::size_t>(HeadingLevel::kVolume);
-  constexpr auto kChapter = static_cast<std::size_t>(HeadingLevel::kChapter);
-  constexpr auto kSection = static_cast<std::size_t>(HeadingLevel::kSection);
-  headings.contentsBegin = best->contentsBegin;
-  headings.contentsEnd = best->contentsEnd;
-  if (best->inOrder > 0) {
-    headings.family = static_cast<HeadingFamily>(best - tallies_.data());
-    count += inLevel[kChapter] > 0 ? inLevel[kChapter] : inLevel[kSection];
-  } else if (inLevel[kVolume] > 0) {
-    // Volume headings and no chapter heading: the volumes are the chapters.
-    headings.family = HeadingFamily::kDiUnit;
-    count += inLevel[kVolume];
-  }
+  const auto [headings, count] = HeadingsOf(*best);
   // Titles without numbers only where no numbered family or break lines
   // tell the book's chapters half as well. Its headings weigh by those that
   // stand apart like chapters': a run of numbered notes has few. Numbers
@@ -354,6 +334,50 @@ Cut CutCensus::Choose() const {
   if (breaks_ > 0) return {Cut::Kind::kBreakLines, {}};
   if (count > 0) return headings;
   return {};
+}
+
+FamilyCut CutCensus::HeadingsOf(const Tally& tally) const {
+  Cut headings{Cut::Kind::kHeadings, {}};
+  // What weighs against the break lines is the chapters the headings would
+  // make: the named sections and the lines of the family's main level. A
+  // chapter's own sections (第一节 under 第一章) and the volumes above them
+  // are no more chapters, so a novel with a break line after every chapter
+  // stays cut at its break lines however its chapters are divided within.
+  std::int64_t count = sections_;
+  const auto& inLevel = tally.inLevel;
+  constexpr auto kVolume = static_cast<std::size_t>(HeadingLevel::kVolume);
+  constexpr auto kChapter = static_cast<std::size_t>(HeadingLevel::kChapter);
+  constexpr auto kSection = static_cast<std::size_t>(HeadingLevel::kSection);
+  headings.contentsBegin = tally.contentsBegin;
+  headings.contentsEnd = tally.contentsEnd;
+  if (tally.inOrder > 0) {  // one of tallies_: no line is counted in another
+    headings.family = static_cast<HeadingFamily>(&tally - tallies_.data());
+    count += inLevel[kChapter] > 0 ? inLevel[kChapter] : inLevel[kSection];
+  } else if (inLevel[kVolume] > 0) {
+    // Volume headings and no chapter heading: the volumes are the chapters.
+    headings.family = HeadingFamily::kDiUnit;
+    count += inLevel[kVolume];
+  }
+  return {headings, count};
+}
+
+CutCandidates CutCensus::Candidates() const {
+  CutCandidates candidates;
+  candidates.breakLines = breaks_;
+  for (const Tally& tally : tallies_) {
+    // A family of no line of its own, or only a table of contents, is no
+    // way of its own to cut: its named sections and volumes are every
+    // family's.
+    if (tally.inOrder > 0 && !OnlyContents(tally)) {
+      candidates.families.push_back(HeadingsOf(tally));
+    }
+  }
+  if (const auto layout = layout_.Choose()) {
+    Cut titles{Cut::Kind::kLayoutTitles, {}};
+    titles.layout = layout->key;
+    candidates.families.push_back({titles, layout->titles});
+  }
+  return candidates;
 }
 
 CutDoubts CutCensus::DoubtsOf(const Cut& cut) const {

@@ -85,6 +85,11 @@ class CutCensus {
   /// What makes `cut`, the one chosen, doubtful (see CutDoubts).
   CutDoubts DoubtsOf(const Cut& cut) const;
 
+  /// The ways the novel counted so far could be cut, for a user who would
+  /// rather choose: its break lines, the cut at each family's headings that
+  /// the novel uses, and at its titles told by their layout.
+  CutCandidates Candidates() const;
+
   /// Lines of text between two headings that stand apart.
   static constexpr std::int64_t kApart = 2;
   /// Lines of text at most between two entries of a table of contents.
@@ -141,6 +146,11 @@ class CutCensus {
   /// long follows with none: a table of contents whose body has headings
   /// of another shape, or none. Its lines are no chapters.
   bool OnlyContents(const Tally& tally) const;
+
+  /// The cut at `tally`'s headings, and the chapters it makes as weighed
+  /// against the break lines: the named sections and the lines of the
+  /// family's main level.
+  FamilyCut HeadingsOf(const Tally& tally) const;
 
   /// Tells whether `heading`, the family's line numbered `ordinal`, ends
   /// its table of contents; if so, starts the tally afresh.

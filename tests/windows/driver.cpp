@@ -32,8 +32,23 @@
 //       exit code, and nothing changed in <work>. The box's icon is told by
 //       the code: information for 0, warning for a refusal (2), error for 1.
 //
-// Every box after the notice must show OK alone and fit a screen 768
-// pixels high.
+//   driver browse <tolvane.exe> <work> <rows> <pattern> <rows with it>
+//       --list opens the preview window: its table holds <rows> rows and
+//       shows the last within a second of a jump to the end; the user's own
+//       heading <pattern> makes it <rows with it>; Cancel writes nothing.
+//   driver previewsplit <tolvane.exe> <work> <input> <expected> <pattern> <table>
+//       --list, then the user's own break <pattern> in the preview, then
+//       Split: the notice, and exactly the files of <expected>\单独章节,
+//       which are the table's (written to <table> as --list prints rows).
+//   driver warnpreview <tolvane.exe> <work> <input> <fragment> <rows>
+//       A plain run warned of: the warning's Preview opens the preview
+//       window of <rows> rows, with the warning; Cancel writes nothing more.
+//   driver shiftpreview <tolvane.exe> <work>
+//       Started with Shift held down: the preview window, no notice before
+//       it; Cancel writes nothing.
+//
+// Every box after the notice must show OK alone (a warning: OK and
+// Preview), and every box and window lie whole on a screen of 1024 x 768.
 //   driver hide    <file>...
 //       Marks each file hidden, as Windows tools and users do, and checks
 //       that the system now reports it so.
@@ -47,6 +62,7 @@
 
 #include <windows.h>
 
+#include <cstdio>
 #include <exception>
 #include <functional>
 #include <optional>
@@ -58,6 +74,8 @@
 #include "hidden_window_watch.h"
 #include "manifest_check.h"
 #include "message_box_probe.h"
+#include "platform/windows/preview_controls.h"
+#include "preview_probe.h"
 #include "version_check.h"
 #include "wide_text.h"
 
@@ -156,11 +174,54 @@ std::string IconOfExit(DWORD exitCode) {
   return exitCode == 0 ? "information" : exitCode == 2 ? "warning" : "error";
 }
 
+/// Checks that the window `frame` lies whole on the screen (1024 x 768 in
+/// the suite), and no taller than a small screen less its taskbar.
+void ExpectOnScreen(const RECT& frame, Checks& checks, const std::string& what) {
+  const int width = GetSystemMetrics(SM_CXSCREEN);
+  const int height = GetSystemMetrics(SM_CYSCREEN);
+  checks.Expect(frame.left >= 0 && frame.top >= 0 && frame.right <= width && frame.bottom <= height,
+                what + " at " + std::to_string(frame.left) + "," + std::to_string(frame.top) + "-" +
+                    std::to_string(frame.right) + "," + std::to_string(frame.bottom) +
+                    " is not whole on a screen of " + std::to_string(width) + " x " +
+                    std::to_string(height));
+  const int tall = MulDiv(frame.bottom - frame.top, 96, ScreenDpi());
+  checks.Expect(tall <= kTallestBox, what + " is " + std::to_string(tall) +
+                                         " pixels high at 96 DPI, more than " +
+                                         std::to_string(kTallestBox));
+}
+
+/// The warning's buttons: OK, and Preview, which opens the preview window.
+struct WarningButtons {
+  std::optional<BoxButton> ok;
+  std::optional<BoxButton> preview;
+};
+
+WarningButtons ReadWarningButtons(const BoxContents& box, Checks& checks) {
+  WarningButtons buttons;
+  for (const BoxButton& button : box.buttons) {
+    if (button.id == IDOK) {
+      buttons.ok = button;
+    } else if (button.text.find(L"预览") != std::wstring::npos ||
+               button.text.find(L"Preview") != std::wstring::npos) {
+      buttons.preview = button;
+    }
+  }
+  checks.Expect(
+      box.buttons.size() == 2 && buttons.ok && buttons.preview,
+      "warning box: " + std::to_string(box.buttons.size()) + " buttons, expected OK and Preview");
+  return buttons;
+}
+
+/// What a box offers: OK alone, or (a run's warning) OK and Preview, and
+/// which of them is pressed.
+enum class Buttons { kOk, kOkOfWarning, kPreviewOfWarning };
+
 /// Checks that `box` came, with caption "Tolvane", the system's `icon`,
-/// `fragment` in its text and OK as its only button, whole on the screen,
-/// then presses OK.
+/// `fragment` in its text and its `buttons`, whole on the screen, then
+/// presses OK, or Preview.
 void CheckAndDismissBox(const std::optional<HWND>& box, const std::wstring& fragment,
-                        const std::string& icon, Checks& checks, const std::string& what) {
+                        const std::string& icon, Checks& checks, const std::string& what,
+                        Buttons buttons = Buttons::kOk) {
   if (!box) {
     checks.Expect(false, "no " + what);
     return;
@@ -173,12 +234,14 @@ void CheckAndDismissBox(const std::optional<HWND>& box, const std::wstring& frag
                                            (contents.hasIcon ? contents.icon : "no icon") +
                                            ", expected the " + icon + " icon");
   // A box taller than the screen hides its OK button; the smallest screen
-  // that is still common is 768 pixels high at 96 DPI.
-  const RECT& frame = contents.frame;
-  const int height = MulDiv(frame.bottom - frame.top, 96, ScreenDpi());
-  checks.Expect(height <= kTallestBox, what + " is " + std::to_string(height) +
-                                           " pixels high at 96 DPI, more than " +
-                                           std::to_string(kTallestBox));
+  // that is still common is 1024 x 768 at 96 DPI.
+  ExpectOnScreen(contents.frame, checks, what);
+  if (buttons != Buttons::kOk) {
+    const WarningButtons offered = ReadWarningButtons(contents, checks);
+    Dismiss(*box, buttons == Buttons::kPreviewOfWarning ? offered.preview : offered.ok, checks,
+            what);
+    return;
+  }
   Dismiss(*box, OnlyOkButton(contents, checks, what), checks, what);
 }
 
@@ -318,7 +381,7 @@ int RunWarned(const std::wstring& exe, const std::wstring& work, const std::wstr
     beforeWarning(child, checks);
   }
   const std::optional<HWND> warning = WaitForMessageBox(child.Id(), kExitTimeoutMs, *notice);
-  CheckAndDismissBox(warning, fragment, "warning", checks, "warning box");
+  CheckAndDismissBox(warning, fragment, "warning", checks, "warning box", Buttons::kOkOfWarning);
   ExpectEnd(child, warning.value_or(*notice), 0, checks);
   return checks.Report();
 }
@@ -364,6 +427,194 @@ int RunLong(const std::wstring& exe, const std::wstring& work, const std::wstrin
     checks.Expect(!IsWindow(*window) || !IsWindowVisible(*window),
                   "the progress window is still there when the run has ended");
   });
+}
+
+// -- The preview window ------------------------------------------------------
+
+constexpr DWORD kPreviewTimeoutMs = 60000;
+/// How soon the last row shows after a jump to the end of the table.
+constexpr ULONGLONG kJumpMs = 1000;
+
+/// The index of the first of `items` that holds one of `parts`, or -1.
+int IndexHolding(const std::vector<std::wstring>& items, const std::vector<std::wstring>& parts) {
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    for (const std::wstring& part : parts) {
+      if (items[i].find(part) != std::wstring::npos) return static_cast<int>(i);
+    }
+  }
+  return -1;
+}
+
+/// Waits for the preview window of `child`, checks that it is whole on the
+/// screen and that its table fills; nothing when it did not come.
+std::optional<PreviewProbe> WaitForPreview(ChildProcess& child, Checks& checks) {
+  std::optional<PreviewProbe> preview = PreviewProbe::WaitFor(child.Id(), kPreviewTimeoutMs);
+  if (!preview) {
+    checks.Expect(false, "no preview window");
+    return std::nullopt;
+  }
+  ExpectOnScreen(preview->Frame(), checks, "the preview window");
+  preview->WaitUntilFull(kPreviewTimeoutMs);
+  return preview;
+}
+
+/// Chooses the user's own rule (`heading`, else break lines) with
+/// `pattern` in the preview, and waits for the table to follow.
+void ChooseOwnRule(const PreviewProbe& preview, bool heading, const std::wstring& pattern,
+                   Checks& checks) {
+  namespace ids = platform::preview;
+  const std::vector<std::wstring> cuts = preview.Items(ids::kCut);
+  const int own = heading ? IndexHolding(cuts, {L"My own headings", L"自己的标题规则"})
+                          : IndexHolding(cuts, {L"My own break lines", L"自己的分隔行规则"});
+  checks.Expect(own >= 0, "no cut of the user's own among the preview's cuts");
+  if (own < 0) return;
+  preview.Choose(ids::kCut, own);
+  Sleep(200);
+  checks.Expect(preview.Enabled(ids::kPattern), "the pattern field stays disabled");
+  preview.Type(ids::kPattern, pattern);
+  Sleep(200);
+  preview.WaitUntilFull(kPreviewTimeoutMs);
+}
+
+/// Presses Cancel and checks that the run ends without another window and
+/// that `work` is as `before`.
+void CancelPreview(ChildProcess& child, const PreviewProbe& preview, const std::wstring& work,
+                   const FolderTree& before, Checks& checks) {
+  preview.Press(IDCANCEL);
+  ExpectEnd(child, preview.Window(), 0, checks);
+  checks.ExpectTree(before, ReadTree(work), "after Cancel");
+}
+
+/// The preview of a long novel opened by --list: it holds `rows` rows, its
+/// last shown within a second of a jump to the end; the user's own heading
+/// `pattern` makes it `otherRows`; Cancel writes nothing.
+int RunPreviewBrowse(const std::wstring& exe, const std::wstring& work, int rows,
+                     const std::wstring& pattern, int otherRows) {
+  Checks checks;
+  const FolderTree before = ReadTree(work);
+  ChildProcess child(exe, {L"--list"}, work);
+  const std::optional<PreviewProbe> preview = WaitForPreview(child, checks);
+  if (!preview) return checks.Report();
+  const int full = preview->WaitUntilFull(kPreviewTimeoutMs, rows);
+  checks.Expect(full == rows, "the table holds " + std::to_string(full) + " rows, expected " +
+                                  std::to_string(rows));
+  const ULONGLONG jumped = GetTickCount64();
+  preview->JumpToEnd();
+  bool shown = false;
+  while (!shown && GetTickCount64() - jumped <= kJumpMs) {
+    shown = preview->TopRow() + preview->RowsPerPage() >= rows &&
+            preview->Row(rows - 1).number == std::to_wstring(rows);
+    if (!shown) Sleep(10);
+  }
+  checks.Expect(shown, "the last row did not show within " + std::to_string(kJumpMs) +
+                           " ms of the jump to the end (top row " +
+                           std::to_string(preview->TopRow()) + ", its number " +
+                           Quote(preview->Row(rows - 1).number) + ")");
+  ChooseOwnRule(*preview, true, pattern, checks);
+  checks.Expect(preview->Rows() == otherRows,
+                "with the heading " + Quote(pattern) + " the table holds " +
+                    std::to_string(preview->Rows()) + " rows, expected " +
+                    std::to_string(otherRows) + " (" + Quote(preview->Status()) + ", " +
+                    Quote(preview->PatternMessage()) + ")");
+  CancelPreview(child, *preview, work, before, checks);
+  return checks.Report();
+}
+
+/// The preview opened by --list, the user's own break `pattern` chosen in
+/// it, then Split: the table (written to `tableFile`, as --list prints its
+/// rows) names exactly the files written, which are those of
+/// <expected>\单独章节.
+int RunPreviewSplit(const std::wstring& exe, const std::wstring& work, const std::wstring& inputDir,
+                    const std::wstring& expectedDir, const std::wstring& pattern,
+                    const std::wstring& tableFile) {
+  Checks checks;
+  const FolderTree input = ReadTree(inputDir);
+  FolderTree atEnd = Without(input, kOutputFolder);
+  atEnd.merge(Subtree(ReadTree(expectedDir), kOutputFolder));
+  ChildProcess child(exe, {L"--list"}, work);
+  const std::optional<PreviewProbe> preview = WaitForPreview(child, checks);
+  if (!preview) return checks.Report();
+  ChooseOwnRule(*preview, false, pattern, checks);
+  std::string table;
+  std::vector<std::wstring> files;
+  for (int i = 0; i < preview->Rows(); ++i) {
+    const TableRow row = preview->Row(i);
+    char numbers[128];
+    std::snprintf(numbers, sizeof numbers, "%6s  %-10s %10s  ", Utf8(row.number).c_str(),
+                  Utf8(row.file).c_str(), Utf8(row.characters).c_str());
+    table += numbers + Utf8(row.title) + "\n";
+    files.push_back(row.file);
+  }
+  if (FILE* out = _wfopen(tableFile.c_str(), L"wb")) {
+    std::fwrite(table.data(), 1, table.size(), out);
+    std::fclose(out);
+  }
+  checks.Expect(preview->Enabled(IDOK), "Split is disabled: " + Quote(preview->Status()));
+  preview->Press(IDOK);
+  // The window goes before the run starts: the notice is the next box.
+  const ULONGLONG deadline = GetTickCount64() + kCloseTimeoutMs;
+  while (IsWindow(preview->Window()) && IsWindowVisible(preview->Window()) &&
+         GetTickCount64() < deadline) {
+    Sleep(50);
+  }
+  checks.Expect(!IsWindow(preview->Window()) || !IsWindowVisible(preview->Window()),
+                "the preview window stays after Split");
+  const std::optional<HWND> notice = PassNotice(child, work, TreeAtNotice(input), checks);
+  if (!notice) return checks.Report();
+  ExpectEnd(child, *notice, 0, checks);
+  checks.ExpectTree(atEnd, ReadTree(work), "after Split");
+  std::vector<std::wstring> written;
+  for (const auto& [name, entry] : Subtree(ReadTree(work), kOutputFolder)) {
+    if (!entry.folder) written.push_back(name.substr(name.find_last_of(L'\\') + 1));
+  }
+  checks.Expect(written == files,
+                "the files written are not the table's " + std::to_string(files.size()) + " files");
+  return checks.Report();
+}
+
+/// A plain run of a novel whose cut looks wrong: the warning's Preview
+/// opens the preview window on it, holding `rows` rows; Cancel then writes
+/// nothing more.
+int RunWarnPreview(const std::wstring& exe, const std::wstring& work, const std::wstring& inputDir,
+                   const std::wstring& fragment, int rows) {
+  Checks checks;
+  const FolderTree input = ReadTree(inputDir);
+  ChildProcess child(exe, {}, work);
+  const std::optional<HWND> notice = PassNotice(child, work, TreeAtNotice(input), checks);
+  if (!notice) return checks.Report();
+  const std::optional<HWND> warning = WaitForMessageBox(child.Id(), kExitTimeoutMs, *notice);
+  CheckAndDismissBox(warning, fragment, "warning", checks, "warning box",
+                     Buttons::kPreviewOfWarning);
+  const FolderTree split = ReadTree(work);
+  const std::optional<PreviewProbe> preview = WaitForPreview(child, checks);
+  if (!preview) return checks.Report();
+  checks.Expect(preview->Rows() == rows, "the preview holds " + std::to_string(preview->Rows()) +
+                                             " rows, expected " + std::to_string(rows));
+  checks.Expect(!preview->Warning().empty(), "the preview shows no warning");
+  CancelPreview(child, *preview, work, split, checks);
+  return checks.Report();
+}
+
+/// Started with Shift held down, as from Explorer: the preview, before any
+/// notice; Cancel writes nothing.
+int RunShiftPreview(const std::wstring& exe, const std::wstring& work) {
+  Checks checks;
+  const FolderTree before = ReadTree(work);
+  keybd_event(VK_SHIFT, 0, 0, 0);
+  std::optional<PreviewProbe> preview;
+  {
+    ChildProcess child(exe, {}, work);
+    preview = PreviewProbe::WaitFor(child.Id(), kPreviewTimeoutMs);
+    keybd_event(VK_SHIFT, 0, KEYEVENTF_KEYUP, 0);
+    checks.Expect(preview.has_value(), "no preview window with Shift held down");
+    if (preview) {
+      checks.Expect(!WaitForMessageBox(child.Id(), 0, preview->Window()).has_value(),
+                    "a box beside the preview");
+      preview->WaitUntilFull(kPreviewTimeoutMs);
+      CancelPreview(child, *preview, work, before, checks);
+    }
+  }
+  return checks.Report();
 }
 
 int RunDrop(const std::wstring& exe, const std::wstring& cwd, const std::wstring& novel,
@@ -428,6 +679,10 @@ int Usage() {
       "       driver long <exe> <work> <input> <progress> <fragment>\n"
       "       driver drop <exe> <cwd> <novel> <expected>\n"
       "       driver message <exe> <work> <exit code> <fragment> <argument>...\n"
+      "       driver browse <exe> <work> <rows> <heading pattern> <rows with it>\n"
+      "       driver previewsplit <exe> <work> <input> <expected> <break pattern> <table file>\n"
+      "       driver warnpreview <exe> <work> <input> <fragment> <rows>\n"
+      "       driver shiftpreview <exe> <work>\n"
       "       driver hide <file>...\n"
       "       driver version <exe>\n"
       "       driver manifest <exe>\n");
@@ -468,6 +723,18 @@ int Main(const std::vector<std::wstring>& args) {
   }
   if (mode == L"drop" && args.size() == 5) {
     return RunDrop(exe, work, FullPath(args[3]), FullPath(args[4]));
+  }
+  if (mode == L"browse" && args.size() == 6) {
+    return RunPreviewBrowse(exe, work, std::stoi(args[3]), args[4], std::stoi(args[5]));
+  }
+  if (mode == L"previewsplit" && args.size() == 7) {
+    return RunPreviewSplit(exe, work, FullPath(args[3]), FullPath(args[4]), args[5], args[6]);
+  }
+  if (mode == L"warnpreview" && args.size() == 6) {
+    return RunWarnPreview(exe, work, FullPath(args[3]), args[4], std::stoi(args[5]));
+  }
+  if (mode == L"shiftpreview" && args.size() == 3) {
+    return RunShiftPreview(exe, work);
   }
   if (mode == L"message" && args.size() >= 6) {
     return RunMessage(exe, work, std::stoul(args[3]), args[4],

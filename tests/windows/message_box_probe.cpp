@@ -207,13 +207,15 @@ std::optional<HWND> WaitForWindow(DWORD processId, DWORD timeoutMs, Accept wante
 }  // namespace
 
 std::wstring WindowText(HWND window) {
-  wchar_t text[4096] = {};
+  // Long enough for a help text in a field that scrolls.
+  std::wstring text(65536, L'\0');
   DWORD_PTR length = 0;
-  if (SendMessageTimeoutW(window, WM_GETTEXT, 4096, reinterpret_cast<LPARAM>(text),
+  if (SendMessageTimeoutW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()),
                           SMTO_ABORTIFHUNG, 1000, &length) == 0) {
     return {};
   }
-  return std::wstring(text, length);
+  text.resize(length);
+  return text;
 }
 
 std::optional<HWND> WaitForMessageBox(DWORD processId, DWORD timeoutMs, HWND other) {
@@ -245,6 +247,10 @@ BoxContents ReadMessageBox(HWND box) {
       } else if (std::wstring text = WindowText(child); !text.empty()) {
         contents.text += text;
       }
+    } else if (className == L"Edit") {
+      // A text too long for the screen, in a field that scrolls.
+      contents.text += WindowText(child);
+      contents.scrolls = (style & WS_VSCROLL) != 0;
     }
   }
   return contents;

@@ -27,7 +27,8 @@ struct BoxContents {
   /// The icon, as the system's icons are known: "warning", "error",
   /// "information", "question", "another icon" or "" for none.
   std::string icon;
-  RECT frame{};  // the box's outer rectangle on the screen
+  RECT frame{};          // the box's outer rectangle on the screen
+  bool scrolls = false;  // its text is in a field that scrolls
 };
 
 /// Waits at most `timeoutMs` for a visible dialog-class ("#32770") window of

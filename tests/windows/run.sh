@@ -121,12 +121,48 @@ if [ -z "$display" ]; then
 fi
 export DISPLAY=:$display
 
+# Wine takes the user's UI language from the locale, so a Chinese user is
+# one whose LC_ALL names a Chinese locale that the C library can load: it is
+# compiled here into a folder of the suite's own (LOCPATH), and the
+# machine's locales stay as they are.
+mkdir -p "$tmp/locales"
+if localedef -i zh_CN -f UTF-8 "$tmp/locales/zh_CN.UTF-8" >"$tmp/localedef.log" 2>&1; then
+  chinese() {  # command...: runs it for a Chinese user
+    local LOCPATH=$tmp/locales LC_ALL
+    export LOCPATH LC_ALL
+    { LC_ALL=zh_CN.UTF-8; } 2>/dev/null  # bash itself, without LOCPATH, cannot load it
+    "$@"
+  }
+else
+  fail "Chinese locale for Wine" "$(tail -n 5 "$tmp/localedef.log")"
+  finish
+fi
+
+# The prefix is a Chinese Windows, as the program's users have: made in the
+# Chinese locale, so that its dialog and message fonts are set for Chinese
+# text, with a Chinese font among its fonts. Every box is then measured with
+# the glyphs a Chinese user sees (without one, Wine draws each character as
+# a narrow empty box); an English user here runs in an English locale.
+cjk_font=/usr/share/fonts/truetype/wqy/wqy-microhei.ttc
+[ -f "$cjk_font" ] || unavailable "no Chinese font ($cjk_font; Debian's fonts-wqy-microhei)"
 mkdir -p "$WINEPREFIX"
 wineserver -p </dev/null >/dev/null 2>&1  # one server for every run below
-if ! timeout 300 wineboot -i </dev/null >"$tmp/wineboot.log" 2>&1; then
+if ! chinese timeout 300 wineboot -i </dev/null >"$tmp/wineboot.log" 2>&1; then
   fail "Wine prefix" "$(tail -n 10 "$tmp/wineboot.log")"
   finish
 fi
+cp "$cjk_font" "$WINEPREFIX/drive_c/windows/Fonts/"
+# Windows links its Latin interface fonts to its Chinese ones, so that a
+# Chinese title shows in an English window too; Wine's links name fonts it
+# does not have.
+for face in Tahoma "Microsoft Sans Serif"; do
+  if ! wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' \
+    /v "$face" /t REG_MULTI_SZ /d "${cjk_font##*/},WenQuanYi Micro Hei" /f \
+    </dev/null >>"$tmp/wine.log" 2>&1; then
+    fail "Wine prefix" "cannot link $face to the Chinese font"
+    finish
+  fi
+done
 
 # Dot files shown as Windows shows them: to Windows, a leading "." is part of
 # the name, not a mark of a hidden file.
@@ -356,27 +392,20 @@ message_case "--version box" 0 "Tolvane $version" --version
 message_case "--help box" 0 "Break lines: a line of exactly 21 characters" --help
 message_case "--help box names the options" 0 "--heading=REGEX: a line that matches starts a chapter" --help
 message_case "refused option box" 2 'unknown option "--split"' --split
-message_case "two novels refused" 2 "names 2 files" 青石镇的春天.txt 青石镇的春天.txt
+# Two novels dropped at once: the user dropped them, and reads no usage.
+message_case "two novels dropped refused" 2 "Drop one novel at a time" 青石镇的春天.txt \
+  青石镇的春天.txt
 
 # -- Messages in the user's language ----------------------------------------
-# Wine takes the user's UI language from the locale, so a Chinese user is
-# one whose LC_ALL names a Chinese locale that the C library can load: it is
-# compiled here into a folder of the suite's own (LOCPATH), and the
-# machine's locales stay as they are.
-mkdir -p "$tmp/locales"
-if localedef -i zh_CN -f UTF-8 "$tmp/locales/zh_CN.UTF-8" >"$tmp/localedef.log" 2>&1; then
-  chinese() {  # command...: runs it for a Chinese user
-    local LOCPATH=$tmp/locales LC_ALL
-    export LOCPATH LC_ALL
-    { LC_ALL=zh_CN.UTF-8; } 2>/dev/null  # bash itself, without LOCPATH, cannot load it
-    "$@"
-  }
+{
   fresh_work "$root/sample/input"
   chinese run_driver "split sample, Chinese user: the same notice" split "$exe_w" \
     "$(windows_path "$work")" "$(windows_path "$root/sample/input")" \
     "$(windows_path "$root/sample/expected")"
   chinese message_case "refused option box, Chinese user" 2 '未知选项“--split”。' --split
   chinese message_case "--help box, Chinese user" 0 "分隔行：恰好 21 个字符" --help
+  chinese message_case "two novels dropped refused, Chinese user" 2 "一次只能拖入一部小说" \
+    青石镇的春天.txt 青石镇的春天.txt
   chinese message_case "a missing novel named, Chinese user" 1 \
     '无法打开小说文件“missing.txt”：错误 2，' missing.txt
   input=$tmp/inputs/long_one_chapter
@@ -387,22 +416,12 @@ if localedef -i zh_CN -f UTF-8 "$tmp/locales/zh_CN.UTF-8" >"$tmp/localedef.log" 
   chinese run_driver "progress window on a long run, then the warning, Chinese user" long \
     "$exe_w" "$(windows_path "$work")" "$(windows_path "$input")" "，已写 " \
     "但第 5001 章（5001.txt）占了全书一半以上"
-else
-  fail "Chinese locale for Wine" "$(tail -n 5 "$tmp/localedef.log")"
-fi
+}
 
 # -- The options that steer a run --------------------------------------------
 # Their Chinese reaches the exe whole from the wide command line; patterns
-# are matched by the PCRE2 linked into it; --list shows the GB18030 novel's
-# titles through the system's code page and makes nothing.
-message_case "--list box" 0 $'     2  0002.txt' --list
-message_case "--list box shows the titles" 0 "青石镇的春天" --list
-message_case "--list box with a user heading" 0 \
-  '     2  0002.txt           50  第三章　Ｕ　夜雨敲窗灯下读书的人还没有睡着' \
-  --list '--heading=^第三章'
-message_case "--list box with a user break, encoding and footer" 0 \
-  '4 chapters (GB18030, cut at the lines that match --break "^(?=.{21}$).*[UuＵｕ]"), nothing written.' \
-  --list '--break=^(?=.{21}$).*[UuＵｕ]' --encoding=GBK '--footer=本书完'
+# are matched by the PCRE2 linked into it. (--list opens the preview window:
+# below.)
 message_case "pattern refused with the engine's message" 2 \
   'the pattern "第(.+章" does not compile: missing closing parenthesis' '--heading=第(.+章'
 message_case "unknown encoding refused" 2 'the names are gbk, gb18030' --encoding=utf-32
@@ -430,6 +449,56 @@ fresh_work "$options/input"
 run_driver "a GBK novel split by a user heading of Han characters" split "$exe_w" \
   "$(windows_path "$work")" "$(windows_path "$options/input")" \
   "$(windows_path "$options/expected")" '--heading=^\p{Han}{2}\s\p{Han}{2}$' --no-footer
+
+# -- The preview window ------------------------------------------------------
+# 20,000 chapters, each a line "第N行" and a break line: --list opens the
+# preview, which shows its last row within a second of a jump to the end;
+# the heading rule ^第\d+000行$ cuts it into 21.
+input=$tmp/inputs/twenty_thousand
+mkdir -p "$input"
+perl -e 'print "第${_}行\r\n=========U===========\r\n" for 1 .. 20000' >"$input/novel.txt"
+fresh_work "$input"
+run_driver "preview of 20,000 chapters: the last row at once, a rule changes it, Cancel" \
+  browse "$exe_w" "$(windows_path "$work")" 20000 '^第\d+000行$' 21
+fresh_work "$input"
+chinese run_driver "preview of 20,000 chapters, Chinese user" \
+  browse "$exe_w" "$(windows_path "$work")" 20000 '^第\d+000行$' 21
+
+# The built-in break rule as the user's own, typed into the preview: Split
+# writes the sample's chapters, which are the rows the table showed, and
+# those rows are --list's on Linux for the same novel and rule.
+pattern='^(?=.{21}$).*[UuＵｕ]'
+fresh_work "$root/sample/input"
+chinese run_driver "preview: Split writes exactly the table's chapters" previewsplit "$exe_w" \
+  "$(windows_path "$work")" "$(windows_path "$root/sample/input")" \
+  "$(windows_path "$root/sample/expected")" "$pattern" "$(windows_path "$tmp/preview-table")"
+linux=${TOLVANE_LINUX_PROGRAM:-$root/build/tolvane}
+if [ -x "$linux" ]; then
+  mkdir -p "$tmp/linux-list"
+  cp "$root"/sample/input/* "$tmp/linux-list/"
+  # --list's rows: its header and summary lines left out.
+  (cd "$tmp/linux-list" && LC_ALL=C.UTF-8 "$linux" --list "--break=$pattern") | sed '1d;$d' \
+    >"$tmp/linux-table"
+  if cmp -s "$tmp/linux-table" "$tmp/preview-table"; then
+    pass "preview's table is --list's on Linux"
+  else
+    fail "preview's table is --list's on Linux" "$(diff "$tmp/linux-table" "$tmp/preview-table")"
+  fi
+elif [ "${CI:-}" = true ]; then
+  fail "preview's table is --list's on Linux" "no Linux build at $linux"
+else
+  echo "SKIPPED preview's table is --list's on Linux (no Linux build at $linux)"
+fi
+
+# The warning's Preview opens the window on the same novel; and Shift held
+# down as the program starts, Explorer's way to it.
+input=$tmp/inputs/long_one_chapter
+fresh_work "$input"
+run_driver "the warning's Preview opens the preview window" warnpreview "$exe_w" \
+  "$(windows_path "$work")" "$(windows_path "$input")" "gave a single chapter" 1
+fresh_work "$root/sample/input"
+run_driver "Shift held at the start opens the preview" shiftpreview "$exe_w" \
+  "$(windows_path "$work")"
 
 # -- A novel named on the command line, or dropped onto the exe -------------
 # As Explorer starts the program that a file is dropped on: the file's full
