@@ -8,6 +8,7 @@
 
 #include "split/cut/chapter_break.h"
 #include "split/cut/chapter_heading.h"
+#include "split/text/char_steps.h"
 
 namespace tolvane {
 
@@ -26,8 +27,29 @@ bool IsDigit(char32_t code) {
   return (code >= U'0' && code <= U'9') || (code >= U'０' && code <= U'９');
 }
 
-/// Punctuation that ends or parts a sentence: no title holds it.
-constexpr Text kSentenceMarks = U"，。！？；：,.!?;:．｡";
+/// Punctuation that ends or parts a sentence, which no title holds: ，。！？；：,.!?;:．｡
+bool IsSentenceMark(char32_t code) {
+  switch (code) {
+    case U'，':
+    case U'。':
+    case U'！':
+    case U'？':
+    case U'；':
+    case U'：':
+    case U',':
+    case U'.':
+    case U'!':
+    case U'?':
+    case U';':
+    case U':':
+    case U'．':
+    case U'｡':
+      return true;
+    default:
+      return false;
+  }
+}
+
 /// What a line that breaks off a sentence or a speech ends with.
 constexpr Text kOpenEnds = U"、…‥—～~”」』’\"";
 /// What speech and asides start with: quotes, a dash, a bracket ("（原文残缺）",
@@ -65,28 +87,38 @@ std::size_t WithoutNoteMark(const std::array<char32_t, kLongestLayoutTitle + 8>&
 }  // namespace
 
 LayoutLine ReadLayoutLine(std::string_view line, const Encoding& encoding) {
+  // The indent, stepped over by its bytes: most lines of a novel start so.
   std::size_t spaces = 0;
   std::size_t ideographic = 0;
   std::size_t others = 0;
-  std::size_t pos = 0;
-  TextChar first{};
-  while (pos < line.size()) {
-    first = encoding.CharAt(line, pos);
-    if (first.code == U' ') {
-      ++spaces;
-    } else if (first.code == U'\u3000') {
-      ++ideographic;
-    } else if (first.code == U'\t') {
-      ++others;
-    } else {
-      break;
+  const std::size_t unit = encoding.UnitSize();
+  const bool bigEndian = encoding.kind() == Encoding::Kind::kUtf16Be;
+  std::size_t pos = char_steps::WithSteps(encoding, [&]<typename Steps>(Steps) {
+    std::size_t at = 0;
+    while (at < line.size()) {
+      const std::size_t length = Steps::BlankLength(line, at);
+      if (length == 0) break;
+      // A space or a tab takes one code unit; its low byte tells which.
+      const auto low = static_cast<unsigned char>(line[at + (unit == 2 && bigEndian ? 1 : 0)]);
+      const bool oneUnit =
+          length == unit && (low == ' ' || low == '\t') &&
+          (unit == 1 || static_cast<unsigned char>(line[at + (bigEndian ? 0 : 1)]) == 0);
+      if (!oneUnit) {
+        ++ideographic;
+      } else if (low == ' ') {
+        ++spaces;
+      } else {
+        ++others;
+      }
+      at += length;
     }
-    pos += first.length;
-  }
+    return at;
+  });
+  const TextChar first = pos < line.size() ? encoding.CharAt(line, pos) : TextChar{};
   LayoutLine result;
   result.indent = IndentClass(spaces, ideographic, others);
   if (pos >= line.size()) return result;
-  if (Has(kTitleMarks, first.code)) {
+  if (first.code >= 0x25A0 && first.code <= 0x2605 && Has(kTitleMarks, first.code)) {
     const std::size_t next = pos + first.length;
     if (next < line.size() && IsHan(encoding.CharAt(line, next).code)) {
       result.shape = LayoutLine::Shape::kMarked;
@@ -102,9 +134,10 @@ LayoutLine ReadLayoutLine(std::string_view line, const Encoding& encoding) {
   bool han = false;
   for (; pos < line.size(); ++count) {
     if (count == chars.size()) return result;
-    const TextChar ch = encoding.CharAt(line, pos);
+    const TextChar ch = char_steps::WithSteps(
+        encoding, [&]<typename Steps>(Steps) { return Steps::CharAt(encoding, line, pos); });
     pos += ch.length;
-    if (Has(kSentenceMarks, ch.code)) return result;
+    if (IsSentenceMark(ch.code)) return result;
     chars[count] = ch.code;
     if (!IsBlankChar(ch.code)) kept = count + 1;
     han = han || IsHan(ch.code);

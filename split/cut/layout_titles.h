@@ -187,7 +187,7 @@ class LayoutTally {
 class LayoutPart {
  public:
   /// Lines a part holds at most.
-  static constexpr std::size_t kMostLines = 16384;
+  static constexpr std::size_t kMostLines = std::size_t{1} << 16;
 
   void Count(std::string_view line, bool blank, const Encoding& encoding);
   void CountLongLine();
