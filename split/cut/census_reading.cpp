@@ -56,7 +56,9 @@ void CountLine(std::string_view line, const Encoding& encoding, std::size_t long
 /// The lines that start and end within it it counts; the bytes before its
 /// first line start end a line that started before it, and those from its
 /// last line start on start one that ends after it: those are the merge's.
-struct Stretch {
+/// Each on cache lines of its own: a counter writes its stretch's counts
+/// line by line while the others write theirs.
+struct alignas(64) Stretch {
   explicit Stretch(const Encoding& encoding) : part(encoding) {}
 
   std::vector<char>
@@ -255,20 +257,24 @@ void ParallelCensus::Tell(std::uint64_t index, Stretch& stretch) const {
     // Every line end found from the first unit read on ends where a reading
     // from the input's start would end it: only the lines that start within
     // the stretch count here.
+    const std::size_t end = stretch.end;
     std::size_t lineStart = std::string::npos;
+    std::size_t told = 0;
     for (std::size_t pos = 0;;) {
       const std::size_t at = FindCrOrLf(bytes, pos, encoding_);
       if (at == bytes.size()) break;
       const std::optional<std::size_t> length = LineEndAt(bytes, at, encoding_, atEnd);
-      if (!length || at + *length >= stretch.end) break;
+      if (!length || at + *length >= end) break;
       if (lineStart == std::string::npos) {
-        stretch.first = stretch.told = at + *length;
-      } else if (stretch.told == lineStart && stretch.part.HasRoom()) {
-        CountLine(stretch.Bytes(lineStart, at), encoding_, longestWholeLine_, stretch.part);
-        stretch.told = at + *length;
+        stretch.first = told = at + *length;
+      } else if (told == lineStart && stretch.part.HasRoom()) {
+        CountLine(bytes.substr(lineStart, at - lineStart), encoding_, longestWholeLine_,
+                  stretch.part);
+        told = at + *length;
       }
       lineStart = pos = at + *length;
     }
+    stretch.told = told;
     stretch.last = lineStart;
   } catch (...) {
     stretch.failure = std::current_exception();
