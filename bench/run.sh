@@ -106,7 +106,7 @@ measure() {  # label, prepare (or ""), outdir, command
   /usr/bin/time -v -o "$work/$label.time" sh -c "$command" >/dev/null 2>&1 || true
   local peak count
   peak=$(awk -F': ' '/Maximum resident set size/ { print $2 }' "$work/$label.time")
-  count=$(find "$outdir" -maxdepth 1 -type f | wc -l)
+  count=$(find "$outdir" -maxdepth 1 -type f ! -name ".*" | wc -l)  # not the folder's record
   figures[$label]="$(awk -F, 'NR == 2 { print $4, $5, $6 }' "$csv") ${peak:-0} $count \
 $(awk -F, 'NR == 2 { print $3 }' "$csv")"
   rows+=("$label")
