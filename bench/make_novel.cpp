@@ -538,7 +538,17 @@ void AppendFamilyHeading(TwinText& text, Random& random, std::uint32_t number, F
       const std::uint32_t titleLength = random.Between(2, 8);
       for (std::uint32_t i = 0; i < titleLength; ++i) {
         Char c = kProse[random.Below(kProseCount)];
-        while (i == 0 && CouldOpenHeading(c)) c = kProse[random.Below(kProseCount)];
+        // Nor a numeral: "五章" would be a numbered heading.
+        const auto numeral = [](Char d) {
+          for (const Char n : kDigits) {
+            if (n.gb == d.gb) return true;
+          }
+          return d.gb == kPowers[1].gb || d.gb == kPowers[2].gb || d.gb == kPowers[3].gb ||
+                 d.gb == kTenThousand.gb;
+        };
+        while (i == 0 && (CouldOpenHeading(c) || numeral(c))) {
+          c = kProse[random.Below(kProseCount)];
+        }
         text.Append(c);
       }
       text.EndLine();
