@@ -173,7 +173,7 @@ std::optional<ScanSettings> PreviewSession::SettingsOf(const platform::PreviewCh
         return std::nullopt;
       }
       try {
-        // Each scan its own compiled pattern: matching writes to it.
+        // Compiled as it is typed, so that the engine's word on it shows at once.
         settings.cut = Cut{cut.kind == CutOption::Kind::kUserHeadings ? Cut::Kind::kUserHeadings
                                                                       : Cut::Kind::kUserBreaks,
                            std::nullopt, std::make_shared<const LinePattern>(choices.pattern)};
