@@ -578,6 +578,7 @@ Cut CutNovel(const Novel& novel, std::size_t longestWholeLine) {
   std::array<std::array<std::int64_t, 3>, kFamilies> levelsOf{};
   std::array<std::pair<std::int64_t, std::int64_t>, kFamilies> contentsOf{};
   std::array<bool, kFamilies> onlyContents{};
+  std::array<bool, kFamilies> pageMarkers{};     // section lines that run on under chapters
   std::vector<bool> gluedHeading(count, false);  // told by the 第 family, counted first
   for (int family = 0; family < kFamilies; ++family) {
     fitsIn[family].assign(count, false);
@@ -596,6 +597,9 @@ Cut CutNovel(const Novel& novel, std::size_t longestWholeLine) {
     std::u32string lastPrefix;
     std::u32string firstPrefix;
     bool found = false;
+    bool chapterSince = false;  // for a site's page markers, which run on under chapters
+    std::int64_t restarting = 0;
+    std::int64_t runningOn = 0;
     std::size_t linesSeen = 0;
     std::size_t firstLine = 0;
     std::size_t lastLine = 0;
@@ -630,6 +634,8 @@ Cut CutNovel(const Novel& novel, std::size_t longestWholeLine) {
           lastPrefix.clear();
           contentsOf[family] = {firstOrdinal, ordinal[i]};
           found = true;
+          chapterSince = false;
+          restarting = runningOn = 0;
           runLines = 1;
           linesSeen = 0;  // the body's lines, which may be all there is
         } else if (open && textSinceLine > 6) {
@@ -649,6 +655,12 @@ Cut CutNovel(const Novel& novel, std::size_t longestWholeLine) {
         if (order.Fits(h)) {
           fitsIn[family][i] = true;
           ++levels[h.level];
+          if (h.level == 1) {
+            chapterSince = true;
+          } else if (h.level == 2 && chapterSince) {
+            ++(h.number == 1 ? restarting : runningOn);
+            chapterSince = false;
+          }
           if (h.volume > 0) highest[1] = -1;
           for (int lower = h.level + 1; lower < 3; ++lower) highest[lower] = -1;
           if (h.family == family && h.level != 0) {
@@ -669,6 +681,7 @@ Cut CutNovel(const Novel& novel, std::size_t longestWholeLine) {
       if (text && textSince < 7) ++textSince;
       if (text && textSinceLine < 7) ++textSinceLine;
     }
+    pageMarkers[family] = runningOn > restarting;
     apartOf[family] = apart;
     inOrderOf[family] = inOrder;
     levelsOf[family] = levels;
@@ -722,6 +735,8 @@ Cut CutNovel(const Novel& novel, std::size_t longestWholeLine) {
       bestLevels = levelsOf[family];
     }
   }
+  const bool sectionsAreText =
+      bestApart >= 0 && bestInOrder > 0 && bestLevels[1] >= 2 && pageMarkers[best];
   const auto [contentsBegin, contentsEnd] =
       bestApart >= 0 ? contentsOf[best] : std::pair<std::int64_t, std::int64_t>{0, 0};
   // The chapters the headings would make: the named sections and the main
@@ -793,8 +808,9 @@ Cut CutNovel(const Novel& novel, std::size_t longestWholeLine) {
         const bool inTable = before > contentsBegin && before <= contentsEnd;
         heading = !inTable && family == 0 && order.FitsGlued(h) && order.Fits(h);
       } else {
-        heading = h.shape == Shape::kSection ||
-                  (family >= 0 && !inContents && OfFamily(h, family) && order.Fits(h));
+        const bool pageMarker = sectionsAreText && h.shape == Shape::kNumbered && h.level == 2;
+        heading = h.shape == Shape::kSection || (family >= 0 && !inContents && !pageMarker &&
+                                                 OfFamily(h, family) && order.Fits(h));
         if (h.shape == Shape::kSection) order.Restart();
       }
     }

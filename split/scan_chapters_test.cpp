@@ -239,6 +239,10 @@ TEST(ScanChapters, ChoosesOneHeadingFamilyByItsNumberingInEveryEncoding) {
   using Family = HeadingFamily;
   const Cut kBreakLines{Cut::Kind::kBreakLines, {}};
   const auto headings = [](Family family) { return Cut{Cut::Kind::kHeadings, family}; };
+  const auto pageMarkers = [](Cut cut) {
+    cut.sectionsAreText = true;
+    return cut;
+  };
   const auto contents = [](Cut cut, std::int64_t begin, std::int64_t end) {
     cut.contentsBegin = begin;
     cut.contentsEnd = end;
@@ -373,6 +377,11 @@ TEST(ScanChapters, ChoosesOneHeadingFamilyByItsNumberingInEveryEncoding) {
        {u"第一章\r\n甲\r\n", u"第二章\r\n乙\r\n", u"楔子\r\n丙\r\n", u"第一章\r\n丁\r\n",
         u"第二章\r\n戊\r\n"},
        headings(Family::kDiUnit)},
+      {"a site's page markers that run on under the chapters are text",
+       u"第一回\r\n甲\r\n第1节\r\n文\r\n第二回\r\n乙\r\n第2节\r\n文\r\n第三回\r\n丙\r\n第3节\r\n文",
+       {u"第一回\r\n甲\r\n第1节\r\n文\r\n", u"第二回\r\n乙\r\n第2节\r\n文\r\n",
+        u"第三回\r\n丙\r\n第3节\r\n文\r\n"},
+       pageMarkers(headings(Family::kDiUnit))},
       {"则 and 段 are chapter words",
        u"第一则 甲\r\n文\r\n第二則 乙\r\n文\r\n第三段 丙\r\n文",
        {u"第一则 甲\r\n文\r\n", u"第二則 乙\r\n文\r\n", u"第三段 丙\r\n文\r\n"},

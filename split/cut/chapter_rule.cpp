@@ -29,7 +29,8 @@ class HeadingRule : public ChapterRule {
       : encoding_(encoding),
         family_(cut.family),
         contentsBegin_(cut.contentsBegin),
-        contentsEnd_(cut.contentsEnd) {}
+        contentsEnd_(cut.contentsEnd),
+        sectionsAreText_(cut.sectionsAreText) {}
 
   LineRole RoleOf(std::string_view line) override {
     left_ = false;
@@ -52,6 +53,9 @@ class HeadingRule : public ChapterRule {
     if (ordinal >= contentsBegin_ && ordinal < contentsEnd_) {
       return LineRole::kText;  // an entry of the table of contents
     }
+    if (sectionsAreText_ && heading.level == HeadingLevel::kSection) {
+      return LineRole::kText;  // a site's page marker
+    }
     if (family_ && BelongsTo(heading, *family_)) {
       if (sequence_.Fits(heading)) return LineRole::kHeading;
       if (heading.family == *family_) {
@@ -72,6 +76,7 @@ class HeadingRule : public ChapterRule {
   bool left_ = false;            // the last line was one
   std::int64_t contentsBegin_;
   std::int64_t contentsEnd_;
+  bool sectionsAreText_;
   std::int64_t numbered_ = 0;  // numbered heading lines so far, of any family, not glued
   HeadingSequence sequence_;
 };

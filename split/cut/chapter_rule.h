@@ -53,6 +53,9 @@ struct Cut {
   /// so are the glued ones among them.
   std::int64_t contentsBegin = 0;
   std::int64_t contentsEnd = 0;
+  /// For kHeadings: the family's section headings (第N节) are a site's page
+  /// markers, numbered on across the chapters, and text.
+  bool sectionsAreText = false;
   /// The titles' layout, for kLayoutTitles.
   LayoutKey layout;
 

@@ -45,7 +45,10 @@ void CutCensus::Count(std::string_view line) {
 
 void CutCensus::FoldTextIntoChapters() {
   if (!textSinceHeading_) return;
-  for (FamilyCount& family : chapterCounts_) family.count.Text();
+  for (FamilyCount& family : chapterCounts_) {
+    family.count.Text();
+    family.pages.Text();
+  }
   sectionsOnly_.Text();
   textSinceHeading_ = false;
 }
@@ -56,8 +59,10 @@ void CutCensus::CountSection() {
   // start again after it.
   FoldTextIntoChapters();
   for (FamilyCount& family : chapterCounts_) {
-    family.count.Heading();
-    family.count.sequence.Restart();
+    for (ChapterCount* count : {&family.count, &family.pages}) {
+      count->Heading();
+      count->sequence.Restart();
+    }
   }
   sectionsOnly_.Heading();
   for (Tally& tally : tallies_) {
@@ -74,10 +79,12 @@ void CutCensus::CountForChapters(std::size_t index, const HeadingLine& heading,
   FamilyCount& family = chapterCounts_[index];
   if (!belongs) {
     family.count.Text();
+    family.pages.Text();
     return;
   }
   if (!family.beforeFirst && !heading.glued) {  // a table of contents' first line is not glued
     family.beforeFirst = family.count;
+    family.pagesBeforeFirst = family.pages;
     family.sectionsBeforeFirst = sections_;
   }
   if (contentsFoundNow) {
@@ -86,6 +93,8 @@ void CutCensus::CountForChapters(std::size_t index, const HeadingLine& heading,
     // to the cut, which never asked its sequence about them.
     family.count = *family.beforeFirst;
     family.count.Text();
+    family.pages = *family.pagesBeforeFirst;
+    family.pages.Text();
     family.contentsBegin = tallies_[index].contentsBegin;
     family.contentsEnd = ordinal;
   }
@@ -93,6 +102,12 @@ void CutCensus::CountForChapters(std::size_t index, const HeadingLine& heading,
     family.count.Heading();
   } else {
     family.count.Text();
+  }
+  // The same cut with its section headings taken for page markers.
+  if (heading.level != HeadingLevel::kSection && family.pages.sequence.Fits(heading)) {
+    family.pages.Heading();
+  } else {
+    family.pages.Text();
   }
 }
 
@@ -195,6 +210,14 @@ void CutCensus::CountNumbered(const HeadingLine& heading) {
     if (fits[index]) {
       const auto level = static_cast<std::size_t>(heading.level);
       ++tally.inLevel[level];
+      // A chapter's own sections start at 1 under it; a site's page
+      // markers (第12节) run on across the chapters.
+      if (heading.level == HeadingLevel::kChapter) {
+        tally.chapterSince = true;
+      } else if (heading.level == HeadingLevel::kSection && tally.chapterSince) {
+        ++(heading.number == 1 ? tally.sectionsRestarting : tally.sectionsRunningOn);
+        tally.chapterSince = false;
+      }
       // Numbers start afresh below a volume or chapter heading.
       if (heading.volume > 0) tally.highestApart[1] = -1;
       for (std::size_t lower = level + 1; lower < tally.highestApart.size(); ++lower) {
@@ -352,6 +375,8 @@ FamilyCut CutCensus::HeadingsOf(const Tally& tally) const {
   headings.contentsEnd = tally.contentsEnd;
   if (tally.inOrder > 0) {  // one of tallies_: no line is counted in another
     headings.family = static_cast<HeadingFamily>(&tally - tallies_.data());
+    headings.sectionsAreText =
+        inLevel[kChapter] >= 2 && tally.sectionsRunningOn > tally.sectionsRestarting;
     count += inLevel[kChapter] > 0 ? inLevel[kChapter] : inLevel[kSection];
   } else if (inLevel[kVolume] > 0) {
     // Volume headings and no chapter heading: the volumes are the chapters.
@@ -412,7 +437,7 @@ std::optional<std::int64_t> CutCensus::ChaptersOf(const Cut& cut) const {
             family.contentsEnd != cut.contentsEnd) {
           return std::nullopt;
         }
-        count = &family.count;
+        count = cut.sectionsAreText ? &family.pages : &family.count;
       }
       return count->ended + (count->open || textSinceHeading_ ? 1 : 0);
     }

@@ -54,7 +54,9 @@ class CensusPart;
 /// of the family's numbers (one to two titles a run, at least three runs,
 /// at most four of its headings apart to a title: the numbers are the
 /// sections of titled stories), and more than twice its break lines, it is
-/// cut at those.
+/// cut at those. Where the family cut at has two chapter headings or more
+/// and its section headings (第N节) run on under them more often than they
+/// start at 1, those are a site's page markers: text.
 class CutCensus {
  public:
   explicit CutCensus(const Encoding& encoding) : encoding_(encoding) {}
@@ -135,6 +137,11 @@ class CutCensus {
     bool contentsFound = false;
     /// The family's lines since the start or the body's: how many, and
     /// the lines (counted from 0, blank ones too) of the first and the last.
+    /// Whether a chapter line fitted since the last section line, and the
+    /// first section lines under a chapter numbered 1 and numbered on.
+    bool chapterSince = false;
+    std::int64_t sectionsRestarting = 0;
+    std::int64_t sectionsRunningOn = 0;
     std::int64_t linesSeen = 0;
     std::int64_t firstLine = 0;
     std::int64_t lastLine = 0;
@@ -185,7 +192,9 @@ class CutCensus {
   /// line, where the table would begin, and the table's ordinals once found.
   struct FamilyCount {
     ChapterCount count;
+    ChapterCount pages;  // the same with the section headings for text (page markers)
     std::optional<ChapterCount> beforeFirst;
+    std::optional<ChapterCount> pagesBeforeFirst;
     std::int64_t sectionsBeforeFirst = 0;
     std::int64_t contentsBegin = 0;
     std::int64_t contentsEnd = 0;
