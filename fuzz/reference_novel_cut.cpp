@@ -82,6 +82,7 @@ struct Heading {
   std::u32string prefix;  // the words before 第, blanks left out
   bool plain = true;      // no 。！？；!?; in it
   bool glued = false;     // a chapter heading at the start of a longer line
+  bool episode = false;   // 第N集
 };
 
 /// A cursor over a heading's characters.
@@ -301,6 +302,7 @@ Heading ReadShapeAlone(const Codes& text, bool& unsure) {
     const int level = TakeDiUnit(r, number);
     if (level < 0) return done(none);
     Heading heading = Numbered(0, number, level);
+    heading.episode = text[r.at - 1] == U'集';
     if (level == 0) {
       // The first chapter of the volume may stand on its line.
       for (std::size_t at = r.at; at < text.size(); ++at) {
@@ -698,9 +700,11 @@ Cut CutNovel(const Novel& novel, std::size_t longestWholeLine) {
   // where a family that is not has two headings apart.
   // Its numbers going back begin its runs again.
   std::array<bool, kFamilies> subordinate{};
+  std::array<bool, kFamilies> underEpisodes{};  // numbers restart under 第N集
   std::array<std::int64_t, kFamilies> goesBack{};
   for (int family = 0; family < kFamilies; ++family) {
     bool otherSince = false;
+    bool episodeSince = false;
     std::int64_t lastOwn = -1;
     for (std::size_t i = 0; i < count; ++i) {
       const Heading& h = headings[i];
@@ -708,11 +712,15 @@ Cut CutNovel(const Novel& novel, std::size_t longestWholeLine) {
       if (h.glued && !gluedHeading[i]) continue;
       if (h.family == family && h.level != 0) {
         if (otherSince && h.number < lastOwn) subordinate[family] = true;
+        if (episodeSince && h.number < lastOwn) underEpisodes[family] = true;
         if (h.number < lastOwn) ++goesBack[family];
         otherSince = false;
+        episodeSince = false;
         lastOwn = h.number;
       } else if (h.family != family && h.level == 1 && fitsIn[h.family][i]) {
         otherSince = true;
+      } else if (h.family != family && h.level == 0 && h.episode && fitsIn[h.family][i]) {
+        episodeSince = true;
       }
     }
   }
@@ -725,7 +733,10 @@ Cut CutNovel(const Novel& novel, std::size_t longestWholeLine) {
   std::int64_t bestInOrder = -1;
   std::array<std::int64_t, 3> bestLevels{};
   for (int family = 0; family < kFamilies; ++family) {
-    if (onlyContents[family] || (anyFree && subordinate[family])) continue;
+    // A script's scenes, numbered again under each episode, where the
+    // episodes are the book's only 第 headings.
+    const bool scenes = underEpisodes[family] && levelsOf[0][1] == 0 && levelsOf[0][0] >= 2;
+    if (onlyContents[family] || (anyFree && subordinate[family]) || scenes) continue;
     const std::int64_t apart = apartOf[family];
     const std::int64_t inOrder = inOrderOf[family];
     if (apart > bestApart || (apart == bestApart && inOrder > bestInOrder)) {

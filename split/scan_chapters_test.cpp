@@ -382,6 +382,13 @@ TEST(ScanChapters, ChoosesOneHeadingFamilyByItsNumberingInEveryEncoding) {
        {u"第一回\r\n甲\r\n第1节\r\n文\r\n", u"第二回\r\n乙\r\n第2节\r\n文\r\n",
         u"第三回\r\n丙\r\n第3节\r\n文\r\n"},
        pageMarkers(headings(Family::kDiUnit))},
+      {"a script's scenes, numbered again under each 第N集, are its episodes' own",
+       u"第一集 甲\r\n1．内景\r\n文\r\n文\r\n2．外景\r\n文\r\n文\r\n第二集 "
+       u"乙\r\n1．内景\r\n文\r\n文\r\n"
+       u"2．外景\r\n文\r\n文",
+       {u"第一集 甲\r\n1．内景\r\n文\r\n文\r\n2．外景\r\n文\r\n文\r\n",
+        u"第二集 乙\r\n1．内景\r\n文\r\n文\r\n2．外景\r\n文\r\n文\r\n"},
+       headings(Family::kDiUnit)},
       {"则 and 段 are chapter words",
        u"第一则 甲\r\n文\r\n第二則 乙\r\n文\r\n第三段 丙\r\n文",
        {u"第一则 甲\r\n文\r\n", u"第二則 乙\r\n文\r\n", u"第三段 丙\r\n文\r\n"},

@@ -109,6 +109,7 @@ struct DiHeading {
   HeadingLevel level;
   std::int64_t number;
   std::size_t end;
+  char32_t unit;
 };
 std::optional<DiHeading> ReadDi(Text text, std::size_t pos) {
   if (pos >= text.size() || text[pos] != U'第') return std::nullopt;
@@ -129,7 +130,7 @@ std::optional<DiHeading> ReadDi(Text text, std::size_t pos) {
     return std::nullopt;
   }
   if (unit != U'章' && !EndsTheWord(text.substr(pos))) return std::nullopt;
-  return DiHeading{level, number->value, pos};
+  return DiHeading{level, number->value, pos, unit};
 }
 
 std::optional<HeadingLine> ReadDiUnit(Text text) {
@@ -142,6 +143,7 @@ std::optional<HeadingLine> ReadDiUnit(Text text) {
   const auto heading = ReadDi(text, SkipBlanks(text, pos));
   if (!heading) return std::nullopt;
   HeadingLine line = Numbered(HeadingFamily::kDiUnit, heading->number, heading->level);
+  line.episode = heading->unit == U'集';
   if (heading->level == HeadingLevel::kVolume) {
     // "第一卷 风起 第一章 初见": the volume's first chapter on its line.
     for (std::size_t at = text.find(U'第', heading->end); at != Text::npos;
@@ -151,6 +153,7 @@ std::optional<HeadingLine> ReadDiUnit(Text text) {
         line.level = inner->level;
         line.volume = heading->number;
         line.number = inner->number;
+        line.episode = false;
         break;
       }
     }

@@ -57,6 +57,9 @@ struct HeadingLine {
   /// any heading: its chapter's first sentence glued to it. It is one only
   /// where it is the next in order (see HeadingSequence::FitsGlued).
   bool glued = false;
+  /// A volume heading of episodes (第一集), under which a script numbers
+  /// its scenes.
+  bool episode = false;
 };
 
 /// A heading's words before 第 have at most this many characters, blanks

@@ -129,6 +129,8 @@ void CutCensus::NoteContents(Tally& tally, const HeadingLine& heading, std::int6
     fresh.lastOwn = tally.lastOwn;
     fresh.otherSince = tally.otherSince;
     fresh.restartsUnder = tally.restartsUnder;
+    fresh.episodeSince = tally.episodeSince;
+    fresh.restartsUnderEpisode = tally.restartsUnderEpisode;
     fresh.goesBack = tally.goesBack;
     fresh.contentsFound = true;
     fresh.contentsBegin = tally.firstOrdinal;
@@ -142,6 +144,13 @@ void CutCensus::NoteContents(Tally& tally, const HeadingLine& heading, std::int6
     return;
   }
   ++tally.runLines;
+}
+
+bool CutCensus::ScenesOfEpisodes(const Tally& tally) const {
+  const Tally& di = tallies_[static_cast<std::size_t>(HeadingFamily::kDiUnit)];
+  constexpr auto kVolume = static_cast<std::size_t>(HeadingLevel::kVolume);
+  constexpr auto kChapter = static_cast<std::size_t>(HeadingLevel::kChapter);
+  return tally.restartsUnderEpisode > 0 && di.inLevel[kChapter] == 0 && di.inLevel[kVolume] >= 2;
 }
 
 bool CutCensus::OnlyContents(const Tally& tally) const {
@@ -196,16 +205,22 @@ void CutCensus::CountNumbered(const HeadingLine& heading) {
   // family that restart after it are its own.
   const auto own = static_cast<std::size_t>(heading.family);
   const bool chapterInOrder = fits[own] && heading.level == HeadingLevel::kChapter;
+  const bool episodeInOrder =
+      fits[own] && heading.level == HeadingLevel::kVolume && heading.episode;
   for (std::size_t index = 0; index < tallies_.size(); ++index) {
     Tally& tally = tallies_[index];
     const auto family = static_cast<HeadingFamily>(index);
     if (heading.family == family && heading.level != HeadingLevel::kVolume) {
       if (tally.otherSince && heading.number < tally.lastOwn) ++tally.restartsUnder;
+      if (tally.episodeSince && heading.number < tally.lastOwn) ++tally.restartsUnderEpisode;
       if (heading.number < tally.lastOwn) ++tally.goesBack;
       tally.otherSince = false;
+      tally.episodeSince = false;
       tally.lastOwn = heading.number;
     } else if (chapterInOrder && index != own) {
       tally.otherSince = true;
+    } else if (episodeInOrder && index != own) {
+      tally.episodeSince = true;
     }
     if (fits[index]) {
       const auto level = static_cast<std::size_t>(heading.level);
@@ -328,7 +343,9 @@ Cut CutCensus::Choose() const {
   });
   const Tally* best = nullptr;
   for (const Tally& tally : tallies_) {
-    if (OnlyContents(tally) || (anyFree && tally.restartsUnder > 0)) continue;
+    if (OnlyContents(tally) || (anyFree && tally.restartsUnder > 0) || ScenesOfEpisodes(tally)) {
+      continue;
+    }
     if (best == nullptr || tally.apart > best->apart ||
         (tally.apart == best->apart && tally.inOrder > best->inOrder)) {
       best = &tally;
@@ -412,7 +429,10 @@ CutDoubts CutCensus::DoubtsOf(const Cut& cut) const {
   const Tally& chosen = tallies_[static_cast<std::size_t>(*cut.family)];
   for (std::size_t index = 0; index < tallies_.size(); ++index) {
     const Tally& tally = tallies_[index];
-    if (&tally == &chosen || OnlyContents(tally) || tally.restartsUnder > 0) continue;
+    if (&tally == &chosen || OnlyContents(tally) || tally.restartsUnder > 0 ||
+        ScenesOfEpisodes(tally)) {
+      continue;
+    }
     if (tally.apart >= 3 && 5 * tally.apart >= 4 * chosen.apart) {
       doubts.rival = static_cast<HeadingFamily>(index);
     }

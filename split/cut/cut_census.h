@@ -121,6 +121,9 @@ class CutCensus {
     std::int64_t lastOwn = -1;
     bool otherSince = false;
     std::int64_t restartsUnder = 0;
+    /// The same under episode headings (第一集), in order: a script's scenes.
+    bool episodeSince = false;
+    std::int64_t restartsUnderEpisode = 0;
     std::int64_t goesBack = 0;  // own lines numbered below the one before: runs begun again
     /// The table of contents: while `contentsOpen`, the family's lines so
     /// far are close together and may be one; its first line's level,
@@ -153,6 +156,10 @@ class CutCensus {
   /// long follows with none: a table of contents whose body has headings
   /// of another shape, or none. Its lines are no chapters.
   bool OnlyContents(const Tally& tally) const;
+
+  /// True when `tally`'s numbers restart under the episodes (第一集) of a
+  /// book whose 第 headings are those episodes alone: a script's scenes.
+  bool ScenesOfEpisodes(const Tally& tally) const;
 
   /// The cut at `tally`'s headings, and the chapters it makes as weighed
   /// against the break lines: the named sections and the lines of the
