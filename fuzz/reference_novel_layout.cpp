@@ -233,6 +233,12 @@ LayoutCut CutByLayout(const Novel& novel, const std::vector<bool>& whole,
             continue;
           }
           if (p.line.indent != indent || p.before < before || p.after != after) continue;
+          // A line under a title and its blank lines stands at the title's
+          // blank lines: it says nothing of how the text stands.
+          const bool afterTitle = k > 0 && placed[k - 1].title &&
+                                  placed[k - 1].line.shape == Shape::kTitle &&
+                                  placed[k - 1].after > 0;
+          if (p.line.shape != Shape::kTitle && afterTitle) continue;
           ++all;
           if (p.line.shape == Shape::kTitle) {
             ++titles;

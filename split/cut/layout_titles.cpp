@@ -197,6 +197,8 @@ std::optional<SettledLine> LayoutReader::Line(const LayoutLine& line) {
   next.blanksBefore = own;
   next.position = lines_++;
   next.underTitle = last_ && last_->IsTitleShaped() && last_->indent == line.indent;
+  next.afterTitle = settled && settled->title && settled->line.shape == LayoutLine::Shape::kTitle &&
+                    settled->blanksAfter > 0;
   last_ = line;
   // A title right under another of the same indent stands where that one
   // stands: a volume's title, then its first chapter's.
@@ -242,8 +244,11 @@ void LayoutTally::Add(const SettledLine& line) {
     return;
   }
   const std::uint8_t indent = line.line.indent;
+  if (line.line.shape != LayoutLine::Shape::kTitle) {
+    if (!line.afterTitle) ++lines_[Index(indent, line.blanksBefore, line.blanksAfter)];
+    return;
+  }
   ++lines_[Index(indent, line.blanksBefore, line.blanksAfter)];
-  if (line.line.shape != LayoutLine::Shape::kTitle) return;
   ++titles_[Index(indent, line.blanksBefore, line.blanksAfter)];
   for (std::uint8_t before = 0; before <= line.blanksBefore; ++before) {
     spread_[Index(indent, before, line.blanksAfter)].Add(line.position);

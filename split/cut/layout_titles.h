@@ -88,6 +88,9 @@ struct SettledLine {
   /// The line before it that is not blank is a title line or a numbered
   /// heading of the same indent.
   bool underTitle = false;
+  /// The line before it that is not blank is a title, with blank lines
+  /// between: those are the title's, and tell nothing of how text stands.
+  bool afterTitle = false;
   std::int64_t position = 0;  // among the non-blank lines, from 0
 
   /// True when this is a title of the layout `key`.
@@ -141,6 +144,10 @@ class LayoutReader {
 /// them does more than half of its non-blank lines pass; and the book has
 /// at least as many lines of text (no title, heading or blank line) as
 /// titles, so that words between numbered headings are not its chapters.
+/// A line right after a title and blank lines is no other line of its
+/// layout: it stands at the title's blank lines (a book with a blank line
+/// after every line puts a story's first paragraph, under its title, at as
+/// many blank lines as the title).
 /// Of those layouts
 /// the one with the most titles; on a tie, the one with fewer other lines.
 class LayoutTally {
