@@ -95,6 +95,30 @@ TEST(PreviewSession, ShowsWhatListShowsForEachChoiceAndSplitsWithExactlyThose) {
   EXPECT_EQ(session.State().patternMessage, "The expression compiles");
 }
 
+TEST(PreviewSession, ChangesWhileAScanRunsLeaveTheTableOfTheLastChoice) {
+  // As a user types a pattern: each key a new scan, the one before it
+  // stopped before it could end; the table shown is the last one's.
+  WorkingFolder folder;
+  std::string novel;
+  for (int i = 1; i <= 5000; ++i) {
+    novel += "第" + std::to_string(i) + "行\r\n=========U===========\r\n";
+  }
+  program_runs::WriteFile(folder / "novel.txt", novel);
+  PreviewSession session((folder / "novel.txt").string(), RunOptions{}, Language::kEnglish);
+  platform::PreviewChoices choices;
+  session.Choose(choices);
+  choices.cut = IndexOf(session.State().cuts, "My own headings");
+  for (const std::string typed : {"^", "^第", "^第\\d", "^第\\d+0", "^第\\d+00", "^第\\d+000行$"}) {
+    choices.pattern = typed;
+    session.Choose(choices);
+    session.State();
+    session.Row(0);
+  }
+  session.WaitForScan();
+  EXPECT_EQ(session.State().rows, 6);  // the text before 第1000行, then 1000 ... 5000
+  EXPECT_EQ(TableOf(session), ListedRows(folder, {"--heading=^第\\d+000行$"}));
+}
+
 TEST(PreviewSession, APatternThatDoesNotCompileIsToldAndCannotBeSplit) {
   WorkingFolder folder;
   program_runs::WriteFile(folder / "novel.txt", kNovel);

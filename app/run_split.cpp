@@ -118,10 +118,20 @@ std::size_t CounterCount() {
   return std::clamp(platform::UsableProcessors(), 1u, kMostCounters);
 }
 
-/// The tables of the system's converters, each made when a novel needs it.
+/// The tables of the system's converters, each made the first time a novel
+/// needs it and shared by every scan after: the same for all, and asked of
+/// the system once (the preview scans again on every change).
 SystemTables SystemConverters() {
-  return {[] { return Gb18030Table::Make(platform::DecodeGb18030); },
-          [] { return Big5Table::Make(platform::DecodeBig5); }};
+  return {[] {
+            static const std::shared_ptr<const Gb18030Table> table =
+                Gb18030Table::Make(platform::DecodeGb18030);
+            return table;
+          },
+          [] {
+            static const std::shared_ptr<const Big5Table> table =
+                Big5Table::Make(platform::DecodeBig5);
+            return table;
+          }};
 }
 
 }  // namespace

@@ -276,14 +276,16 @@ std::string FileNameOf(const std::string& path);
 /// invalid byte, a character it does not know, or one cut off at the end.
 /// Where a Windows lacks code page 54936 (Wine does), its GBK code page 936
 /// stands in: it knows the two-byte characters, and no four-byte one.
-/// Throws RunError when the system has no such converter at all.
+/// Throws RunError when the system has no such converter at all. May be
+/// called from several threads at once.
 std::optional<std::u32string> DecodeGb18030(std::string_view bytes);
 
 /// The code points the system's Big5 converter gives `bytes` (iconv's
 /// BIG5-HKSCS, else BIG5; on Windows code page 950, which reads the Hong
 /// Kong supplement's rows as private use), or nothing when it refuses any
 /// of them. Throws
-/// RunError when the system has no such converter at all.
+/// RunError when the system has no such converter at all. May be called
+/// from several threads at once.
 std::optional<std::u32string> DecodeBig5(std::string_view bytes);
 
 /// `bytes`, text in the encoding `encoding` ("GB18030", "UTF-8",

@@ -55,14 +55,16 @@ run_linux_suite build
 begin_step "Linux suite under AddressSanitizer and UBSan"
 run_linux_suite build-sanitize -DTOLVANE_SANITIZE=ON
 
-begin_step "Under ThreadSanitizer: the split tests and a 4-writer run of the bench novel"
-# The threads that count the cut and write the chapters, raced for real: any
-# report ends the run with its own status and fails the step.
+begin_step "Under ThreadSanitizer: the split tests, the preview's scans and a 4-writer run of the bench novel"
+# The threads that count the cut and write the chapters, and the preview's
+# scans that follow each change side by side, raced for real: any report
+# ends the run with its own status and fails the step.
 tsan=build-tsan
 export TSAN_OPTIONS="halt_on_error=1 exitcode=66"
 cmake -S . -B "$tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLVANE_TSAN=ON >/dev/null
-cmake --build "$tsan" -j "$jobs" --target split_tests tolvane make_novel
+cmake --build "$tsan" -j "$jobs" --target split_tests app_tests tolvane make_novel
 "$tsan/tests/split_tests" --gtest_brief=1
+"$tsan/tests/app_tests" --gtest_brief=1 --gtest_filter='PreviewSession.*' --gtest_repeat=5
 rm -rf "$tsan/novels"
 mkdir -p "$tsan/novels/breaks" "$tsan/novels/utf8" "$tsan/novels/headings"
 "$tsan/bench/make_novel" 20000 "$tsan/novels/breaks/novel.txt" "$tsan/novels/utf8/novel.txt" \
