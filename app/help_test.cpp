@@ -173,11 +173,13 @@ TEST(HelpText, ForTheManualPageEachParagraphIsOneLineUnderTitlesThatHelp2manRead
     EXPECT_NE(help.find(c.optionsTitle), std::string::npos) << help;
     EXPECT_NE(help.find(c.examplesTitle), std::string::npos) << help;
     // Unwrapped: a Chinese line broken in two would show a space on the page.
-    EXPECT_NE(help.find("\n" + Say(c.language, Message::kHelpHeadings) + "\n"), std::string::npos)
-        << help;
-    EXPECT_NE(help.find(" " + Say(c.language, Message::kHelpOptionHeading) + "\n"),
-              std::string::npos)
-        << help;
+    // (Each pattern is built by appending: GCC 12 warns falsely of "x" + s.)
+    std::string headings = "\n";
+    headings.append(Say(c.language, Message::kHelpHeadings)).append("\n");
+    EXPECT_NE(help.find(headings), std::string::npos) << help;
+    std::string optionHeading = " ";
+    optionHeading.append(Say(c.language, Message::kHelpOptionHeading)).append("\n");
+    EXPECT_NE(help.find(optionHeading), std::string::npos) << help;
   }
 }
 

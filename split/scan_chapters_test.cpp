@@ -552,21 +552,22 @@ TEST(ScanChapters, AFailedWriteEndsTheScanAndKeepsEarlierChapters) {
 }
 
 TEST(ScanChapters, AFailedReadEndsTheScanAndKeepsEarlierChapters) {
-  // The novel (3 MB, read 1 MiB at a time) is read once through in five
-  // reads, the last finding its end, before any chapter is written; the
-  // cut reads it again from its start.
+  // The novel (3 MB) is read once through before any chapter is written,
+  // then again for the chapters, by the scan and by the writers. A read
+  // that fails past its first MiB fails the first reading, or, once the
+  // novel has been rewound for the second, chapter 2 whoever reads it.
   const std::string longChapter = fakes::Repeat(std::string(99, 'x') + "\r\n", 30000);
   struct Case {
     const char* what;
-    int failAt;
+    int rewinds;
     Files files;
   } cases[] = {
-      {"before any chapter is written", 3, {}},
-      {"in chapter 2", 7, {{"单独章节/0001.txt", "one\r\n\r\n" + F}}},
+      {"before any chapter is written", 0, {}},
+      {"in chapter 2", 1, {{"单独章节/0001.txt", "one\r\n\r\n" + F}}},
   };
   for (const auto& c : cases) {
-    fakes::StringSource source("one\r\n" + kBreak + "\r\n" + longChapter + kBreak, 1 << 20,
-                               c.failAt);
+    fakes::StringSource source("one\r\n" + kBreak + "\r\n" + longChapter + kBreak, 1 << 20);
+    source.FailFrom(1 << 20, c.rewinds);
     fakes::MemoryOutput output;
     EXPECT_THROW(ScanChapters(source, output, fakes::SystemConverters()), RunError) << c.what;
     EXPECT_EQ(output.files, c.files) << c.what;

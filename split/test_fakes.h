@@ -88,6 +88,15 @@ class StringSource : public ByteSource {
   explicit StringSource(std::string bytes, std::size_t chunk = 1 << 20, int failAt = 0)
       : bytes_(std::move(bytes)), chunk_(chunk), failAt_(failAt) {}
 
+  /// Makes every read at `offset` or past it fail once the source has been
+  /// rewound `rewinds` times: a bad sector, found by whichever thread reads
+  /// there first. Unlike a count of reads, that does not depend on the order
+  /// in which the scan's and the writers' threads happen to read.
+  void FailFrom(std::uint64_t offset, int rewinds) {
+    failFrom_ = offset;
+    failAfterRewinds_ = rewinds;
+  }
+
   std::size_t Read(char* buffer, std::size_t capacity) override {
     const std::size_t count = ReadAt(position_, buffer, capacity);
     position_ += count;
@@ -95,7 +104,7 @@ class StringSource : public ByteSource {
   }
 
   std::size_t ReadAt(std::uint64_t offset, char* buffer, std::size_t capacity) override {
-    if (++reads_ == failAt_) {
+    if (++reads_ == failAt_ || (offset >= failFrom_ && rewinds_ >= failAfterRewinds_)) {
       throw RunError(5, "Input/output error", Operation::kReadInput, "novel.txt");
     }
     if (offset >= bytes_.size()) return 0;
@@ -104,13 +113,19 @@ class StringSource : public ByteSource {
     return count;
   }
 
-  void Rewind() override { position_ = 0; }
+  void Rewind() override {
+    position_ = 0;
+    ++rewinds_;
+  }
 
  private:
   std::string bytes_;
   std::size_t chunk_;
   int failAt_;
   std::atomic<int> reads_ = 0;
+  std::uint64_t failFrom_ = UINT64_MAX;
+  int failAfterRewinds_ = 0;
+  std::atomic<int> rewinds_ = 0;
   std::size_t position_ = 0;
 };
 
