@@ -16,37 +16,37 @@
 
 namespace tolvane {
 
-std::size_t ProgressTeller::Read(char* buffer, std::size_t capacity) {
+std::size_t ProgressMeter::Read(char* buffer, std::size_t capacity) {
   const std::size_t got = input_.Read(buffer, capacity);
   bytesRead_.fetch_add(got, std::memory_order_relaxed);
-  if (std::this_thread::get_id() == scanThread_) Tell();
+  if (std::this_thread::get_id() == scanThread_) Report();
   return got;
 }
 
-std::size_t ProgressTeller::ReadAt(std::uint64_t offset, char* buffer, std::size_t capacity) {
+std::size_t ProgressMeter::ReadAt(std::uint64_t offset, char* buffer, std::size_t capacity) {
   const std::size_t got = input_.ReadAt(offset, buffer, capacity);
   const std::uint64_t end = offset + got;
   std::uint64_t furthest = furthest_.load(std::memory_order_relaxed);
   while (furthest < end &&
          !furthest_.compare_exchange_weak(furthest, end, std::memory_order_relaxed)) {
   }
-  if (std::this_thread::get_id() == scanThread_) Tell();
+  if (std::this_thread::get_id() == scanThread_) Report();
   return got;
 }
 
-void ProgressTeller::Rewind() {
+void ProgressMeter::Rewind() {
   input_.Rewind();
   bytesRead_ = 0;
   furthest_ = 0;
 }
 
-void ProgressTeller::Watch(ScanProgress* progress, std::function<std::int64_t()> chaptersDone) {
+void ProgressMeter::Watch(ScanProgress* progress, std::function<std::int64_t()> chaptersDone) {
   progress_ = progress;
   chaptersDone_ = std::move(chaptersDone);
   scanThread_ = std::this_thread::get_id();
 }
 
-void ProgressTeller::Tell() {
+void ProgressMeter::Report() {
   if (progress_ == nullptr) {
     return;
   }
@@ -179,10 +179,10 @@ class HeldLines {
 
 /// Cuts the input into chapters as `rule` sorts its lines.
 void CutChapters(LineReader& reader, ChapterRule& rule, const Encoding& encoding,
-                 Delivery& chapters, ProgressTeller& progress) {
+                 Delivery& chapters, ProgressMeter& progress) {
   const auto endChapter = [&] {
     chapters.End();
-    progress.Tell();
+    progress.Report();
   };
   bool hasBody = false;  // a line that is neither heading nor blank
   const auto place = [&](const LinePiece& piece, LineRole role) {
@@ -232,8 +232,8 @@ void CutChapters(LineReader& reader, ChapterRule& rule, const Encoding& encoding
 ChapterScan::ChapterScan(ByteSource& input, const ScanSettings& settings,
                          const SystemTables& tables, const ScanSizes& sizes)
     : input_(input),
-      teller_(input),
-      buffer_(teller_, sizes.blockSize),
+      meter_(input),
+      buffer_(meter_, sizes.blockSize),
       sizes_(sizes),
       // The start of the input is read before anything else: it tells the
       // encoding, and its bytes are then cut into lines like any other.
@@ -244,22 +244,22 @@ ChapterScan::ChapterScan(ByteSource& input, const ScanSettings& settings,
 
 void ChapterScan::SettleCut(ScanProgress* progress) {
   if (!cut_) {
-    teller_.Watch(progress);
+    meter_.Watch(progress);
     std::optional<std::int64_t> chapters;
     candidates_.emplace();
     cut_ = ChooseCut(
-        buffer_, encoding_, sizes_.longestWholeLine, sizes_.counters, [this] { teller_.Tell(); },
+        buffer_, encoding_, sizes_.longestWholeLine, sizes_.counters, [this] { meter_.Report(); },
         &chapters, &doubts_, &*candidates_);
-    teller_.Tell();
-    teller_.Watch(nullptr);
+    meter_.Report();
+    meter_.Watch(nullptr);
     if (progress != nullptr && chapters) progress->Foretold(*chapters);
     buffer_.Rewind();
   } else if (cut_->pattern != nullptr && !linesGivenUp_) {
     // A user's pattern is read through first too, for what it costs.
-    teller_.Watch(progress);
+    meter_.Watch(progress);
     linesGivenUp_ = SurveyPattern(buffer_, encoding_, sizes_.longestWholeLine, *cut_);
-    teller_.Tell();
-    teller_.Watch(nullptr);
+    meter_.Report();
+    meter_.Watch(nullptr);
     buffer_.Rewind();
   }
 }
@@ -268,11 +268,11 @@ void ChapterScan::Deliver(std::span<ChapterSink* const> sinks) {
   LineReader reader(buffer_, encoding_, sizes_.longestWholeLine);
   const std::unique_ptr<ChapterRule> rule = MakeChapterRule(*cut_, encoding_);
   Delivery chapters(sinks, encoding_);
-  CutChapters(reader, *rule, encoding_, chapters, teller_);
+  CutChapters(reader, *rule, encoding_, chapters, meter_);
   headingsLeftAsText_ = rule->HeadingsLeftAsText();
 }
 
-void ChapterScan::Tell(ScanResult& result) const {
+void ChapterScan::FillResult(ScanResult& result) const {
   result.cut = *cut_;
   result.encoding = encoding_;
   result.linesGivenUp = linesGivenUp_.value_or(std::vector<std::uint64_t>());
@@ -285,25 +285,25 @@ ScanResult ChapterScan::WriteChapters(FileOutput& output, ScanProgress* progress
   SettleCut(progress);
   ChapterStatistics statistics(encoding_);
   ChapterFiles files(output, input_, encoding_, footer_, sizes_.writers, sizes_.chapterBlockSize);
-  teller_.Watch(progress, [&files] { return files.Done(); });
+  meter_.Watch(progress, [&files] { return files.Done(); });
   try {
     ChapterSink* const sinks[] = {&statistics, &files};
     Deliver(sinks);
   } catch (...) {
     // A failed read: the chapters before it are still written, and a
     // writer's failure, which came first, is the one reported.
-    teller_.Watch(nullptr);
+    meter_.Watch(nullptr);
     files.Finish();
     throw;
   }
-  files.Finish([this] { teller_.Tell(); });
-  teller_.Tell();
-  teller_.Watch(nullptr);
+  files.Finish([this] { meter_.Report(); });
+  meter_.Report();
+  meter_.Watch(nullptr);
   ScanResult result;
   statistics.CountInto(result);
   result.written = files.Written();
   result.unchanged = files.Unchanged();
-  Tell(result);
+  FillResult(result);
   return result;
 }
 
@@ -314,7 +314,7 @@ ScanResult ChapterScan::DeliverChapters(ChapterSink& sink) {
   Deliver(sinks);
   ScanResult result;
   statistics.CountInto(result);
-  Tell(result);
+  FillResult(result);
   return result;
 }
 

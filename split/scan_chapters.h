@@ -53,11 +53,11 @@ struct ScanSettings {
 /// end, every tenth of a second; without chapters, as the reading that
 /// chooses the cut. All in the scan's own thread: a read made on another
 /// thread (the census reads on its counting threads) is only counted, and
-/// told when the scan's thread next calls Tell. A read at an offset counts
+/// told when the scan's thread next calls Report. A read at an offset counts
 /// as the reading having got as far as its end.
-class ProgressTeller : public ByteSource {
+class ProgressMeter : public ByteSource {
  public:
-  explicit ProgressTeller(ByteSource& input) : input_(input) {}
+  explicit ProgressMeter(ByteSource& input) : input_(input) {}
 
   std::size_t Read(char* buffer, std::size_t capacity) override;
   std::size_t ReadAt(std::uint64_t offset, char* buffer, std::size_t capacity) override;
@@ -67,7 +67,8 @@ class ProgressTeller : public ByteSource {
   /// `chaptersDone` says; without it, of the reading that chooses the cut
   /// (ScanProgress::Surveyed). The thread that calls it is the scan's.
   void Watch(ScanProgress* progress, std::function<std::int64_t()> chaptersDone = {});
-  void Tell();
+  /// Tells the watcher how far the reading and writing got.
+  void Report();
 
  private:
   ByteSource& input_;
@@ -127,10 +128,10 @@ class ChapterScan {
   void Deliver(std::span<ChapterSink* const> sinks);
   /// Sets what the scan itself knows of `result`: the cut, the encoding,
   /// and what makes the cut doubtful.
-  void Tell(ScanResult& result) const;
+  void FillResult(ScanResult& result) const;
 
-  ByteSource& input_;  // read at offsets by the writers, past the teller
-  ProgressTeller teller_;
+  ByteSource& input_;  // read at offsets by the writers, past the meter
+  ProgressMeter meter_;
   InputBuffer buffer_;
   ScanSizes sizes_;
   Encoding encoding_;

@@ -120,8 +120,8 @@ class ParallelCensus {
   /// The work of counter number `counter`: take a stretch, read it into
   /// one of its own, tell it apart, until the input ends or the census stops.
   void Count(std::size_t counter);
-  /// Reads stretch number `index` into `stretch` and tells its lines apart.
-  void Tell(std::uint64_t index, Stretch& stretch) const;
+  /// Reads stretch number `index` into `stretch` and sorts its lines.
+  void ReadAndSort(std::uint64_t index, Stretch& stretch) const;
   /// Adds `stretch` to the census, the line that ends in it first.
   void Add(const Stretch& stretch);
   /// Adds bytes of the line that straddles the stretches' edges.
@@ -222,7 +222,7 @@ void ParallelCensus::Count(std::size_t counter) {
       stretch.inFlight = true;
       inFlight_[index % inFlight_.size()] = &stretch;
     }
-    Tell(index, stretch);
+    ReadAndSort(index, stretch);
     const bool last = stretch.endsInput || stretch.failure;
     {
       const std::lock_guard lock(mutex_);
@@ -234,7 +234,7 @@ void ParallelCensus::Count(std::size_t counter) {
   }
 }
 
-void ParallelCensus::Tell(std::uint64_t index, Stretch& stretch) const {
+void ParallelCensus::ReadAndSort(std::uint64_t index, Stretch& stretch) const {
   stretch.failure = nullptr;
   stretch.part.Clear();
   stretch.first = stretch.last = std::string::npos;
