@@ -4,7 +4,10 @@ novels/, truth/ and score.py) as readers meet the same books from other sites:
 another encoding, other line ends, no blank line between paragraphs, a blank line
 after every line, every paragraph indented or none. Each variant is a copy of the
 set with its truth remapped, so its own score.py scores it: a rule that holds only
-for one layout of a book shows there.
+for one layout of a book shows there. One more, headings_removed, takes every true
+chapter's first lines out and leaves books with no chapter to find: each cut in it is
+one made at chance (its "false" column), the test of a rule that finds titles where
+the book has none.
 
     python3 bench/real_novel_variants.py ../shared/real_novels /tmp/variants
     for v in /tmp/variants/*/; do python3 "$v/score.py" build/tolvane | grep '^| \*\*all'; done
@@ -49,6 +52,7 @@ variants = {
   'blank_after_every_line': lambda e: (e, '\r\n', 'blankafter'),
   'indented': lambda e: (e, '\r\n', 'indent'),
   'unindented': lambda e: (e, '\n', 'unindent'),
+  'headings_removed': lambda e: (e, '\r\n', 'strip'),
 }
 for vname, f in variants.items():
     dst = os.path.join(DST, vname)
@@ -72,11 +76,19 @@ for vname, f in variants.items():
                 new.append(l); mapping[i + 1] = len(new)
                 if l.strip(BL): new.append('')
             lines = new
+        elif op == 'strip':
+            starts = {n for u in t['units'] for n in u['starts']}
+            new, mapping = [], {}
+            for i, l in enumerate(lines):
+                if i + 1 in starts: mapping[i + 1] = len(new) + 1; continue
+                new.append(l); mapping[i + 1] = len(new)
+            lines = new
         elif op == 'indent':
             lines = [('\u3000\u3000' + l.lstrip(BL)) if l.strip(BL) else l for l in lines]
         elif op == 'unindent':
             lines = [l.lstrip(BL) for l in lines]
         t = remap(t, mapping)
+        if op == 'strip': t['units'] = []
         if not write(dst, t, lines, enc, eol):
             os.remove(os.path.join(dst, 'truth', tn)) if os.path.exists(os.path.join(dst, 'truth', tn)) else None
 print('ok')
