@@ -4,29 +4,6 @@
 
 namespace tolvane {
 
-namespace {
-
-/// Fills `codes` with the code point of each two-byte character of
-/// `pairs`, asking for all at once and halving the batch where the
-/// converter refuses one of them.
-void DecodeBatch(const Big5Decoder& decode, std::string_view pairs, char32_t* codes) {
-  const std::size_t count = pairs.size() / 2;
-  if (const std::optional<std::u32string> decoded = decode(pairs);
-      decoded && decoded->size() == count) {
-    std::copy(decoded->begin(), decoded->end(), codes);
-    return;
-  }
-  if (count == 1) {
-    *codes = kNoCodePoint;
-    return;
-  }
-  const std::size_t half = count / 2;
-  DecodeBatch(decode, pairs.substr(0, half * 2), codes);
-  DecodeBatch(decode, pairs.substr(half * 2), codes + half);
-}
-
-}  // namespace
-
 std::shared_ptr<const Big5Table> Big5Table::Make(const Big5Decoder& decode) {
   static_assert(kPairs < 0xFFFF, "indexOfBmp_ holds an index plus 1");
   auto table = std::shared_ptr<Big5Table>(new Big5Table);
@@ -44,7 +21,7 @@ std::shared_ptr<const Big5Table> Big5Table::Make(const Big5Decoder& decode) {
       row += static_cast<char>(trail);
     }
     rowCodes.assign(row.size() / 2, kNoCodePoint);
-    DecodeBatch(decode, row, rowCodes.data());
+    DecodeBatch(decode, row, 2, rowCodes.data());
     std::size_t next = 0;
     for (unsigned trail = 0x40; trail <= 0xFE; ++trail) {
       if (!IsTrail(trail)) continue;

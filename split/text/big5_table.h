@@ -10,13 +10,13 @@
 #include <utility>
 #include <vector>
 
+#include "split/text/decode_batch.h"
 #include "split/text/encoding.h"
 
 namespace tolvane {
 
-/// The system's Big5 converter, strict: the code points of `bytes`, or
-/// nothing when it refuses any of them.
-using Big5Decoder = std::function<std::optional<std::u32string>(std::string_view bytes)>;
+/// The system's Big5 converter (see SystemDecoder).
+using Big5Decoder = SystemDecoder;
 
 class Big5Table;
 

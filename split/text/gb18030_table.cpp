@@ -33,26 +33,6 @@ std::string FourByteCharacter(std::size_t index) {
 /// 90 30 81 30, is U+10000.
 constexpr std::size_t kFirstAboveBmp = (0x90 - 0x81) * 12600;
 
-/// Fills `codes` with the code point of each of the `width`-byte
-/// characters of `characters`, asking for all at once and halving the batch
-/// where the converter refuses one of them.
-void DecodeBatch(const Gb18030Decoder& decode, std::string_view characters, std::size_t width,
-                 char32_t* codes) {
-  const std::size_t count = characters.size() / width;
-  if (const std::optional<std::u32string> decoded = decode(characters);
-      decoded && decoded->size() == count) {
-    std::copy(decoded->begin(), decoded->end(), codes);
-    return;
-  }
-  if (count == 1) {
-    *codes = kNoCodePoint;
-    return;
-  }
-  const std::size_t half = count / 2;
-  DecodeBatch(decode, characters.substr(0, half * width), width, codes);
-  DecodeBatch(decode, characters.substr(half * width), width, codes + half);
-}
-
 /// DecodeBatch in batches of a size that keeps the few characters a
 /// converter refuses cheap to find.
 void DecodeEach(const Gb18030Decoder& decode, std::string_view characters, std::size_t width,
