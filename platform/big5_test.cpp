@@ -13,22 +13,8 @@
 namespace tolvane {
 namespace {
 
-/// `code` as UTF-32LE bytes, for iconv.
-std::string Utf32Bytes(char32_t code) {
-  std::string bytes;
-  for (int shift = 0; shift < 32; shift += 8) bytes += static_cast<char>(code >> shift & 0xFF);
-  return bytes;
-}
-
-/// The code point iconv gives the Big5 character `bytes`, kNoCodePoint when
-/// it gives none or more than one.
-char32_t IconvCode(const std::string& bytes) {
-  const std::string utf32 = fakes::Iconv(bytes, "BIG5-HKSCS", "UTF-32LE");
-  if (utf32.size() != 4) return kNoCodePoint;
-  char32_t code = 0;
-  for (int i = 3; i >= 0; --i) code = code << 8 | static_cast<unsigned char>(utf32[i]);
-  return code;
-}
+/// The code point iconv gives the Big5 character `bytes`.
+char32_t IconvCode(const std::string& bytes) { return fakes::IconvCode(bytes, "BIG5-HKSCS"); }
 
 TEST(Big5Table, TheSystemsTableAgreesWithIconvBothWays) {
   const std::shared_ptr<const Big5Table> table = fakes::SystemBig5Table();
@@ -52,7 +38,7 @@ TEST(Big5Table, TheSystemsTableAgreesWithIconvBothWays) {
   for (const char32_t code : {U'说', U'😀', char32_t{0xD800}, char32_t{0x110000}, kNoCodePoint}) {
     EXPECT_EQ(table->BytesOf(code), "") << std::hex << "U+" << unsigned{code};
   }
-  EXPECT_EQ(fakes::Iconv(Utf32Bytes(U'说'), "UTF-32LE", "BIG5-HKSCS"), "(unconvertible)");
+  EXPECT_EQ(fakes::Iconv(fakes::Utf32Bytes(U'说'), "UTF-32LE", "BIG5-HKSCS"), "(unconvertible)");
   EXPECT_EQ(table->BytesOf(U'a'), "a");
 }
 

@@ -15,22 +15,8 @@
 namespace tolvane {
 namespace {
 
-/// `code` as UTF-32LE bytes, for iconv.
-std::string Utf32Bytes(char32_t code) {
-  std::string bytes;
-  for (int shift = 0; shift < 32; shift += 8) bytes += static_cast<char>(code >> shift & 0xFF);
-  return bytes;
-}
-
-/// The code point iconv gives the GB18030 character `bytes`, kNoCodePoint
-/// when it gives none or more than one.
-char32_t IconvCode(const std::string& bytes) {
-  const std::string utf32 = fakes::Iconv(bytes, "GB18030", "UTF-32LE");
-  if (utf32.size() != 4) return kNoCodePoint;
-  char32_t code = 0;
-  for (int i = 3; i >= 0; --i) code = code << 8 | static_cast<unsigned char>(utf32[i]);
-  return code;
-}
+/// The code point iconv gives the GB18030 character `bytes`.
+char32_t IconvCode(const std::string& bytes) { return fakes::IconvCode(bytes, "GB18030"); }
 
 std::string FourBytes(unsigned b1, unsigned b2, unsigned b3, unsigned b4) {
   return {static_cast<char>(b1), static_cast<char>(b2), static_cast<char>(b3),
@@ -67,7 +53,7 @@ TEST(Gb18030Table, TheSystemsTableAgreesWithIconvBothWays) {
   EXPECT_GT(known, sample.size() / 2);
   // ... and every code point must be written as iconv writes it.
   for (char32_t code = 0; code <= 0x10FFFF; code += code < 0x10000 ? 5 : 4099) {
-    const std::string expected = fakes::Iconv(Utf32Bytes(code), "UTF-32LE", "GB18030");
+    const std::string expected = fakes::Iconv(fakes::Utf32Bytes(code), "UTF-32LE", "GB18030");
     EXPECT_EQ(table->BytesOf(code), expected == "(unconvertible)" ? "" : expected)
         << std::hex << "U+" << unsigned{code};
   }

@@ -34,6 +34,20 @@ std::string Iconv(const std::string& bytes, const char* from, const char* to) {
   return out;
 }
 
+std::string Utf32Bytes(char32_t code) {
+  std::string bytes;
+  for (int shift = 0; shift < 32; shift += 8) bytes += static_cast<char>(code >> shift & 0xFF);
+  return bytes;
+}
+
+char32_t IconvCode(const std::string& bytes, const char* encoding) {
+  const std::string utf32 = Iconv(bytes, encoding, "UTF-32LE");
+  if (utf32.size() != 4) return kNoCodePoint;
+  char32_t code = 0;
+  for (int i = 3; i >= 0; --i) code = code << 8 | static_cast<unsigned char>(utf32[i]);
+  return code;
+}
+
 std::string Gb18030FromUtf16(std::u16string_view units) {
   return Iconv(Utf8FromUtf16(units), "UTF-8", "GB18030");
 }

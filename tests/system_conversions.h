@@ -38,6 +38,13 @@ inline tolvane::SystemTables SystemConverters() { return {SystemGb18030Table, Sy
 /// test shows it.
 std::string Iconv(const std::string& bytes, const char* from, const char* to);
 
+/// `code` as UTF-32LE bytes, for that converter.
+std::string Utf32Bytes(char32_t code);
+
+/// The code point that converter gives the one character `bytes` of
+/// `encoding` (an iconv name), kNoCodePoint when it gives none or more.
+char32_t IconvCode(const std::string& bytes, const char* encoding);
+
 /// UTF-16 text as GB18030 bytes, by that converter.
 std::string Gb18030FromUtf16(std::u16string_view units);
 
