@@ -767,10 +767,13 @@ Cut CutNovel(const Novel& novel, std::size_t longestWholeLine) {
   // Titles by layout, where no numbered family or break lines tell the
   // chapters half as well.
   std::vector<bool> isHeading(count);
+  std::vector<bool> goesOn(count);
   for (std::size_t i = 0; i < count; ++i) {
     isHeading[i] = headings[i].shape == Shape::kNumbered || headings[i].shape == Shape::kSection;
+    goesOn[i] =
+        headings[i].shape == Shape::kNumbered && headings[i].number > 1 && headings[i].level != 0;
   }
-  const LayoutCut layout = CutByLayout(novel, whole, isHeading);
+  const LayoutCut layout = CutByLayout(novel, whole, isHeading, goesOn);
   if (!layout.sure) {
     cut.sure = false;
     return cut;

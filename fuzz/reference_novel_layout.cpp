@@ -38,6 +38,7 @@ enum class Shape { kBlank, kText, kTitle, kMarked, kNumbered };
 struct Line {
   Shape shape = Shape::kBlank;
   int indent = 0;
+  bool goesOn = false;  // a numbered heading that goes on from another
   bool TitleShaped() const { return shape == Shape::kTitle || shape == Shape::kNumbered; }
 };
 
@@ -158,7 +159,7 @@ bool Spread(const std::vector<std::int64_t>& positions, std::int64_t lines) {
 }  // namespace
 
 LayoutCut CutByLayout(const Novel& novel, const std::vector<bool>& whole,
-                      const std::vector<bool>& heading) {
+                      const std::vector<bool>& heading, const std::vector<bool>& goesOn) {
   const std::size_t count = novel.lines.size();
   LayoutCut cut;
   cut.starts.assign(count, false);
@@ -171,6 +172,7 @@ LayoutCut CutByLayout(const Novel& novel, const std::vector<bool>& whole,
     Line line{Shape::kText, kLongIndent};
     bool unsure = false;
     if (whole[i]) line = ShapeOf(text, novel.kind, heading[i], unsure);
+    line.goesOn = line.shape == Shape::kNumbered && goesOn[i];
     if (unsure) cut.sure = false;
     if (line.shape == Shape::kBlank) {
       ++blanks;
@@ -205,9 +207,13 @@ LayoutCut CutByLayout(const Novel& novel, const std::vector<bool>& whole,
     if (!p.held) p.after = 2;
     const bool hasNext = k + 1 < placed.size() && p.held;
     const Line& next = placed[k + 1 < placed.size() ? k + 1 : k].line;
+    // Above a heading that goes on from another (第二章) a short line ends
+    // the chapter before, at any indent.
     const bool continued =
-        hasNext && next.indent == p.line.indent &&
-        (next.shape == Shape::kTitle || (next.shape == Shape::kNumbered && p.underTitle));
+        hasNext &&
+        ((next.shape == Shape::kNumbered && next.goesOn) ||
+         (next.indent == p.line.indent &&
+          (next.shape == Shape::kTitle || (next.shape == Shape::kNumbered && p.underTitle))));
     p.title =
         p.line.shape == Shape::kMarked || (p.line.shape == Shape::kTitle && hasNext && !continued);
   }

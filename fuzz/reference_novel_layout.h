@@ -23,8 +23,9 @@ struct LayoutCut {
 };
 
 /// `whole`: the lines short enough to be read whole; `heading`: the lines
-/// that are numbered headings or named sections.
+/// that are numbered headings or named sections; `goesOn`: of those, the
+/// numbered ones past the first of a run (number above 1, no volume).
 LayoutCut CutByLayout(const Novel& novel, const std::vector<bool>& whole,
-                      const std::vector<bool>& heading);
+                      const std::vector<bool>& heading, const std::vector<bool>& goesOn);
 
 }  // namespace tolvane::reference

@@ -148,9 +148,14 @@ LayoutLine ReadLayoutLine(std::string_view line, const Encoding& encoding) {
       Has(kSpeechStarts, chars[0]) || IsChapterBreak(line, encoding)) {
     return result;
   }
-  result.shape = ReadHeading(line, encoding).kind == HeadingLine::Kind::kNone
-                     ? LayoutLine::Shape::kTitle
-                     : LayoutLine::Shape::kNumbered;
+  const HeadingLine heading = ReadHeading(line, encoding);
+  if (heading.kind == HeadingLine::Kind::kNone) {
+    result.shape = LayoutLine::Shape::kTitle;
+  } else {
+    result.shape = LayoutLine::Shape::kNumbered;
+    result.goesOn = heading.kind == HeadingLine::Kind::kNumbered && heading.number > 1 &&
+                    heading.level != HeadingLevel::kVolume;
+  }
   return result;
 }
 
@@ -180,9 +185,13 @@ std::optional<SettledLine> LayoutReader::Settle(const LayoutLine* next) {
   settled.blanksAfter = static_cast<std::uint8_t>(std::min<std::int64_t>(blanks_, 2));
   // A numbered heading right under a title is its first section (药 / 一),
   // no next title; in a run of titles (a table of contents) it is one more.
-  const bool continued = next != nullptr && next->indent == settled.line.indent &&
-                         (next->shape == LayoutLine::Shape::kTitle ||
-                          (next->shape == LayoutLine::Shape::kNumbered && settled.underTitle));
+  // One that goes on from an earlier heading (第二章) opens no title's
+  // text: the short line above it ends the chapter before ("本章完").
+  const bool continued =
+      next != nullptr && ((next->shape == LayoutLine::Shape::kNumbered && next->goesOn) ||
+                          (next->indent == settled.line.indent &&
+                           (next->shape == LayoutLine::Shape::kTitle ||
+                            (next->shape == LayoutLine::Shape::kNumbered && settled.underTitle))));
   settled.title =
       settled.line.shape == LayoutLine::Shape::kMarked ||
       (settled.line.shape == LayoutLine::Shape::kTitle && next != nullptr && !continued);
@@ -302,7 +311,8 @@ void LayoutPart::Push(const LayoutLine& line) {
   static_assert(kMostHeldBlankBytes + 1 < (std::size_t{1} << 16));
   lines_.push_back(
       static_cast<std::uint32_t>(line.indent) | static_cast<std::uint32_t>(line.shape) << 5 |
-      static_cast<std::uint32_t>(blanks_) << 14 | static_cast<std::uint32_t>(blankBytes_) << 16);
+      static_cast<std::uint32_t>(line.goesOn) << 7 | static_cast<std::uint32_t>(blanks_) << 14 |
+      static_cast<std::uint32_t>(blankBytes_) << 16);
   blanks_ = 0;
   blankBytes_ = 0;
 }

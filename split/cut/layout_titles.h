@@ -43,6 +43,9 @@ struct LayoutLine {
   };
   Shape shape = Shape::kText;
   std::uint8_t indent = 0;
+  /// A numbered heading past the first of its run (第二章, 三、), which
+  /// goes on from a heading before it and so opens no title's text.
+  bool goesOn = false;
   bool IsTitleShaped() const { return shape == Shape::kTitle || shape == Shape::kNumbered; }
   bool operator==(const LayoutLine&) const = default;
 };
@@ -207,7 +210,7 @@ class LayoutPart {
     for (const std::uint32_t packed : lines_) {
       if (const auto line = reader.Blanks(packed >> 14 & 3, packed >> 16)) settled(*line);
       const LayoutLine line{static_cast<LayoutLine::Shape>(packed >> 5 & 3),
-                            static_cast<std::uint8_t>(packed & 31)};
+                            static_cast<std::uint8_t>(packed & 31), (packed >> 7 & 1) != 0};
       if (const auto done = reader.Line(line)) settled(*done);
     }
     if (const auto line = reader.Blanks(blanks_, blankBytes_)) settled(*line);
@@ -216,7 +219,7 @@ class LayoutPart {
  private:
   void Push(const LayoutLine& line);
 
-  std::vector<std::uint32_t> lines_;  // indent, shape, blank lines before, their bytes
+  std::vector<std::uint32_t> lines_;  // indent, shape, goesOn, blank lines before, their bytes
   std::int64_t blanks_ = 0;           // blank lines since the last line, at most 3
   std::size_t blankBytes_ = 0;        // their bytes, at most kMostHeldBlankBytes + 1
 };

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,8 @@ TEST(ReadLayoutLine, TellsTitlesFromTextByTheirOwnCharacters) {
       {u"www.example.com", {Shape::kText, 0}},         // no Chinese character
       {u"一九一九年三月。〔８〕", {Shape::kText, 0}},  // a date with its note
       {u"第一章 风起", {Shape::kNumbered, 0}},
+      {u"第二章 风起", {Shape::kNumbered, 0, true}},  // goes on from a heading before
+      {u"卷二", {Shape::kNumbered, 0}},               // a volume opens its chapters
       {u"　　楔子", {Shape::kNumbered, 12}},
       {u"　　○蔡书生杭州北关门外有一屋，鬼屡见。", {Shape::kMarked, 12}},
       {u"●卷一○李通判广西李通判者", {Shape::kMarked, 0}},
@@ -83,6 +86,44 @@ TEST(ReadLayoutLine, TellsTitlesFromTextByTheirOwnCharacters) {
       EXPECT_EQ(ReadLayoutLine(form.encode(c.line), form.encoding), c.expected)
           << fakes::Utf8FromUtf16(c.line) << ", " << form.what;
     }
+  }
+}
+
+// Which short lines a reader settles as titles, from the lines around them.
+TEST(LayoutReader, ASettledTitleIsOneThatTheNextLineDoesNotContinue) {
+  const LayoutLine title{Shape::kTitle, 0};
+  const LayoutLine text{Shape::kText, 0};
+  const LayoutLine firstHeading{Shape::kNumbered, 0};       // 第一章, 一, 楔子
+  const LayoutLine nextHeading{Shape::kNumbered, 0, true};  // 第二章
+  const LayoutLine indentedNext{Shape::kNumbered, 12, true};
+  struct Case {
+    const char* what;
+    std::vector<LayoutLine> lines;
+    std::vector<bool> titles;  // per line, once settled
+  } cases[] = {
+      {"a title between paragraphs", {text, title, text}, {false, true, false}},
+      {"a run of titles is a table of contents", {title, title, text}, {false, true, false}},
+      {"a title above its story's first section",
+       {text, title, firstHeading},
+       {false, true, false}},
+      {"a line above a heading that goes on from another ends the chapter before (本章完)",
+       {text, title, nextHeading},
+       {false, false, false}},
+      {"at any indent", {text, title, indentedNext}, {false, false, false}},
+      {"the last line is no title", {text, title}, {false, false}},
+  };
+  for (const Case& c : cases) {
+    LayoutReader reader;
+    std::vector<bool> titles;
+    const auto note = [&](const std::optional<SettledLine>& line) {
+      if (line) titles.push_back(line->title);
+    };
+    for (const LayoutLine& line : c.lines) {
+      note(reader.Line(line));
+      note(reader.Blanks(1, 1));
+    }
+    note(reader.End());
+    EXPECT_EQ(titles, c.titles) << c.what;
   }
 }
 
