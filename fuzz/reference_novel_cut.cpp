@@ -490,18 +490,30 @@ struct Order {
   std::u32string prefix;
 
   std::array<std::int64_t, 3> gapFrom{-1, -1, -1};
+  // Where the run stood when a plain 第N章 began it again at 1: one more
+  // than that fits once more.
+  std::array<std::int64_t, 3> before{-1, -1, -1};
+  bool newBook = false;  // the last line fitted began a new book
 
-  bool Fits(int level, std::int64_t number, bool plain) {
+  bool Fits(int level, std::int64_t number, bool plain, bool chapter) {
     const bool follows = fitted[level] < 0 || number == fitted[level] + 1 ||
                          number == last[level] + 1 || (number == 1 && restarts[level]) ||
                          (gapFrom[level] >= 0 && number == gapFrom[level] + 1);
-    // A plain line may skip up to four numbers.
-    const bool skips = !follows && plain && fitted[level] >= 0 && number > fitted[level] + 1 &&
-                       number <= fitted[level] + 5;
-    const bool fits = follows || skips;
+    const bool back = !follows && before[level] >= 0 && number == before[level] + 1;
+    // A plain line may skip up to four numbers; a plain 第N章 any.
+    const bool skips = !follows && !back && plain && fitted[level] >= 0 &&
+                       number > fitted[level] + 1 && (chapter || number <= fitted[level] + 5);
+    // A plain 第1章 after a run that reached 3 or more: the next book.
+    const bool book = chapter && !follows && !back && number == 1 && fitted[level] >= 3;
+    const bool fits = follows || back || skips || book;
     last[level] = number;
     if (fits) {
       gapFrom[level] = skips ? fitted[level] : -1;
+      if (book) {
+        before[level] = fitted[level];
+        newBook = true;
+      }
+      if (back) before[level] = -1;
       fitted[level] = number;
       restarts[level] = false;
       for (int lower = level + 1; lower < 3; ++lower) restarts[lower] = true;
@@ -519,6 +531,7 @@ struct Order {
   }
 
   bool Fits(const Heading& heading) {
+    newBook = false;
     if (heading.family == 6) return true;
     if (heading.glued && !FitsGlued(heading)) return false;
     if (!heading.prefix.empty() && heading.prefix != prefix) {
@@ -528,8 +541,11 @@ struct Order {
       }
       prefix = heading.prefix;
     }
-    if (heading.volume > 0) Fits(0, heading.volume, heading.plain);
-    return Fits(heading.level, heading.number, heading.plain);
+    if (heading.volume > 0) Fits(0, heading.volume, heading.plain, false);
+    newBook = false;
+    const bool chapter =
+        heading.family == 0 && heading.level == 1 && heading.plain && !heading.glued;
+    return Fits(heading.level, heading.number, heading.plain, chapter);
   }
 };
 
@@ -575,6 +591,7 @@ Cut CutNovel(const Novel& novel, std::size_t longestWholeLine) {
   }
   constexpr int kFamilies = 9;
   std::array<std::vector<bool>, kFamilies> fitsIn;
+  std::array<std::vector<bool>, kFamilies> newBookIn;  // a 第1章 that began a new book
   std::array<std::int64_t, kFamilies> apartOf{};
   std::array<std::int64_t, kFamilies> inOrderOf{};
   std::array<std::array<std::int64_t, 3>, kFamilies> levelsOf{};
@@ -584,6 +601,7 @@ Cut CutNovel(const Novel& novel, std::size_t longestWholeLine) {
   std::vector<bool> gluedHeading(count, false);  // told by the 第 family, counted first
   for (int family = 0; family < kFamilies; ++family) {
     fitsIn[family].assign(count, false);
+    newBookIn[family].assign(count, false);
     Order order;
     std::int64_t inOrder = 0;
     std::int64_t apart = 0;
@@ -656,6 +674,7 @@ Cut CutNovel(const Novel& novel, std::size_t longestWholeLine) {
         }
         if (order.Fits(h)) {
           fitsIn[family][i] = true;
+          newBookIn[family][i] = order.newBook;
           ++levels[h.level];
           if (h.level == 1) {
             chapterSince = true;
@@ -664,6 +683,7 @@ Cut CutNovel(const Novel& novel, std::size_t longestWholeLine) {
             chapterSince = false;
           }
           if (h.volume > 0) highest[1] = -1;
+          if (order.newBook) highest[h.level] = -1;  // a new book climbs afresh
           for (int lower = h.level + 1; lower < 3; ++lower) highest[lower] = -1;
           if (h.family == family && h.level != 0) {
             ++inOrder;
@@ -711,7 +731,7 @@ Cut CutNovel(const Novel& novel, std::size_t longestWholeLine) {
       if (!whole[i] || h.shape != Shape::kNumbered) continue;
       if (h.glued && !gluedHeading[i]) continue;
       if (h.family == family && h.level != 0) {
-        if (otherSince && h.number < lastOwn) subordinate[family] = true;
+        if (otherSince && h.number < lastOwn && !newBookIn[family][i]) subordinate[family] = true;
         if (episodeSince && h.number < lastOwn) underEpisodes[family] = true;
         if (h.number < lastOwn) ++goesBack[family];
         otherSince = false;

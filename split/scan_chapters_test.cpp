@@ -251,6 +251,12 @@ TEST(ScanChapters, ChoosesOneHeadingFamilyByItsNumberingInEveryEncoding) {
   // More than a heading's 50 characters.
   const std::u16string kLongSentence = fakes::Repeat(u"他说今天的天气很好我们一起去看看吧", 4);
   const std::u16string kUSentence = u"　　他从抽屉里拿出那个旧U盘，插进了电脑。";  // 21, with a U
+  // A chapter's text, too long to read as the titles under the entries of a
+  // table of contents; and one that holds a numbered list, its items apart.
+  const std::u16string kText = fakes::Repeat(u"文\r\n", 7);
+  const std::u16string kList =
+      u"要买：\r\n1. 米\r\n文\r\n文\r\n2. 菜\r\n文\r\n文\r\n3. 肉\r\n文\r\n文\r\n4. "
+      u"鱼\r\n文\r\n文\r\n";
   struct Case {
     const char* what;
     std::u16string novel;
@@ -304,6 +310,27 @@ TEST(ScanChapters, ChoosesOneHeadingFamilyByItsNumberingInEveryEncoding) {
       {"after a stray line that skipped ahead, the run goes on where it was",
        u"第一章\r\n甲\r\n第四章\r\n乙\r\n第二章\r\n丙\r\n第三章\r\n丁",
        {u"第一章\r\n甲\r\n", u"第四章\r\n乙\r\n", u"第二章\r\n丙\r\n", u"第三章\r\n丁\r\n"},
+       headings(Family::kDiUnit)},
+      {"a number far ahead still cuts, as in a copy that lost chapters; a sentence does not",
+       u"第一章\r\n甲\r\n第二章\r\n乙\r\n第二十章\r\n丙\r\n第二十一章\r\n丁\r\n"
+       u"第九十章说的是什么，我忘了。\r\n戊",
+       {u"第一章\r\n甲\r\n", u"第二章\r\n乙\r\n", u"第二十章\r\n丙\r\n",
+        u"第二十一章\r\n丁\r\n第九十章说的是什么，我忘了。\r\n戊\r\n"},
+       headings(Family::kDiUnit)},
+      {"books one after another, nothing between: 第一章 after a run of three starts the next, "
+       "and a list just before it makes the books no sections of the list",
+       u"第一章\r\n" + kText + u"第二章\r\n" + kText + u"第三章\r\n" + kList + u"第一章\r\n" +
+           kText + u"第二章\r\n" + kText + u"第一章 短的不算\r\n文",
+       {u"第一章\r\n" + kText, u"第二章\r\n" + kText, u"第三章\r\n" + kList, u"第一章\r\n" + kText,
+        u"第二章\r\n" + kText + u"第一章 短的不算\r\n文\r\n"},
+       headings(Family::kDiUnit)},
+      {"a table of contents in mid-book: the body goes on after it, where it stood",
+       u"第一章\r\n" + kText + u"第二章\r\n" + kText + u"第三章\r\n" + kText +
+           u"目录\r\n第一章\r\n第二章\r\n第三章\r\n第四章\r\n第五章\r\n\r\n第四章\r\n"
+           u"丁\r\n第五章\r\n戊",
+       {u"第一章\r\n" + kText, u"第二章\r\n" + kText, u"第三章\r\n" + kText + u"目录\r\n",
+        u"第一章\r\n第二章\r\n第三章\r\n第四章\r\n第五章\r\n\r\n第四章\r\n丁\r\n",
+        u"第五章\r\n戊\r\n"},
        headings(Family::kDiUnit)},
       {"a heading glued to its first sentence cuts only as the next in order",
        u"第一回　" + kLongSentence + u"\r\n文\r\n第二回 乙\r\n文\r\n第五回　" + kLongSentence +

@@ -211,7 +211,9 @@ void CutCensus::CountNumbered(const HeadingLine& heading) {
     Tally& tally = tallies_[index];
     const auto family = static_cast<HeadingFamily>(index);
     if (heading.family == family && heading.level != HeadingLevel::kVolume) {
-      if (tally.otherSince && heading.number < tally.lastOwn) ++tally.restartsUnder;
+      // A new book of 第 chapters begins at 1 again, under nothing.
+      const bool newBook = fits[index] && tally.sequence.BeganRun();
+      if (tally.otherSince && heading.number < tally.lastOwn && !newBook) ++tally.restartsUnder;
       if (tally.episodeSince && heading.number < tally.lastOwn) ++tally.restartsUnderEpisode;
       if (heading.number < tally.lastOwn) ++tally.goesBack;
       tally.otherSince = false;
@@ -233,8 +235,10 @@ void CutCensus::CountNumbered(const HeadingLine& heading) {
         ++(heading.number == 1 ? tally.sectionsRestarting : tally.sectionsRunningOn);
         tally.chapterSince = false;
       }
-      // Numbers start afresh below a volume or chapter heading.
+      // Numbers start afresh below a volume or chapter heading, and in a
+      // new book.
       if (heading.volume > 0) tally.highestApart[1] = -1;
+      if (tally.sequence.BeganRun()) tally.highestApart[level] = -1;
       for (std::size_t lower = level + 1; lower < tally.highestApart.size(); ++lower) {
         tally.highestApart[lower] = -1;
       }

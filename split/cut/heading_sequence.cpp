@@ -16,6 +16,7 @@ void HeadingSequence::Restart() {
 }
 
 bool HeadingSequence::Fits(const HeadingLine& line) {
+  beganRun_ = false;
   if (line.family == HeadingFamily::kStar) {
     return true;
   }
@@ -33,23 +34,34 @@ bool HeadingSequence::Fits(const HeadingLine& line) {
   }
   if (line.volume > 0) {
     // "第二卷 风起 第一章": the volume opens before its first chapter.
-    Fits(HeadingLevel::kVolume, line.volume, line.plain);
+    Fits(HeadingLevel::kVolume, line.volume, line.plain, false);
+    beganRun_ = false;
   }
-  return Fits(line.level, line.number, line.plain);
+  const bool free = line.plain && !line.glued && line.family == HeadingFamily::kDiUnit &&
+                    line.level == HeadingLevel::kChapter;
+  return Fits(line.level, line.number, line.plain, free);
 }
 
-bool HeadingSequence::Fits(HeadingLevel level, std::int64_t number, bool plain) {
+bool HeadingSequence::Fits(HeadingLevel level, std::int64_t number, bool plain, bool free) {
   const auto index = static_cast<std::size_t>(level);
   Run& run = runs_[index];
   const bool follows = run.fitted < 0 || number == run.fitted + 1 || number == run.last + 1 ||
                        (number == 1 && run.restarts) ||
                        (run.gapFrom >= 0 && number == run.gapFrom + 1);
-  const bool skips = !follows && plain && run.fitted >= 0 && number > run.fitted + 1 &&
-                     number <= run.fitted + 1 + kLongestGap;
-  const bool fits = follows || skips;
+  const bool resumes = !follows && run.resumeFrom >= 0 && number == run.resumeFrom + 1;
+  const bool skips = !follows && !resumes && plain && run.fitted >= 0 && number > run.fitted + 1 &&
+                     (free || number <= run.fitted + 1 + kLongestGap);
+  const bool newRun = free && !follows && !resumes && number == 1 && run.fitted >= kShortestBook;
+  const bool fits = follows || resumes || skips || newRun;
   run.last = number;
   if (fits) {
     run.gapFrom = skips ? run.fitted : -1;
+    if (newRun) {
+      run.resumeFrom = run.fitted;
+      beganRun_ = true;
+    } else if (resumes) {
+      run.resumeFrom = -1;
+    }
     run.fitted = number;
     run.restarts = false;
     for (std::size_t lower = index + 1; lower < runs_.size(); ++lower) {

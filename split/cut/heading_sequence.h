@@ -25,6 +25,16 @@ namespace tolvane {
 /// should it have been a stray line, the number after the one it skipped
 /// from still fits.
 ///
+/// A plain chapter heading of 第 (第N章, 第N回 ..., not glued) fits
+/// more widely, as real downloads number their chapters: it may skip any
+/// count of numbers (第120章 after 第95章), or go back to 1 after a run of
+/// at least kShortestBook (several books in one file, no seam line
+/// between). A number said again (第12章（上）, 第12章（下）; a site's pages
+/// 第12章（二）) stays in its chapter. That 1 begins a new
+/// run (see BeganRun); should it have opened a table of contents in the
+/// middle of the book instead, the number after the one the run stood at
+/// still fits, once.
+///
 /// A glued line (a heading with its first sentence on its line) fits only
 /// as the next of its run: 1 when it is the first or restarts, else one
 /// more than the last that fitted; one that does not is text and changes
@@ -41,6 +51,15 @@ class HeadingSequence {
   /// True when the glued `line` would fit.
   bool FitsGlued(const HeadingLine& line) const;
 
+  /// The chapter number a run reaches before a plain chapter heading of 第
+  /// numbered 1 begins a new one.
+  static constexpr std::int64_t kShortestBook = 3;
+
+  /// True when the last line that Fits took began its level's run anew at
+  /// 1 after a run of kShortestBook or more, where nothing else restarts
+  /// the numbers: a new book, whose numbers climb afresh.
+  bool BeganRun() const { return beganRun_; }
+
   /// A named section (楔子, 番外, 尾声 ...) came: chapters and sections may
   /// start again at 1, as after a volume (a 楔子 after a part's last
   /// chapter opens the next part).
@@ -49,17 +68,22 @@ class HeadingSequence {
   bool operator==(const HeadingSequence&) const = default;
 
  private:
-  bool Fits(HeadingLevel level, std::int64_t number, bool plain);
+  /// `free`: a plain chapter heading of 第, which fits more widely.
+  bool Fits(HeadingLevel level, std::int64_t number, bool plain, bool free);
 
   struct Run {
     std::int64_t fitted = -1;   // the number of the last line that fitted, -1 before any
     std::int64_t last = -1;     // the number of the last line
     std::int64_t gapFrom = -1;  // the number the last fitted line skipped from, -1 for none
     bool restarts = false;      // a higher level fitted since: 1 fits
+    /// The number the run stood at when a new one began at 1, -1 for none:
+    /// one more than it fits once (the 1 opened a table of contents).
+    std::int64_t resumeFrom = -1;
     bool operator==(const Run&) const = default;
   };
   std::array<Run, 3> runs_;
   std::uint64_t prefix_ = 0;  // the last heading's words before 第, 0 before any
+  bool beganRun_ = false;     // see BeganRun
 };
 
 }  // namespace tolvane
