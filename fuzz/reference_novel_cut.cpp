@@ -806,7 +806,9 @@ Cut CutNovel(const Novel& novel, std::size_t longestWholeLine) {
   const std::int64_t runs = goesBack[best] + 1;
   const bool underTitles = runs >= 3 && layout.titles >= runs && layout.titles <= 2 * runs &&
                            bestApart <= 4 * layout.titles;
-  if (layout.titles > 0 && (layout.titles >= 2 * (sectionCount + bestApart) || underTitles) &&
+  // Volume headings with no chapter heading under them are the chapters.
+  const std::int64_t chaptersApart = bestInOrder > 0 ? bestApart : bestLevels[0];
+  if (layout.titles > 0 && (layout.titles >= 2 * (sectionCount + chaptersApart) || underTitles) &&
       layout.titles > 2 * breakCount) {
     mode = How::kLayoutTitles;
   } else if (headingCount >= 2 && headingCount > 2 * breakCount) {

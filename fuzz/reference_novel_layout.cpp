@@ -38,7 +38,8 @@ enum class Shape { kBlank, kText, kTitle, kMarked, kNumbered };
 struct Line {
   Shape shape = Shape::kBlank;
   int indent = 0;
-  bool goesOn = false;  // a numbered heading that goes on from another
+  bool goesOn = false;   // a numbered heading that goes on from another
+  bool byShape = false;  // a title line that is no date and has no bracket in front
   bool TitleShaped() const { return shape == Shape::kTitle || shape == Shape::kNumbered; }
 };
 
@@ -120,6 +121,16 @@ Line ShapeOf(const std::string& bytes, Kind kind, bool heading, bool& unsure) {
     return line;
   }
   line.shape = heading ? Shape::kNumbered : Shape::kTitle;
+  // A date (numerals, then 年 or 月) or a line led by a bracket is no title
+  // by its shape alone.
+  std::size_t numerals = 0;
+  while (numerals < text.size() &&
+         In(text[numerals], U"〇○零一二三四五六七八九十百千两廿卅0123456789０１２３４５６７８９")) {
+    ++numerals;
+  }
+  const bool date = numerals > 0 && numerals < text.size() &&
+                    (text[numerals] == U'年' || text[numerals] == U'月');
+  line.byShape = !heading && !date && !In(text.front(), U"〔[［【");
   return line;
 }
 
@@ -132,6 +143,7 @@ struct Placed {
   int after = 0;            // blank lines after it, at most 2
   bool held = true;         // the blank bytes after it are few enough to be held back
   bool underTitle = false;  // the line before it is a title line of its indent
+  int titlesAbove = 0;      // title-shaped lines right above it, any indent, at most 2
   bool title = false;
 };
 
@@ -146,9 +158,15 @@ bool TitleOf(const Placed& p, const Key& key) {
          p.before >= key.before && p.after == key.after;
 }
 
-bool Spread(const std::vector<std::int64_t>& positions, std::int64_t lines) {
+/// A title by its shape alone, where the book's titles stand as its text.
+bool TitleByShape(const Placed& p) {
+  return p.title && p.line.shape == Shape::kTitle && p.line.byShape && p.titlesAbove <= 1;
+}
+
+bool Spread(const std::vector<std::int64_t>& positions, std::int64_t lines,
+            std::int64_t parts = 2) {
   if (positions.empty()) return false;
-  const std::int64_t half = lines / 2;
+  const std::int64_t half = lines / parts;
   if (positions.front() > half || lines - positions.back() > half) return false;
   for (std::size_t i = 1; i < positions.size(); ++i) {
     if (positions[i] - positions[i - 1] > half) return false;
@@ -189,6 +207,9 @@ LayoutCut CutByLayout(const Novel& novel, const std::vector<bool>& whole,
     p.ownBefore = p.before = std::min(blanks, 3);
     p.underTitle = !placed.empty() && placed.back().line.TitleShaped() &&
                    placed.back().line.indent == line.indent;
+    p.titlesAbove = !placed.empty() && placed.back().line.TitleShaped()
+                        ? std::min(placed.back().titlesAbove + 1, 2)
+                        : 0;
     if (!placed.empty() && placed.back().held && placed.back().line.TitleShaped() &&
         line.TitleShaped() && placed.back().line.indent == line.indent) {
       p.before = std::max(p.before, placed.back().ownBefore);
@@ -268,11 +289,43 @@ LayoutCut CutByLayout(const Novel& novel, const std::vector<bool>& whole,
     if (placed[k].line.shape == Shape::kMarked) marked.push_back(static_cast<std::int64_t>(k));
   }
   const auto markedCount = static_cast<std::int64_t>(marked.size());
-  if (markedCount >= 3 && Spread(marked, lines) && (!found || markedCount > bestTitles)) {
+  const bool byMark =
+      markedCount >= 3 && Spread(marked, lines) && (!found || markedCount > bestTitles);
+  // Titles by shape alone: where no layout (or mark) tells the titles, or
+  // one tells at most a quarter as many; at least five, covering the book
+  // closely.
+  std::vector<std::int64_t> shaped;
+  for (std::size_t k = 0; k < placed.size(); ++k) {
+    if (TitleByShape(placed[k])) shaped.push_back(static_cast<std::int64_t>(k));
+  }
+  const auto shapedCount = static_cast<std::int64_t>(shaped.size());
+  const std::int64_t otherTitles = byMark ? markedCount : found ? bestTitles : 0;
+  const bool byShape = (!(byMark || found) || shapedCount >= 4 * otherTitles) && shapedCount >= 5 &&
+                       textLines >= shapedCount && Spread(shaped, lines, 4);
+  if (byMark && !byShape) {
     cut.titles = markedCount;
     for (const std::int64_t k : marked) {
       cut.starts[placed[static_cast<std::size_t>(k)].index] = true;
       cut.withText[placed[static_cast<std::size_t>(k)].index] = true;
+    }
+    return cut;
+  }
+  if (byShape) {
+    cut.titles = shapedCount;
+    for (const std::int64_t at : shaped) {
+      const auto k = static_cast<std::size_t>(at);
+      std::size_t start = k;
+      // A title line right above, standing under no other: a volume's title.
+      if (k >= 1) {
+        const Placed& above = placed[k - 1];
+        const bool aboveAlone = k < 2 || !(placed[k - 2].line.TitleShaped() &&
+                                           placed[k - 2].line.indent == above.line.indent);
+        if (above.line.shape == Shape::kTitle && above.line.byShape && above.titlesAbove <= 1 &&
+            above.held && aboveAlone && placed[k].line.indent == above.line.indent) {
+          start = k - 1;
+        }
+      }
+      cut.starts[placed[start].index] = true;
     }
     return cut;
   }

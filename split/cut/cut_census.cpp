@@ -367,8 +367,12 @@ Cut CutCensus::Choose() const {
     const std::int64_t runs = best->goesBack + 1;
     return runs >= 3 && titles >= runs && titles <= 2 * runs && best->apart <= 4 * titles;
   };
+  // Volume headings with no chapter heading under them are the chapters.
+  const std::int64_t apart = best->inOrder > 0
+                                 ? best->apart
+                                 : best->inLevel[static_cast<std::size_t>(HeadingLevel::kVolume)];
   if (const auto layout = layout_.Choose();
-      layout && (layout->titles >= 2 * (sections_ + best->apart) || underTitles(layout->titles)) &&
+      layout && (layout->titles >= 2 * (sections_ + apart) || underTitles(layout->titles)) &&
       layout->titles > 2 * breaks_) {
     Cut titles{Cut::Kind::kLayoutTitles, {}};
     titles.layout = layout->key;

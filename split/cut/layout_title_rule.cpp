@@ -26,8 +26,7 @@ class LayoutTitleRule : public ChapterRule {
       return LineRole::kHeadingWithText;
     }
     if (held_ == Held::kPair) return LineRole::kHeld;  // the second of the pair
-    if (!key_.marked && layout.shape == LayoutLine::Shape::kTitle && layout.indent == key_.indent &&
-        reader_.Waiting()->blanksBefore >= key_.blanksBefore) {
+    if (MayBeTitle(layout, *reader_.Waiting())) {
       held_ = Held::kOne;
       alone_ = !reader_.Waiting()->underTitle;
       return LineRole::kHeld;
@@ -54,6 +53,14 @@ class LayoutTitleRule : public ChapterRule {
   /// continues, which then stands above that one as its first line (a
   /// volume's title above its first chapter's), when that one is a title.
   enum class Held { kNone, kOne, kPair };
+
+  /// Whether the line just read, waiting in the reader, may settle as a
+  /// title of the book's layout: the lines to hold back.
+  bool MayBeTitle(const LayoutLine& layout, const SettledLine& waiting) const {
+    if (key_.marked || layout.shape != LayoutLine::Shape::kTitle) return false;
+    if (key_.byShape) return layout.byShape && waiting.titlesAbove <= 1;
+    return layout.indent == key_.indent && waiting.blanksBefore >= key_.blanksBefore;
+  }
 
   /// Tells the held lines' role once the reader settles the last line held
   /// that may be a title; `next` is the line that settled it, if any.

@@ -59,6 +59,15 @@ constexpr Text kSpeechStarts = U"“「『‘\"—（(";
 /// numbered family's "☆、" headings.
 constexpr Text kTitleMarks = U"○●◎◇◆□■★△▲▽▼";
 
+/// A date: numerals, then 年 or 月 ("一九二四年二月七日", "四月二十八日",
+/// "一九四六年八月于上海").
+bool IsDate(const char32_t* chars, std::size_t count) {
+  constexpr Text kNumerals = U"〇○零一二三四五六七八九十百千两廿卅0123456789０１２３４５６７８９";
+  std::size_t at = 0;
+  while (at < count && Has(kNumerals, chars[at])) ++at;
+  return at > 0 && at < count && (chars[at] == U'年' || chars[at] == U'月');
+}
+
 std::uint8_t IndentClass(std::size_t spaces, std::size_t ideographic, std::size_t others) {
   const std::size_t count = spaces + ideographic + others;
   if (count == 0) return 0;
@@ -151,6 +160,8 @@ LayoutLine ReadLayoutLine(std::string_view line, const Encoding& encoding) {
   const HeadingLine heading = ReadHeading(line, encoding);
   if (heading.kind == HeadingLine::Kind::kNone) {
     result.shape = LayoutLine::Shape::kTitle;
+    result.byShape = !IsDate(chars.data(), count) && chars[0] != U'〔' && chars[0] != U'[' &&
+                     chars[0] != U'［' && chars[0] != U'【';
   } else {
     result.shape = LayoutLine::Shape::kNumbered;
     result.goesOn = heading.kind == HeadingLine::Kind::kNumbered && heading.number > 1 &&
@@ -162,6 +173,9 @@ LayoutLine ReadLayoutLine(std::string_view line, const Encoding& encoding) {
 bool SettledLine::IsTitleOf(const LayoutKey& key) const {
   if (!title) return false;
   if (key.marked) return line.shape == LayoutLine::Shape::kMarked;
+  if (key.byShape) {
+    return line.shape == LayoutLine::Shape::kTitle && line.byShape && titlesAbove <= 1;
+  }
   return line.shape == LayoutLine::Shape::kTitle && line.indent == key.indent &&
          blanksBefore >= key.blanksBefore && blanksAfter == key.blanksAfter;
 }
@@ -206,6 +220,10 @@ std::optional<SettledLine> LayoutReader::Line(const LayoutLine& line) {
   next.blanksBefore = own;
   next.position = lines_++;
   next.underTitle = last_ && last_->IsTitleShaped() && last_->indent == line.indent;
+  next.titlesAbove = last_ && last_->IsTitleShaped()
+                         ? static_cast<std::uint8_t>(std::min(lastTitlesAbove_ + 1, 2))
+                         : 0;
+  lastTitlesAbove_ = next.titlesAbove;
   next.afterTitle = settled && settled->title && settled->line.shape == LayoutLine::Shape::kTitle &&
                     settled->blanksAfter > 0;
   last_ = line;
@@ -234,9 +252,9 @@ void LayoutTally::Spread::Add(std::int64_t position) {
   last = position;
 }
 
-bool LayoutTally::Spread::Passes(std::int64_t lines) const {
-  const std::int64_t half = lines / 2;
-  return first >= 0 && first <= half && widest <= half && lines - last <= half;
+bool LayoutTally::Spread::Passes(std::int64_t lines, std::int64_t parts) const {
+  const std::int64_t part = lines / parts;
+  return first >= 0 && first <= part && widest <= part && lines - last <= part;
 }
 
 void LayoutTally::Add(const SettledLine& line) {
@@ -244,6 +262,10 @@ void LayoutTally::Add(const SettledLine& line) {
   if (line.line.shape == LayoutLine::Shape::kMarked && line.title) {
     ++marked_;
     markedSpread_.Add(line.position);
+  }
+  if (line.IsTitleOf(LayoutKey{false, true})) {
+    ++byShape_;
+    byShapeSpread_.Add(line.position);
   }
   // A numbered heading is the numbered families' to count; a title line
   // that another continues (a table of contents, a volume's title above
@@ -284,14 +306,24 @@ std::optional<LayoutTally::Choice> LayoutTally::Choose(std::int64_t lines) const
         }
         const std::int64_t others = all - titles;
         if (!best || titles > best->titles || (titles == best->titles && others < bestOthers)) {
-          best = Choice{{false, indent, at, after}, titles};
+          best = Choice{{false, false, indent, at, after}, titles};
           bestOthers = others;
         }
       }
     }
   }
   if (marked_ >= kFewest && markedSpread_.Passes(lines) && (!best || marked_ > best->titles)) {
-    best = Choice{{true, 0, 0, 0}, marked_};
+    best = Choice{{true}, marked_};
+  }
+  // By shape alone only where no layout tells the titles, or one tells
+  // far fewer (a few volumes' titles stand apart, their stories' titles as
+  // the text): chance puts a short line between paragraphs now and then,
+  // so more of them, closer.
+  constexpr std::int64_t kFewestByShape = 5;
+  constexpr std::int64_t kFarMore = 4;
+  if ((!best || byShape_ >= kFarMore * best->titles) && byShape_ >= kFewestByShape &&
+      textLines_ >= byShape_ && byShapeSpread_.Passes(lines, 4)) {
+    best = Choice{{false, true}, byShape_};
   }
   return best;
 }
@@ -311,8 +343,8 @@ void LayoutPart::Push(const LayoutLine& line) {
   static_assert(kMostHeldBlankBytes + 1 < (std::size_t{1} << 16));
   lines_.push_back(
       static_cast<std::uint32_t>(line.indent) | static_cast<std::uint32_t>(line.shape) << 5 |
-      static_cast<std::uint32_t>(line.goesOn) << 7 | static_cast<std::uint32_t>(blanks_) << 14 |
-      static_cast<std::uint32_t>(blankBytes_) << 16);
+      static_cast<std::uint32_t>(line.goesOn) << 7 | static_cast<std::uint32_t>(line.byShape) << 8 |
+      static_cast<std::uint32_t>(blanks_) << 14 | static_cast<std::uint32_t>(blankBytes_) << 16);
   blanks_ = 0;
   blankBytes_ = 0;
 }

@@ -46,6 +46,11 @@ struct LayoutLine {
   /// A numbered heading past the first of its run (第二章, 三、), which
   /// goes on from a heading before it and so opens no title's text.
   bool goesOn = false;
+  /// A title line that may be a title by its shape alone, where the book
+  /// lays its titles out as its text: no date ("一九二四年二月七日", "四月
+  /// 二十八日", which end essays and letters) and no bracket in front
+  /// ("〔评〕", "[明]某某编著", an editor's).
+  bool byShape = false;
   bool IsTitleShaped() const { return shape == Shape::kTitle || shape == Shape::kNumbered; }
   bool operator==(const LayoutLine&) const = default;
 };
@@ -63,9 +68,14 @@ LayoutLine ReadLayoutLine(std::string_view line, const Encoding& encoding);
 /// The layout a book's titles share: their indent, the blank lines before
 /// them (0 to 3, three standing for more; a title of the book's layout has
 /// at least as many) and the blank lines after them (0 to 2, exactly). Or,
-/// `marked`, lines led by a title mark at any indent.
+/// `marked`, lines led by a title mark at any indent. Or, `byShape`, where
+/// the titles stand as the text does (every line indented alike, or none,
+/// and as many blank lines around each): titles by their shape alone, at
+/// any indent and blank lines, each alone between lines of text or under
+/// one title line (a volume's), that may be titles by their shape.
 struct LayoutKey {
   bool marked = false;
+  bool byShape = false;
   std::uint8_t indent = 0;
   std::uint8_t blanksBefore = 0;
   std::uint8_t blanksAfter = 0;
@@ -94,6 +104,9 @@ struct SettledLine {
   /// The line before it that is not blank is a title, with blank lines
   /// between: those are the title's, and tell nothing of how text stands.
   bool afterTitle = false;
+  /// Title-shaped lines or numbered headings right before it, at any
+  /// indent, blank lines aside: 0, 1, or 2 for more.
+  std::uint8_t titlesAbove = 0;
   std::int64_t position = 0;  // among the non-blank lines, from 0
 
   /// True when this is a title of the layout `key`.
@@ -132,6 +145,7 @@ class LayoutReader {
 
   std::optional<SettledLine> waiting_;
   std::optional<LayoutLine> last_;     // the last non-blank line
+  std::uint8_t lastTitlesAbove_ = 0;   // its titlesAbove
   std::uint8_t waitingOwnBlanks_ = 0;  // blank lines right before the waiting line
   std::int64_t blanks_ = 3;            // blank lines since the last non-blank line, at most 3
   std::size_t blankBytes_ = 0;
@@ -153,6 +167,11 @@ class LayoutReader {
 /// many blank lines as the title).
 /// Of those layouts
 /// the one with the most titles; on a tie, the one with fewer other lines.
+/// Where none passes, titles by shape alone (LayoutKey::byShape) are the
+/// book's when they are at least five, no more than the lines of text, and
+/// cover the book more closely than a layout's: neither before the first
+/// nor after the last nor between two does more than a quarter of its
+/// non-blank lines pass.
 class LayoutTally {
  public:
   void Add(const SettledLine& line);
@@ -177,7 +196,8 @@ class LayoutTally {
     std::int64_t last = -1;
     std::int64_t widest = 0;  // the most lines between two titles
     void Add(std::int64_t position);
-    bool Passes(std::int64_t lines) const;
+    /// No stretch without a title longer than `lines` / `parts`.
+    bool Passes(std::int64_t lines, std::int64_t parts = 2) const;
     bool operator==(const Spread&) const = default;
   };
 
@@ -187,6 +207,8 @@ class LayoutTally {
   std::array<Spread, kKeys> spread_{};
   std::int64_t marked_ = 0;
   Spread markedSpread_;
+  std::int64_t byShape_ = 0;
+  Spread byShapeSpread_;
   std::int64_t textLines_ = 0;
 };
 
@@ -210,7 +232,8 @@ class LayoutPart {
     for (const std::uint32_t packed : lines_) {
       if (const auto line = reader.Blanks(packed >> 14 & 3, packed >> 16)) settled(*line);
       const LayoutLine line{static_cast<LayoutLine::Shape>(packed >> 5 & 3),
-                            static_cast<std::uint8_t>(packed & 31), (packed >> 7 & 1) != 0};
+                            static_cast<std::uint8_t>(packed & 31), (packed >> 7 & 1) != 0,
+                            (packed >> 8 & 1) != 0};
       if (const auto done = reader.Line(line)) settled(*done);
     }
     if (const auto line = reader.Blanks(blanks_, blankBytes_)) settled(*line);
@@ -219,9 +242,10 @@ class LayoutPart {
  private:
   void Push(const LayoutLine& line);
 
-  std::vector<std::uint32_t> lines_;  // indent, shape, goesOn, blank lines before, their bytes
-  std::int64_t blanks_ = 0;           // blank lines since the last line, at most 3
-  std::size_t blankBytes_ = 0;        // their bytes, at most kMostHeldBlankBytes + 1
+  std::vector<std::uint32_t>
+      lines_;                   // indent, shape, goesOn, byShape, blank lines before, their bytes
+  std::int64_t blanks_ = 0;     // blank lines since the last line, at most 3
+  std::size_t blankBytes_ = 0;  // their bytes, at most kMostHeldBlankBytes + 1
 };
 
 /// The layout family's share of the census: a LayoutReader and a

@@ -47,6 +47,7 @@ TEST(ReadLayoutLine, TellsTitlesFromTextByTheirOwnCharacters) {
   struct Case {
     std::u16string line;
     LayoutLine expected;
+    bool byShape = true;  // for a title line: one by its shape alone too
   } cases[] = {
       {u"雪夜访友", {Shape::kTitle, 0}},
       {u"　　青衫客", {Shape::kTitle, 12}},
@@ -79,11 +80,18 @@ TEST(ReadLayoutLine, TellsTitlesFromTextByTheirOwnCharacters) {
       {u"　　狂人日記", {Shape::kTitle, 12}},
       {u"「是的。」他說", {Shape::kText, 0}},
       {u"○蔡書生", {Shape::kMarked, 0}},
+      {u"一九二四年二月七日", {Shape::kTitle, 0}, false},  // a date ends an essay
+      {u"　　四月二十八日", {Shape::kTitle, 12}, false},
+      {u"〔评〕", {Shape::kTitle, 0}, false},  // an editor's
+      {u"[明]余象斗编著", {Shape::kTitle, 0}, false},
+      {u"三年后", {Shape::kTitle, 0}, false},
   };
   for (const Form& form : Forms()) {
     for (const Case& c : cases) {
       if (Unwritable(form, c.line)) continue;
-      EXPECT_EQ(ReadLayoutLine(form.encode(c.line), form.encoding), c.expected)
+      LayoutLine expected = c.expected;
+      expected.byShape = expected.shape == Shape::kTitle && c.byShape;
+      EXPECT_EQ(ReadLayoutLine(form.encode(c.line), form.encoding), expected)
           << fakes::Utf8FromUtf16(c.line) << ", " << form.what;
     }
   }
@@ -225,12 +233,13 @@ TEST(LayoutTitles, CutsAtTheTitlesOfTheBooksLayoutInEveryEncoding) {
         Lines({u"　　比职", u"", u"", u"", kText, u"", u"", kText, u"", u"", u""}),
         Lines({u"　　贪官", u"", u"", u"", kText, u"", u"", kText})},
        true},
-      {"short lines that stand like the text's: no titles",
+      {"short lines alone between paragraphs, laid out as the text: titles by their shape alone",
        Lines({u"　　升官", kText, u"　　比职", kText, u"　　贪官", kText, u"　　有理", kText,
               u"　　取金", kText, u"　　他想", kText, u"　　她说", kText}),
-       {Lines({u"　　升官", kText, u"　　比职", kText, u"　　贪官", kText, u"　　有理", kText,
-               u"　　取金", kText, u"　　他想", kText, u"　　她说", kText})},
-       false},
+       {Lines({u"　　升官", kText}), Lines({u"　　比职", kText}), Lines({u"　　贪官", kText}),
+        Lines({u"　　有理", kText}), Lines({u"　　取金", kText}), Lines({u"　　他想", kText}),
+        Lines({u"　　她说", kText})},
+       true},
       {"two titles are too few to tell from chance",
        Lines({u"书名", u"", u"升官", kText, u"", u"比职", kText}),
        {Lines({u"书名", u"", u"升官", kText, u"", u"比职", kText})},
@@ -240,6 +249,37 @@ TEST(LayoutTitles, CutsAtTheTitlesOfTheBooksLayoutInEveryEncoding) {
               kText, kText, kText}),
        {Lines({u"升官", kText, u"", u"比职", kText, u"", u"贪官", kText, kText, kText, kText, kText,
                kText, kText, kText})},
+       false},
+      {"by their shape alone, a date and an editor's mark are no titles",
+       Lines({u"　　升官", kText, u"　　比职", kText, u"　　一九二四年二月七日", u"　　贪官", kText,
+              u"　　〔评〕", kText, u"　　有理", kText, u"　　取金", kText, u"　　他想", kText,
+              u"　　她说", kText}),
+       {Lines({u"　　升官", kText}), Lines({u"　　比职", kText, u"　　一九二四年二月七日"}),
+        Lines({u"　　贪官", kText, u"　　〔评〕", kText}), Lines({u"　　有理", kText}),
+        Lines({u"　　取金", kText}), Lines({u"　　他想", kText}), Lines({u"　　她说", kText})},
+       true},
+      {"by their shape alone, a volume's title joins its first story's; verse is text",
+       Lines({u"卷上", u"升官", kPlain,        u"比职",       kPlain,        u"贪官", kPlain,
+              u"有理", kPlain,  u"春眠不觉晓", u"处处闻啼鸟", u"夜来风雨声", kPlain,  u"卷下",
+              u"取金", kPlain,  u"他想",       kPlain,        u"她说",       kPlain,  u"借米",
+              kPlain,  u"赠扇", kPlain,        u"题诗",       kPlain,        u"买鱼", kPlain}),
+       {Lines({u"卷上", u"升官", kPlain}), Lines({u"比职", kPlain}), Lines({u"贪官", kPlain}),
+        Lines({u"有理", kPlain, u"春眠不觉晓", u"处处闻啼鸟", u"夜来风雨声", kPlain}),
+        Lines({u"卷下", u"取金", kPlain}), Lines({u"他想", kPlain}), Lines({u"她说", kPlain}),
+        Lines({u"借米", kPlain}), Lines({u"赠扇", kPlain}), Lines({u"题诗", kPlain}),
+        Lines({u"买鱼", kPlain})},
+       true},
+      {"four short lines between paragraphs are too few to be titles by their shape",
+       Lines({u"升官", kPlain, u"比职", kPlain, u"贪官", kPlain, u"有理", kPlain, kPlain}),
+       {Lines({u"升官", kPlain, u"比职", kPlain, u"贪官", kPlain, u"有理", kPlain, kPlain})},
+       false},
+      {"short lines in one part of the book only are no titles by their shape",
+       Lines({kPlain,  kPlain, kPlain,  kPlain, kPlain,  u"升官", kPlain,
+              u"比职", kPlain, u"贪官", kPlain, u"有理", kPlain,  u"取金",
+              kPlain,  kPlain, kPlain,  kPlain, kPlain,  kPlain,  kPlain}),
+       {Lines({kPlain,  kPlain, kPlain,  kPlain, kPlain,  u"升官", kPlain,
+               u"比职", kPlain, u"贪官", kPlain, u"有理", kPlain,  u"取金",
+               kPlain,  kPlain, kPlain,  kPlain, kPlain,  kPlain,  kPlain})},
        false},
       {"numbered headings explain the book: its unnumbered lines are text",
        Lines({u"第一章", u"", u"升官", kText, u"第二章", u"", u"比职", kText, u"第三章", u"",
@@ -253,7 +293,9 @@ TEST(LayoutTitles, CutsAtTheTitlesOfTheBooksLayoutInEveryEncoding) {
       if (Unwritable(form, c.novel)) continue;
       std::map<std::string, std::string> expected;
       for (std::size_t i = 0; i < c.chapters.size(); ++i) {
-        expected["单独章节/000" + std::to_string(i + 1) + ".txt"] =
+        std::string number = std::to_string(i + 1);
+        number.insert(0, 4 - number.size(), '0');
+        expected["单独章节/" + number + ".txt"] =
             form.encode(c.chapters[i]) + form.encode(u"\r\n") + ChapterFooter(form.encoding);
       }
       ScanSettings settings;
