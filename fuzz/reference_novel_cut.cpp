@@ -147,9 +147,19 @@ int ChineseDigit(std::uint32_t code) {
   for (std::size_t i = 0; i < 10; ++i) {
     if (code == plain[i] || code == money[i]) return static_cast<int>(i);
   }
-  if (code == U'两' || code == U'兩') return 2;
+  if (code == U'两' || code == U'兩' || code == U'貳') return 2;
+  if (code == U'參') return 3;
+  if (code == U'陸') return 6;
   if (code == U'○') return 0;
   return -1;
+}
+
+/// 廿 卅 卌: twenty, thirty, forty in one numeral.
+int ChineseTwenties(std::uint32_t code) {
+  if (code == U'廿') return 20;
+  if (code == U'卅') return 30;
+  if (code == U'卌') return 40;
+  return 0;
 }
 
 int ChineseScale(std::uint32_t code) {
@@ -164,8 +174,9 @@ int ChineseScale(std::uint32_t code) {
 std::int64_t TakeChinese(Reader& r) {
   std::size_t count = 0;
   bool scaled = false;
-  while (ChineseDigit(r.Peek(count)) >= 0 || ChineseScale(r.Peek(count)) > 0) {
-    scaled = scaled || ChineseScale(r.Peek(count)) > 0;
+  while (ChineseDigit(r.Peek(count)) >= 0 || ChineseScale(r.Peek(count)) > 0 ||
+         ChineseTwenties(r.Peek(count)) > 0) {
+    scaled = scaled || ChineseDigit(r.Peek(count)) < 0;
     ++count;
   }
   if (count == 0 || count > 10) return -1;
@@ -176,6 +187,9 @@ std::int64_t TakeChinese(Reader& r) {
     const std::uint32_t code = r.Peek(i);
     if (!scaled) {
       total = total * 10 + ChineseDigit(code);
+    } else if (ChineseTwenties(code) > 0) {
+      below += ChineseTwenties(code);
+      digit = 0;
     } else if (ChineseScale(code) == 0) {
       digit = ChineseDigit(code);
     } else if (ChineseScale(code) == 10000) {
@@ -352,7 +366,8 @@ Heading ReadShapeAlone(const Codes& text, bool& unsure) {
     r.SkipBlanks();
     return done(r.Take(U'）') || r.Take(')') ? Numbered(5, number) : none);
   }
-  if (IsDigitCode(first) || ChineseDigit(first) >= 0 || ChineseScale(first) > 0) {
+  if (IsDigitCode(first) || ChineseDigit(first) >= 0 || ChineseScale(first) > 0 ||
+      ChineseTwenties(first) > 0) {
     const std::int64_t number = TakeNumber(r);
     if (number < 0) return done(none);
     if (IsDigitCode(first) && Among(r.Peek(), U".．、|｜")) {
@@ -390,7 +405,8 @@ Heading ReadShapeAlone(const Codes& text, bool& unsure) {
       U"完本感言", U"完结感言", U"完結感言", U"新书感言", U"新書感言"};
   for (const std::u32string_view word : kSections) {
     if (!r.TakeWord(word)) continue;
-    if (IsDigitCode(r.Peek()) || ChineseDigit(r.Peek()) >= 0 || ChineseScale(r.Peek()) > 0) {
+    if (IsDigitCode(r.Peek()) || ChineseDigit(r.Peek()) >= 0 || ChineseScale(r.Peek()) > 0 ||
+        ChineseTwenties(r.Peek()) > 0) {
       Reader probe = r;
       if (TakeNumber(probe) >= 0) r.at = probe.at;
     }

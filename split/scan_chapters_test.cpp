@@ -332,6 +332,10 @@ TEST(ScanChapters, ChoosesOneHeadingFamilyByItsNumberingInEveryEncoding) {
         u"第一章\r\n第二章\r\n第三章\r\n第四章\r\n第五章\r\n\r\n第四章\r\n丁\r\n",
         u"第五章\r\n戊\r\n"},
        headings(Family::kDiUnit)},
+      {"廿 and 卅 are numerals of twenty and thirty",
+       u"第十九回\r\n甲\r\n第廿回\r\n乙\r\n第廿一回\r\n丙\r\n第卅回\r\n丁",
+       {u"第十九回\r\n甲\r\n", u"第廿回\r\n乙\r\n", u"第廿一回\r\n丙\r\n", u"第卅回\r\n丁\r\n"},
+       headings(Family::kDiUnit)},
       {"a heading glued to its first sentence cuts only as the next in order",
        u"第一回　" + kLongSentence + u"\r\n文\r\n第二回 乙\r\n文\r\n第五回　" + kLongSentence +
            u"\r\n第三回　" + kLongSentence,

@@ -46,7 +46,8 @@ class CharSet {
 /// Brackets and rules that sites put around a heading: 【第一章】,
 /// ===第3章 大唐男儿===.
 constexpr Text kDecoration = U"【】〖〗[]［］〔〕《》<>＜＞=＝*＊#＃~～-－—";
-constexpr Text kNumerals = U"〇○零一二三四五六七八九两兩十百千万萬壹贰叁肆伍陆柒捌玖拾佰仟";
+constexpr Text kNumerals =
+    U"〇○零一二三四五六七八九两兩十百千万萬壹贰叁肆伍陆柒捌玖拾佰仟貳參陸廿卅卌";
 
 constexpr CharSet kDecorationSet{kDecoration};
 

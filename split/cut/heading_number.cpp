@@ -25,8 +25,26 @@ int ChineseDigitValue(char32_t code) {
     return static_cast<int>(at);
   }
   if (code == U'两' || code == U'兩') return 2;
+  if (code == U'貳') return 2;  // the financial forms' traditional ones
+  if (code == U'參') return 3;
+  if (code == U'陸') return 6;
   if (code == U'○') return 0;  // edited editions print 一○ for ten
   return -1;
+}
+
+/// The value of a numeral for twenty, thirty or forty in one character
+/// (廿一 is 21, as older and some web editions number); 0 for anything else.
+std::int64_t ChineseTens(char32_t code) {
+  switch (code) {
+    case U'廿':
+      return 20;
+    case U'卅':
+      return 30;
+    case U'卌':
+      return 40;
+    default:
+      return 0;
+  }
 }
 
 /// The power of ten a Chinese multiplier numeral stands for; 0 for anything
@@ -102,8 +120,9 @@ std::optional<HeadingNumber> ReadChineseNumber(std::u32string_view text) {
   std::size_t length = 0;
   bool multiplied = false;
   while (length < text.size() &&
-         (ChineseDigitValue(text[length]) >= 0 || ChineseMultiplier(text[length]) > 0)) {
-    multiplied = multiplied || ChineseMultiplier(text[length]) > 0;
+         (ChineseDigitValue(text[length]) >= 0 || ChineseMultiplier(text[length]) > 0 ||
+          ChineseTens(text[length]) > 0)) {
+    multiplied = multiplied || ChineseDigitValue(text[length]) < 0;
     ++length;
   }
   if (length == 0 || length > kMostNumerals) return std::nullopt;
@@ -119,7 +138,10 @@ std::optional<HeadingNumber> ReadChineseNumber(std::u32string_view text) {
   std::int64_t digit = 0;
   for (std::size_t i = 0; i < length; ++i) {
     const std::int64_t multiplier = ChineseMultiplier(text[i]);
-    if (multiplier == 0) {
+    if (const std::int64_t tens = ChineseTens(text[i]); tens > 0) {
+      section += tens;  // a digit before it stands for nothing
+      digit = 0;
+    } else if (multiplier == 0) {
       digit = ChineseDigitValue(text[i]);
     } else if (multiplier == 10000) {
       const std::int64_t before = section + digit;

@@ -26,8 +26,9 @@ std::optional<HeadingNumber> ReadDigits(std::u32string_view text);
 /// 1 to 10 Chinese numerals, as headings write them: "十二", "一百零五",
 /// "两千", "二十四", digit by digit "一〇五", or in the financial forms
 /// "壹佰贰拾". The numerals are 〇零一二三四五六七八九两 and 十百千万, and
-/// 壹贰叁肆伍陆柒捌玖 and 拾佰仟 (兩 and 萬 too, and the circle ○ that
-/// edited editions print for 〇: "一○" is 10).
+/// 壹贰叁肆伍陆柒捌玖 and 拾佰仟 (兩 萬 貳 參 陸 too, and the circle ○ that
+/// edited editions print for 〇: "一○" is 10), and 廿 卅 卌 for twenty,
+/// thirty and forty ("廿一" is 21).
 std::optional<HeadingNumber> ReadChineseNumber(std::u32string_view text);
 
 /// Digits, else Chinese numerals.
