@@ -151,11 +151,12 @@ struct Key {
   int indent;
   int before;
   int after;
+  unsigned alsoAfter = 0;  // other counts of blank lines after, bit n for n
 };
 
 bool TitleOf(const Placed& p, const Key& key) {
   return p.title && p.line.shape == Shape::kTitle && p.line.indent == key.indent &&
-         p.before >= key.before && p.after == key.after;
+         p.before >= key.before && (p.after == key.after || (key.alsoAfter >> p.after & 1) != 0);
 }
 
 /// A title by its shape alone, where the book's titles stand as its text.
@@ -282,6 +283,28 @@ LayoutCut CutByLayout(const Novel& novel, const std::vector<bool>& whole,
           bestKey = key;
         }
       }
+    }
+  }
+  // The chosen layout's titles with other counts of blank lines after,
+  // where titles are two thirds of the lines that stand so.
+  for (int after = 0; found && after < 3; ++after) {
+    if (after == bestKey.after) continue;
+    std::int64_t titles = 0;
+    std::int64_t all = 0;
+    for (std::size_t k = 0; k < placed.size(); ++k) {
+      const Placed& p = placed[k];
+      if (p.line.shape == Shape::kNumbered || (p.line.shape == Shape::kTitle && !p.title)) continue;
+      if (p.line.indent != bestKey.indent || p.before < bestKey.before || p.after != after)
+        continue;
+      const bool afterTitle = k > 0 && placed[k - 1].title &&
+                              placed[k - 1].line.shape == Shape::kTitle && placed[k - 1].after > 0;
+      if (p.line.shape != Shape::kTitle && afterTitle) continue;
+      ++all;
+      if (p.line.shape == Shape::kTitle) ++titles;
+    }
+    if (titles > 0 && 3 * titles >= 2 * all) {
+      bestKey.alsoAfter |= 1U << after;
+      bestTitles += titles;
     }
   }
   std::vector<std::int64_t> marked;

@@ -177,7 +177,8 @@ bool SettledLine::IsTitleOf(const LayoutKey& key) const {
     return line.shape == LayoutLine::Shape::kTitle && line.byShape && titlesAbove <= 1;
   }
   return line.shape == LayoutLine::Shape::kTitle && line.indent == key.indent &&
-         blanksBefore >= key.blanksBefore && blanksAfter == key.blanksAfter;
+         blanksBefore >= key.blanksBefore &&
+         (blanksAfter == key.blanksAfter || (key.alsoAfter >> blanksAfter & 1) != 0);
 }
 
 std::optional<SettledLine> LayoutReader::Blanks(std::int64_t count, std::size_t bytes) {
@@ -286,6 +287,22 @@ void LayoutTally::Add(const SettledLine& line) {
   }
 }
 
+void LayoutTally::TakeInOtherAfters(Choice& choice) const {
+  for (std::uint8_t after = 0; after < 3; ++after) {
+    if (after == choice.key.blanksAfter) continue;
+    std::int64_t titles = 0;
+    std::int64_t all = 0;
+    for (std::uint8_t before = choice.key.blanksBefore; before <= 3; ++before) {
+      titles += titles_[Index(choice.key.indent, before, after)];
+      all += lines_[Index(choice.key.indent, before, after)];
+    }
+    if (titles > 0 && 3 * titles >= 2 * all) {
+      choice.key.alsoAfter = static_cast<std::uint8_t>(choice.key.alsoAfter | 1U << after);
+      choice.titles += titles;
+    }
+  }
+}
+
 std::optional<LayoutTally::Choice> LayoutTally::Choose(std::int64_t lines) const {
   constexpr std::int64_t kFewest = 3;
   std::optional<Choice> best;
@@ -312,6 +329,7 @@ std::optional<LayoutTally::Choice> LayoutTally::Choose(std::int64_t lines) const
       }
     }
   }
+  if (best) TakeInOtherAfters(*best);
   if (marked_ >= kFewest && markedSpread_.Passes(lines) && (!best || marked_ > best->titles)) {
     best = Choice{{true}, marked_};
   }

@@ -79,6 +79,11 @@ struct LayoutKey {
   std::uint8_t indent = 0;
   std::uint8_t blanksBefore = 0;
   std::uint8_t blanksAfter = 0;
+  /// Other counts of blank lines after (bit n for n) at which the titles
+  /// of that indent and blank lines before stand as well: a book's titles
+  /// are not all followed alike (药, then three blank lines; 一件小事, then
+  /// its text at once).
+  std::uint8_t alsoAfter = 0;
   bool operator==(const LayoutKey&) const = default;
 };
 
@@ -167,6 +172,9 @@ class LayoutReader {
 /// many blank lines as the title).
 /// Of those layouts
 /// the one with the most titles; on a tie, the one with fewer other lines.
+/// Its titles then take in those of the same indent and blank lines
+/// before with another count of blank lines after, wherever titles make
+/// up at least two thirds of the lines that stand so.
 /// Where none passes, titles by shape alone (LayoutKey::byShape) are the
 /// book's when they are at least five, no more than the lines of text, and
 /// cover the book more closely than a layout's: neither before the first
@@ -188,6 +196,10 @@ class LayoutTally {
 
  private:
   static constexpr std::size_t kKeys = std::size_t{kIndentClasses} * 4 * 3;
+  /// Widens the choice's layout to its titles' other counts of blank
+  /// lines after.
+  void TakeInOtherAfters(Choice& choice) const;
+
   static std::size_t Index(std::uint8_t indent, std::uint8_t before, std::uint8_t after) {
     return (std::size_t{indent} * 4 + before) * 3 + after;
   }
