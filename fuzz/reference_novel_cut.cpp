@@ -493,6 +493,25 @@ Heading ReadHeadingLine(const std::string& line, Kind kind) {
   }
   for (const std::uint32_t code : text)
     heading.plain = heading.plain && !Among(code, U"。！？；!?;");
+  if (!heading.plain && heading.shape == Shape::kNumbered && heading.family == 0 &&
+      heading.level == 1) {
+    // A title after the chapter's unit and a blank or colon may end in ！ or ？.
+    std::size_t last = text.size();
+    while (last > 0 && Among(text[last - 1], U"！？!?")) --last;
+    bool marks = false;
+    for (std::size_t pos = 0; pos < last; ++pos) marks = marks || Among(text[pos], U"。！？；!?;");
+    for (std::size_t at = 0; at < text.size() && !marks; ++at) {
+      if (text[at] != U'第') continue;
+      Reader r{text, at};
+      std::int64_t number = 0;
+      const int level = TakeDiUnit(r, number);
+      if (r.unsure) heading.shape = Shape::kUnsure;
+      if (level != 1) continue;
+      heading.plain =
+          r.at < last && (IsBlankCode(text[r.at]) || text[r.at] == U'：' || text[r.at] == ':');
+      break;
+    }
+  }
   return heading;
 }
 

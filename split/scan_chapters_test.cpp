@@ -311,10 +311,11 @@ TEST(ScanChapters, ChoosesOneHeadingFamilyByItsNumberingInEveryEncoding) {
        u"第一章\r\n甲\r\n第四章\r\n乙\r\n第二章\r\n丙\r\n第三章\r\n丁",
        {u"第一章\r\n甲\r\n", u"第四章\r\n乙\r\n", u"第二章\r\n丙\r\n", u"第三章\r\n丁\r\n"},
        headings(Family::kDiUnit)},
-      {"a number far ahead still cuts, as in a copy that lost chapters; a sentence does not",
-       u"第一章\r\n甲\r\n第二章\r\n乙\r\n第二十章\r\n丙\r\n第二十一章\r\n丁\r\n"
+      {"a number far ahead still cuts, as in a copy that lost chapters, its title ending in ！ "
+       "too; a sentence does not",
+       u"第一章\r\n甲\r\n第二章\r\n乙\r\n第二十章 救命！\r\n丙\r\n第二十一章\r\n丁\r\n"
        u"第九十章说的是什么，我忘了。\r\n戊",
-       {u"第一章\r\n甲\r\n", u"第二章\r\n乙\r\n", u"第二十章\r\n丙\r\n",
+       {u"第一章\r\n甲\r\n", u"第二章\r\n乙\r\n", u"第二十章 救命！\r\n丙\r\n",
         u"第二十一章\r\n丁\r\n第九十章说的是什么，我忘了。\r\n戊\r\n"},
        headings(Family::kDiUnit)},
       {"books one after another, nothing between: 第一章 after a run of three starts the next, "

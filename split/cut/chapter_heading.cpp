@@ -292,6 +292,29 @@ bool HasPageLeader(Text text) {
   return false;
 }
 
+/// True when the heading `line`, read from `text`, holds no mark that ends
+/// a sentence or clause (kSentenceEnds), or is a chapter heading of 第 with
+/// a blank or a colon after its unit and such marks only at its very end,
+/// as titles end ("第十章 谁？", "第3章：不要！"): the prose that starts
+/// like a heading runs on from the unit ("第三章讲的是什么？").
+bool IsPlain(Text text, const HeadingLine& line) {
+  const auto isEnd = [](char32_t code) { return kSentenceEnds.Has(code); };
+  if (std::none_of(text.begin(), text.end(), isEnd)) return true;
+  if (line.family != HeadingFamily::kDiUnit || line.level != HeadingLevel::kChapter) return false;
+  std::size_t end = text.size();
+  while (end > 0 && Text(U"！？!?").find(text[end - 1]) != Text::npos) --end;
+  if (std::any_of(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(end), isEnd)) {
+    return false;
+  }
+  for (std::size_t at = text.find(U'第'); at != Text::npos; at = text.find(U'第', at + 1)) {
+    const auto heading = ReadDi(text, at);
+    if (!heading || heading->level != HeadingLevel::kChapter) continue;
+    const std::size_t after = heading->end;
+    return after < end && (IsBlankChar(text[after]) || text[after] == U'：' || text[after] == U':');
+  }
+  return false;
+}
+
 /// A 第 heading with words before it: "七侠五义 第一回 标题". Its 第 is at
 /// most kLongestPrefix characters in, after a blank.
 std::optional<HeadingLine> ReadPrefixed(Text text) {
@@ -335,10 +358,7 @@ HeadingLine ReadShape(Text text) {
   }
   if (!line) line = ReadPrefixed(text);
   if (line && HasPageLeader(text)) return {};  // an entry of a table of contents
-  if (line) {
-    line->plain = std::none_of(text.begin(), text.end(),
-                               [](char32_t code) { return kSentenceEnds.Has(code); });
-  }
+  if (line) line->plain = IsPlain(text, *line);
   return line.value_or(HeadingLine{});
 }
 

@@ -50,8 +50,10 @@ struct HeadingLine {
   /// story's title repeated in "合影楼 合影楼 第一回"), as a hash of their
   /// characters without blanks; 0 when there are none.
   std::uint64_t prefix = 0;
-  /// No mark that ends a sentence or clause (。！？；!?;) in it: a heading
-  /// may skip a number or two, a sentence may not.
+  /// No mark that ends a sentence or clause (。！？；!?;) in it, or a
+  /// chapter heading of 第 whose title, after a blank or a colon, has
+  /// ！？!? only at its end ("第十章 谁？"): a heading may skip a number or
+  /// two, a sentence may not.
   bool plain = true;
   /// A chapter heading (第N章, 第N回 …) at the start of a line longer than
   /// any heading: its chapter's first sentence glued to it. It is one only

@@ -222,10 +222,18 @@ TEST(ReadHeading, EveryFormInEveryEncoding) {
       {u"第五章 ……12", kText},
       {u"第五章 1...", kText},
       {u"第五章 1..", H(Family::kDiUnit, 5)},
-      // Sentence marks: a heading with one may not skip a number.
+      // Sentence marks: a heading with one may not skip a number, but for a
+      // chapter's title after a blank or colon that ends in ！ or ？.
       {u"第三章说的是什么，我忘了。", NotPlain(H(Family::kDiUnit, 3))},
       {u"第三章 “归来”：上", H(Family::kDiUnit, 3)},
-      {u"第三章 救命！", NotPlain(H(Family::kDiUnit, 3))},
+      {u"第三章 救命！", H(Family::kDiUnit, 3)},
+      {u"第三章：谁？！", H(Family::kDiUnit, 3)},
+      {u"第一卷 风起 第三回 谁？", H(Family::kDiUnit, 3, Level::kChapter, 1)},
+      {u"第三章救命！", NotPlain(H(Family::kDiUnit, 3))},
+      {u"第三章？", NotPlain(H(Family::kDiUnit, 3))},
+      {u"第三章 救命！快跑", NotPlain(H(Family::kDiUnit, 3))},
+      {u"第三章 他来了。", NotPlain(H(Family::kDiUnit, 3))},
+      {u"第三节 谁？", NotPlain(H(Family::kDiUnit, 3, Level::kSection))},
       {u"第一章" + fakes::Repeat(u" ", 300), H(Family::kDiUnit, 1)},
       {u"", kText},
       {u"　　", kText},
