@@ -644,6 +644,7 @@ Cut CutNovel(const Novel& novel, std::size_t longestWholeLine) {
     std::array<std::int64_t, 3> highest{-1, -1, -1};
     int textSince = 7;
     int textSinceLine = 7;
+    bool longSinceLine = false;  // a line of over 100 characters: a chapter's, no entry's
     bool open = true;
     std::int64_t runLines = 0;
     int firstLevel = 0;
@@ -693,12 +694,13 @@ Cut CutNovel(const Novel& novel, std::size_t longestWholeLine) {
           restarting = runningOn = 0;
           runLines = 1;
           linesSeen = 0;  // the body's lines, which may be all there is
-        } else if (open && textSinceLine > 6) {
+        } else if (open && (textSinceLine > 6 || longSinceLine)) {
           open = false;
         } else if (open) {
           ++runLines;
         }
         textSinceLine = 0;
+        longSinceLine = false;
         if (linesSeen++ == 0) firstLine = i;
         lastLine = i;
         if (!h.prefix.empty() && h.prefix != lastPrefix) {
@@ -737,6 +739,10 @@ Cut CutNovel(const Novel& novel, std::size_t longestWholeLine) {
           !whole[i] || h.shape == Shape::kNumbered || !IsBlank(novel.lines[i], novel.kind);
       if (text && textSince < 7) ++textSince;
       if (text && textSinceLine < 7) ++textSinceLine;
+      if (!whole[i] || (h.shape == Shape::kNone && text &&
+                        CodePoints(novel.lines[i], novel.kind).size() > 100)) {
+        longSinceLine = true;
+      }
     }
     pageMarkers[family] = runningOn > restarting;
     apartOf[family] = apart;

@@ -37,7 +37,26 @@ bool IsBlankIn(std::string_view text) {
   return true;
 }
 
+template <typename Steps>
+bool HasMoreCharactersIn(std::string_view text, std::size_t characters) {
+  std::size_t count = 0;
+  for (std::size_t pos = 0; pos < text.size() && count <= characters; ++count) {
+    pos += Steps::Length(text, pos);
+  }
+  return count > characters;
+}
+
 }  // namespace
+
+bool HasMoreCharactersThan(std::string_view text, std::size_t characters,
+                           const Encoding& encoding) {
+  // Every character takes at least one byte and at most MaxCharBytes.
+  if (text.size() <= characters) return false;
+  if (text.size() > characters * encoding.MaxCharBytes()) return true;
+  return char_steps::WithSteps(encoding, [&]<typename Steps>(Steps) {
+    return HasMoreCharactersIn<Steps>(text, characters);
+  });
+}
 
 bool IsChapterBreak(std::string_view line, const Encoding& encoding) {
   // 21 characters take at most 84 bytes, and at least 21 (in UTF-16, 41:

@@ -24,4 +24,8 @@ bool IsBlankChar(char32_t code);
 /// True when `text` holds only blank characters, or nothing.
 bool IsBlank(std::string_view text, const Encoding& encoding);
 
+/// True when `text` holds more than `characters` characters in `encoding`
+/// (a byte not valid there counts as one).
+bool HasMoreCharactersThan(std::string_view text, std::size_t characters, const Encoding& encoding);
+
 }  // namespace tolvane

@@ -34,6 +34,9 @@ void CutCensus::Count(std::string_view line) {
     return;
   }
   if (heading.kind != HeadingLine::Kind::kNumbered) {
+    if (!blank && textSinceNumbered_ < kCounted) {
+      NoteEntryText(HasMoreCharactersThan(line, kLongestEntryText, encoding_));
+    }
     // Most lines: they only bring the next heading further apart from the
     // last, and once that is far enough in every family they change nothing.
     if (!allApart_ && !blank) CountText();
@@ -139,8 +142,8 @@ void CutCensus::NoteContents(Tally& tally, const HeadingLine& heading, std::int6
     tally = fresh;
     return;
   }
-  if (tally.textSinceLine > kClose) {
-    tally.contentsOpen = false;  // far apart: chapters, not entries
+  if (tally.textSinceLine > kClose || tally.longSinceLine) {
+    tally.contentsOpen = false;  // far apart, or a chapter's text between: chapters, not entries
     return;
   }
   ++tally.runLines;
@@ -169,6 +172,9 @@ void CutCensus::CountNumbered(const HeadingLine& heading) {
   // the same whatever its family.
   const std::int64_t ordinal = heading.glued ? -1 : numbered_++;
   std::array<bool, kHeadingFamilies> fits{};
+  for (Tally& tally : tallies_) tally.longSinceLine = tally.longSinceLine || longSinceNumbered_;
+  textSinceNumbered_ = 0;
+  longSinceNumbered_ = false;
   FoldTextIntoChapters();
   sectionsOnly_.Text();  // a cut at named sections takes every numbered line for text
   for (std::size_t index = 0; index < tallies_.size(); ++index) {
@@ -191,6 +197,7 @@ void CutCensus::CountNumbered(const HeadingLine& heading) {
       }
       fits[index] = tally.sequence.Fits(heading);
       tally.textSinceLine = 0;
+      tally.longSinceLine = false;
       if (tally.linesSeen++ == 0) tally.firstLine = lineAt_;
       tally.lastLine = lineAt_;
     } else if (tally.textSinceLine < kCounted) {
@@ -267,19 +274,22 @@ bool CutCensus::operator==(const CutCensus& other) const {
   return encoding_ == other.encoding_ && tallies_ == other.tallies_ && breaks_ == other.breaks_ &&
          textAfterBreak_ == other.textAfterBreak_ && sections_ == other.sections_ &&
          numbered_ == other.numbered_ && lines_ == other.lines_ && allApart_ == other.allApart_ &&
-         layout_ == other.layout_;
+         textSinceNumbered_ == other.textSinceNumbered_ &&
+         longSinceNumbered_ == other.longSinceNumbered_ && layout_ == other.layout_;
 }
 
 void CutCensus::Add(const CensusPart& part) {
   breaks_ += part.breaks_;
   textAfterBreak_ = part.textAfterBreak_ || (part.breaks_ == 0 && textAfterBreak_);
-  const auto countText = [this](std::int64_t lines) {
+  const auto countText = [this](std::int64_t lines, std::int64_t firstLong) {
     if (lines > 0) NoteTextForChapters();
+    if (firstLong >= 0 && textSinceNumbered_ + firstLong < kCounted) longSinceNumbered_ = true;
+    textSinceNumbered_ = std::min(kCounted, textSinceNumbered_ + lines);
     for (std::int64_t line = 0; line < lines && !allApart_; ++line) CountText();
   };
   const std::int64_t lines = lines_;
   for (const CensusPart::Heading& heading : part.headings_) {
-    countText(heading.textBefore);
+    countText(heading.textBefore, heading.firstLong);
     lineAt_ = lines + heading.lineAt;
     if (heading.line.kind == HeadingLine::Kind::kSection) {
       CountSection();
@@ -287,7 +297,7 @@ void CutCensus::Add(const CensusPart& part) {
       CountNumbered(heading.line);
     }
   }
-  countText(part.textSince_);
+  countText(part.textSince_, part.firstLong_);
   lines_ = lines + part.lines_;
   layout_.Add(part.layout_);
 }
@@ -301,10 +311,11 @@ void CensusPart::Count(std::string_view line) {
   if (heading.kind == HeadingLine::Kind::kSection || heading.kind == HeadingLine::Kind::kNumbered) {
     // Named sections too, in their places among the numbered lines, where
     // the chapters they start are counted.
-    headings_.push_back({textSince_, lineAt, heading});
+    headings_.push_back({textSince_, firstLong_, lineAt, heading});
     textSince_ = 0;
+    firstLong_ = -1;
   } else if (textSince_ < CutCensus::kCounted && !blank) {
-    ++textSince_;
+    AddText(HasMoreCharactersThan(line, CutCensus::kLongestEntryText, encoding_));
   }
 }
 
@@ -314,11 +325,13 @@ void CensusPart::Clear() {
   breaks_ = 0;
   textAfterBreak_ = false;
   textSince_ = 0;
+  firstLong_ = -1;
   lines_ = 0;
 }
 
 void CutCensus::CountLongLine() {
   textAfterBreak_ = true;
+  NoteEntryText(true);
   NoteTextForChapters();
   ++lines_;
   layout_.CountLongLine();
