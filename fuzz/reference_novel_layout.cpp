@@ -40,12 +40,14 @@ struct Line {
   int indent = 0;
   bool goesOn = false;   // a numbered heading that goes on from another
   bool byShape = false;  // a title line that is no date and has no bracket in front
+  bool runsOn = false;   // a long line of text whose sentence runs on into the next
   bool TitleShaped() const { return shape == Shape::kTitle || shape == Shape::kNumbered; }
 };
 
 /// The line's shape; `unsure` when it turns on a character the model does
 /// not know.
-Line ShapeOf(const std::string& bytes, Kind kind, bool heading, bool& unsure) {
+Line ShapeOfText(const std::string& bytes, Kind kind, bool heading, bool& unsure,
+                 std::size_t& indentOut) {
   const Codes codes = CodePoints(bytes, kind);
   Line line;
   std::size_t at = 0;
@@ -68,6 +70,7 @@ Line ShapeOf(const std::string& bytes, Kind kind, bool heading, bool& unsure) {
       break;
     }
   }
+  indentOut = indentBytes;
   if (at == codes.size()) return line;  // blank
   const std::size_t count = spaces + wide + tabs;
   const int capped = static_cast<int>(std::min<std::size_t>(count, 9));
@@ -134,6 +137,27 @@ Line ShapeOf(const std::string& bytes, Kind kind, bool heading, bool& unsure) {
   return line;
 }
 
+/// The line's shape, and for a long line of text whether its sentence runs
+/// on into the next line: its last character that is no blank is Chinese
+/// or ，、：,:.
+Line ShapeOf(const std::string& bytes, Kind kind, bool heading, bool& unsure) {
+  std::size_t indentBytes = 0;
+  Line line = ShapeOfText(bytes, kind, heading, unsure, indentBytes);
+  if (line.shape != Shape::kText || unsure) return line;
+  if (bytes.size() - indentBytes < 12 * (kind == Kind::kUtf8 ? 3U : 2U)) return line;
+  const Codes codes = CodePoints(bytes, kind);
+  std::uint32_t last = 0;
+  for (const std::uint32_t code : codes) {
+    if (code != ' ' && code != '\t' && code != 0x3000) last = code;
+  }
+  if (last == kUnknown) {
+    unsure = true;
+    return line;
+  }
+  line.runsOn = IsHan(last) || In(last, U"，、：,:");
+  return line;
+}
+
 /// A non-blank line among the others, the lines around it looked up.
 struct Placed {
   std::size_t index = 0;  // in the novel's lines
@@ -144,6 +168,7 @@ struct Placed {
   bool held = true;         // the blank bytes after it are few enough to be held back
   bool underTitle = false;  // the line before it is a title line of its indent
   int titlesAbove = 0;      // title-shaped lines right above it, any indent, at most 2
+  bool afterRunOn = false;  // the line before it runs on into it
   bool title = false;
 };
 
@@ -208,6 +233,7 @@ LayoutCut CutByLayout(const Novel& novel, const std::vector<bool>& whole,
     p.ownBefore = p.before = std::min(blanks, 3);
     p.underTitle = !placed.empty() && placed.back().line.TitleShaped() &&
                    placed.back().line.indent == line.indent;
+    p.afterRunOn = !placed.empty() && placed.back().line.runsOn;
     p.titlesAbove = !placed.empty() && placed.back().line.TitleShaped()
                         ? std::min(placed.back().titlesAbove + 1, 2)
                         : 0;
@@ -236,8 +262,8 @@ LayoutCut CutByLayout(const Novel& novel, const std::vector<bool>& whole,
         ((next.shape == Shape::kNumbered && next.goesOn) ||
          (next.indent == p.line.indent &&
           (next.shape == Shape::kTitle || (next.shape == Shape::kNumbered && p.underTitle))));
-    p.title =
-        p.line.shape == Shape::kMarked || (p.line.shape == Shape::kTitle && hasNext && !continued);
+    p.title = p.line.shape == Shape::kMarked ||
+              (p.line.shape == Shape::kTitle && hasNext && !continued && !p.afterRunOn);
   }
 
   // The layouts: of each, the titles and the other lines that count.
@@ -344,7 +370,8 @@ LayoutCut CutByLayout(const Novel& novel, const std::vector<bool>& whole,
         const bool aboveAlone = k < 2 || !(placed[k - 2].line.TitleShaped() &&
                                            placed[k - 2].line.indent == above.line.indent);
         if (above.line.shape == Shape::kTitle && above.line.byShape && above.titlesAbove <= 1 &&
-            above.held && aboveAlone && placed[k].line.indent == above.line.indent) {
+            !above.afterRunOn && above.held && aboveAlone &&
+            placed[k].line.indent == above.line.indent) {
           start = k - 1;
         }
       }
@@ -364,8 +391,9 @@ LayoutCut CutByLayout(const Novel& novel, const std::vector<bool>& whole,
       const Placed& above = placed[k - 1];
       const bool aboveAlone = k < 2 || !(placed[k - 2].line.TitleShaped() &&
                                          placed[k - 2].line.indent == above.line.indent);
-      if (above.line.shape == Shape::kTitle && above.held && above.line.indent == bestKey.indent &&
-          above.before >= bestKey.before && aboveAlone && p.line.indent == above.line.indent) {
+      if (above.line.shape == Shape::kTitle && !above.afterRunOn && above.held &&
+          above.line.indent == bestKey.indent && above.before >= bestKey.before && aboveAlone &&
+          p.line.indent == above.line.indent) {
         start = k - 1;
       }
     }

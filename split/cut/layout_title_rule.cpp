@@ -57,7 +57,9 @@ class LayoutTitleRule : public ChapterRule {
   /// Whether the line just read, waiting in the reader, may settle as a
   /// title of the book's layout: the lines to hold back.
   bool MayBeTitle(const LayoutLine& layout, const SettledLine& waiting) const {
-    if (key_.marked || layout.shape != LayoutLine::Shape::kTitle) return false;
+    if (key_.marked || layout.shape != LayoutLine::Shape::kTitle || waiting.afterRunOn) {
+      return false;
+    }
     if (key_.byShape) return layout.byShape && waiting.titlesAbove <= 1;
     return layout.indent == key_.indent && waiting.blanksBefore >= key_.blanksBefore;
   }

@@ -93,9 +93,40 @@ std::size_t WithoutNoteMark(const std::array<char32_t, kLongestLayoutTitle + 8>&
   return at - 1;
 }
 
-}  // namespace
+/// True when the sentence at the end of `line` runs on into the next
+/// line: its last character that is no blank is a Chinese character or
+/// ，、：,: (a hard-wrapped paragraph; "印着的就是：").
+bool RunsOn(std::string_view line, const Encoding& encoding) {
+  return char_steps::WithSteps(encoding, [&]<typename Steps>(Steps) {
+    // The last characters, stepped over from a boundary a few bytes back,
+    // and further back while they are blanks.
+    constexpr std::size_t kBack = 9;
+    std::size_t end = line.size();
+    while (end > 0) {
+      const std::size_t start =
+          end > kBack ? char_steps::BoundaryAfter<Steps>(line.substr(0, end), end - kBack) : 0;
+      bool found = false;
+      char32_t last = 0;
+      for (std::size_t pos = start; pos < end;) {
+        const TextChar ch = Steps::CharAt(encoding, line, pos);
+        if (!IsBlankChar(ch.code)) {
+          found = true;
+          last = ch.code;
+        }
+        pos += ch.length;
+      }
+      if (found) {
+        return IsHan(last) || last == U'，' || last == U'、' || last == U'：' || last == U',' ||
+               last == U':';
+      }
+      end = start;
+    }
+    return false;
+  });
+}
 
-LayoutLine ReadLayoutLine(std::string_view line, const Encoding& encoding) {
+/// The line's layout but for `runsOn`; `textAt` is where its indent ends.
+LayoutLine ShapeOf(std::string_view line, const Encoding& encoding, std::size_t& textAt) {
   // The indent, stepped over by its bytes: most lines of a novel start so.
   std::size_t spaces = 0;
   std::size_t ideographic = 0;
@@ -123,6 +154,7 @@ LayoutLine ReadLayoutLine(std::string_view line, const Encoding& encoding) {
     }
     return at;
   });
+  textAt = pos;
   const TextChar first = pos < line.size() ? encoding.CharAt(line, pos) : TextChar{};
   LayoutLine result;
   result.indent = IndentClass(spaces, ideographic, others);
@@ -170,6 +202,20 @@ LayoutLine ReadLayoutLine(std::string_view line, const Encoding& encoding) {
   return result;
 }
 
+}  // namespace
+
+LayoutLine ReadLayoutLine(std::string_view line, const Encoding& encoding) {
+  std::size_t textAt = 0;
+  LayoutLine result = ShapeOf(line, encoding, textAt);
+  // Only a long line is a wrapped paragraph's: a short one ending so is a
+  // byline or a heading's ("作者：鲁迅").
+  const std::size_t longLine = kShortestRunOn * (encoding.kind() == Encoding::Kind::kUtf8 ? 3 : 2);
+  if (result.shape == LayoutLine::Shape::kText && line.size() - textAt >= longLine) {
+    result.runsOn = RunsOn(line, encoding);
+  }
+  return result;
+}
+
 bool SettledLine::IsTitleOf(const LayoutKey& key) const {
   if (!title) return false;
   if (key.marked) return line.shape == LayoutLine::Shape::kMarked;
@@ -207,9 +253,9 @@ std::optional<SettledLine> LayoutReader::Settle(const LayoutLine* next) {
                           (next->indent == settled.line.indent &&
                            (next->shape == LayoutLine::Shape::kTitle ||
                             (next->shape == LayoutLine::Shape::kNumbered && settled.underTitle))));
-  settled.title =
-      settled.line.shape == LayoutLine::Shape::kMarked ||
-      (settled.line.shape == LayoutLine::Shape::kTitle && next != nullptr && !continued);
+  settled.title = settled.line.shape == LayoutLine::Shape::kMarked ||
+                  (settled.line.shape == LayoutLine::Shape::kTitle && next != nullptr &&
+                   !continued && !settled.afterRunOn);
   return settled;
 }
 
@@ -221,6 +267,7 @@ std::optional<SettledLine> LayoutReader::Line(const LayoutLine& line) {
   next.blanksBefore = own;
   next.position = lines_++;
   next.underTitle = last_ && last_->IsTitleShaped() && last_->indent == line.indent;
+  next.afterRunOn = last_ && last_->runsOn;
   next.titlesAbove = last_ && last_->IsTitleShaped()
                          ? static_cast<std::uint8_t>(std::min(lastTitlesAbove_ + 1, 2))
                          : 0;
@@ -362,7 +409,8 @@ void LayoutPart::Push(const LayoutLine& line) {
   lines_.push_back(
       static_cast<std::uint32_t>(line.indent) | static_cast<std::uint32_t>(line.shape) << 5 |
       static_cast<std::uint32_t>(line.goesOn) << 7 | static_cast<std::uint32_t>(line.byShape) << 8 |
-      static_cast<std::uint32_t>(blanks_) << 14 | static_cast<std::uint32_t>(blankBytes_) << 16);
+      static_cast<std::uint32_t>(line.runsOn) << 9 | static_cast<std::uint32_t>(blanks_) << 14 |
+      static_cast<std::uint32_t>(blankBytes_) << 16);
   blanks_ = 0;
   blankBytes_ = 0;
 }

@@ -22,6 +22,10 @@ namespace tolvane {
 /// The longest title, in characters, without its indent and a note mark.
 inline constexpr std::size_t kLongestLayoutTitle = 24;
 
+/// The fewest characters (counted as Chinese characters' bytes) of a line
+/// of text whose sentence may run on into the next line.
+inline constexpr std::size_t kShortestRunOn = 12;
+
 /// Blank lines after a title line that the scan holds back before it
 /// knows whether the line is a title: at most this many bytes of them.
 /// Past that the line is text.
@@ -51,6 +55,10 @@ struct LayoutLine {
   /// 二十八日", which end essays and letters) and no bracket in front
   /// ("〔评〕", "[明]某某编著", an editor's).
   bool byShape = false;
+  /// A line of text, at least kShortestRunOn Chinese characters' bytes
+  /// long, whose sentence runs on into the next line (see ReadLayoutLine):
+  /// the line after it is no title.
+  bool runsOn = false;
   bool IsTitleShaped() const { return shape == Shape::kTitle || shape == Shape::kNumbered; }
   bool operator==(const LayoutLine&) const = default;
 };
@@ -62,7 +70,8 @@ struct LayoutLine {
 /// does not start with an opening quote, a dash or a bracket, and is no
 /// break line; kNumbered when it is a heading by its shape (ReadHeading). A
 /// marked line starts with one of ○●◎◇◆□■★△▲▽▼ and then a Chinese
-/// character.
+/// character. A line of text runs on when it is long enough and its last
+/// character that is no blank is a Chinese character or ，、：,:.
 LayoutLine ReadLayoutLine(std::string_view line, const Encoding& encoding);
 
 /// The layout a book's titles share: their indent, the blank lines before
@@ -109,6 +118,9 @@ struct SettledLine {
   /// The line before it that is not blank is a title, with blank lines
   /// between: those are the title's, and tell nothing of how text stands.
   bool afterTitle = false;
+  /// The line before it that is not blank runs on into it: it goes on
+  /// with that line's sentence, and is no title.
+  bool afterRunOn = false;
   /// Title-shaped lines or numbered headings right before it, at any
   /// indent, blank lines aside: 0, 1, or 2 for more.
   std::uint8_t titlesAbove = 0;
@@ -245,7 +257,7 @@ class LayoutPart {
       if (const auto line = reader.Blanks(packed >> 14 & 3, packed >> 16)) settled(*line);
       const LayoutLine line{static_cast<LayoutLine::Shape>(packed >> 5 & 3),
                             static_cast<std::uint8_t>(packed & 31), (packed >> 7 & 1) != 0,
-                            (packed >> 8 & 1) != 0};
+                            (packed >> 8 & 1) != 0, (packed >> 9 & 1) != 0};
       if (const auto done = reader.Line(line)) settled(*done);
     }
     if (const auto line = reader.Blanks(blanks_, blankBytes_)) settled(*line);
@@ -255,7 +267,7 @@ class LayoutPart {
   void Push(const LayoutLine& line);
 
   std::vector<std::uint32_t>
-      lines_;                   // indent, shape, goesOn, byShape, blank lines before, their bytes
+      lines_;  // indent, shape, goesOn, byShape, runsOn, blank lines before, their bytes
   std::int64_t blanks_ = 0;     // blank lines since the last line, at most 3
   std::size_t blankBytes_ = 0;  // their bytes, at most kMostHeldBlankBytes + 1
 };

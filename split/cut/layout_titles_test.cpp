@@ -48,6 +48,7 @@ TEST(ReadLayoutLine, TellsTitlesFromTextByTheirOwnCharacters) {
     std::u16string line;
     LayoutLine expected;
     bool byShape = true;  // for a title line: one by its shape alone too
+    bool runsOn = false;  // for a line of text
   } cases[] = {
       {u"雪夜访友", {Shape::kTitle, 0}},
       {u"　　青衫客", {Shape::kTitle, 12}},
@@ -58,7 +59,7 @@ TEST(ReadLayoutLine, TellsTitlesFromTextByTheirOwnCharacters) {
       {u"孔　乙　己〔１〕", {Shape::kTitle, 0}},  // a note mark after the title
       {u"彷徨 幸福的家庭——拟许钦文", {Shape::kTitle, 0}},
       {u"一二三四五六七八九十一二三四五六七八九十一二三四", {Shape::kTitle, 0}},  // 24
-      {u"一二三四五六七八九十一二三四五六七八九十一二三四五", {Shape::kText, 0}},
+      {u"一二三四五六七八九十一二三四五六七八九十一二三四五", {Shape::kText, 0}, true, true},
       {u"　　我明白了。", {Shape::kText, 12}},  // a sentence
       {u"他说，", {Shape::kText, 0}},           // broken off
       {u"风起云涌", {Shape::kTitle, 0}},
@@ -85,12 +86,25 @@ TEST(ReadLayoutLine, TellsTitlesFromTextByTheirOwnCharacters) {
       {u"〔评〕", {Shape::kTitle, 0}, false},  // an editor's
       {u"[明]余象斗编著", {Shape::kTitle, 0}, false},
       {u"三年后", {Shape::kTitle, 0}, false},
+      // A long line of text whose sentence goes on into the next: a
+      // hard-wrapped paragraph, or one that introduces what follows.
+      {u"　　他从此也就不再走进庙门去，也不再", {Shape::kText, 12}, true, true},
+      {u"开着的大红纸的帖子。他一把抓来，", {Shape::kText, 0}, true, true},
+      {u"信上写的是这样的几句话，印着的就是：", {Shape::kText, 0}, true, true},
+      {u"　　他从此也就不再走进庙门去了，也不再多说什么了　　　　　　",
+       {Shape::kText, 12},
+       true,
+       true},
+      {u"　　他从此也就不再走进庙门去了。", {Shape::kText, 12}},
+      {u"　　“他从此也就不再走进庙门去了”", {Shape::kText, 12}},
+      {u"作者：鲁迅", {Shape::kText, 0}},  // too short: a byline
   };
   for (const Form& form : Forms()) {
     for (const Case& c : cases) {
       if (Unwritable(form, c.line)) continue;
       LayoutLine expected = c.expected;
       expected.byShape = expected.shape == Shape::kTitle && c.byShape;
+      expected.runsOn = c.runsOn;
       EXPECT_EQ(ReadLayoutLine(form.encode(c.line), form.encoding), expected)
           << fakes::Utf8FromUtf16(c.line) << ", " << form.what;
     }
@@ -104,6 +118,8 @@ TEST(LayoutReader, ASettledTitleIsOneThatTheNextLineDoesNotContinue) {
   const LayoutLine firstHeading{Shape::kNumbered, 0};       // 第一章, 一, 楔子
   const LayoutLine nextHeading{Shape::kNumbered, 0, true};  // 第二章
   const LayoutLine indentedNext{Shape::kNumbered, 12, true};
+  LayoutLine runsOn{Shape::kText, 0};  // a wrapped paragraph's line, its sentence going on
+  runsOn.runsOn = true;
   struct Case {
     const char* what;
     std::vector<LayoutLine> lines;
@@ -118,6 +134,9 @@ TEST(LayoutReader, ASettledTitleIsOneThatTheNextLineDoesNotContinue) {
        {text, title, nextHeading},
        {false, false, false}},
       {"at any indent", {text, title, indentedNext}, {false, false, false}},
+      {"a short line that ends a sentence wrapped from the line before",
+       {runsOn, title, text},
+       {false, false, false}},
       {"the last line is no title", {text, title}, {false, false}},
   };
   for (const Case& c : cases) {
