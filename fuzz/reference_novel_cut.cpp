@@ -644,7 +644,7 @@ Cut CutNovel(const Novel& novel, std::size_t longestWholeLine) {
     std::array<std::int64_t, 3> highest{-1, -1, -1};
     int textSince = 7;
     int textSinceLine = 7;
-    bool longSinceLine = false;  // a line of over 100 characters: a chapter's, no entry's
+    std::size_t charsSinceLine = 0;  // over 100 characters of text: a chapter's, no entry's
     bool open = true;
     std::int64_t runLines = 0;
     int firstLevel = 0;
@@ -694,13 +694,13 @@ Cut CutNovel(const Novel& novel, std::size_t longestWholeLine) {
           restarting = runningOn = 0;
           runLines = 1;
           linesSeen = 0;  // the body's lines, which may be all there is
-        } else if (open && (textSinceLine > 6 || longSinceLine)) {
+        } else if (open && (textSinceLine > 6 || charsSinceLine > 100)) {
           open = false;
         } else if (open) {
           ++runLines;
         }
         textSinceLine = 0;
-        longSinceLine = false;
+        charsSinceLine = 0;
         if (linesSeen++ == 0) firstLine = i;
         lastLine = i;
         if (!h.prefix.empty() && h.prefix != lastPrefix) {
@@ -739,9 +739,10 @@ Cut CutNovel(const Novel& novel, std::size_t longestWholeLine) {
           !whole[i] || h.shape == Shape::kNumbered || !IsBlank(novel.lines[i], novel.kind);
       if (text && textSince < 7) ++textSince;
       if (text && textSinceLine < 7) ++textSinceLine;
-      if (!whole[i] || (h.shape == Shape::kNone && text &&
-                        CodePoints(novel.lines[i], novel.kind).size() > 100)) {
-        longSinceLine = true;
+      if (!whole[i]) {
+        charsSinceLine += 101;
+      } else if (h.shape == Shape::kNone && text) {
+        charsSinceLine += CodePoints(novel.lines[i], novel.kind).size();
       }
     }
     pageMarkers[family] = runningOn > restarting;

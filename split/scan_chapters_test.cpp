@@ -254,8 +254,8 @@ TEST(ScanChapters, ChoosesOneHeadingFamilyByItsNumberingInEveryEncoding) {
   // A chapter's text, too long to read as the titles under the entries of a
   // table of contents; and one that holds a numbered list, its items apart.
   const std::u16string kText = fakes::Repeat(u"文\r\n", 7);
-  // A chapter in one line, longer than the titles under a table's entries.
-  const std::u16string kLine = fakes::Repeat(u"文", 101) + u"\r\n";
+  // A chapter of three lines, longer than the titles under a table's entries.
+  const std::u16string kLine = fakes::Repeat(fakes::Repeat(u"文", 34) + u"\r\n", 3);
   const std::u16string kList =
       u"要买：\r\n1. 米\r\n文\r\n文\r\n2. 菜\r\n文\r\n文\r\n3. 肉\r\n文\r\n文\r\n4. "
       u"鱼\r\n文\r\n文\r\n";
@@ -327,7 +327,7 @@ TEST(ScanChapters, ChoosesOneHeadingFamilyByItsNumberingInEveryEncoding) {
        {u"第一章\r\n" + kText, u"第二章\r\n" + kText, u"第三章\r\n" + kList, u"第一章\r\n" + kText,
         u"第二章\r\n" + kText + u"第一章 短的不算\r\n文\r\n"},
        headings(Family::kDiUnit)},
-      {"chapters of a line each, a second book after them: no table of contents",
+      {"chapters a few lines long, a second book after them: no table of contents",
        u"第一章\r\n" + kLine + u"第二章\r\n" + kLine + u"第三章\r\n" + kLine + u"第一章\r\n" +
            kLine + u"第二章\r\n" + kLine,
        {u"第一章\r\n" + kLine, u"第二章\r\n" + kLine, u"第三章\r\n" + kLine, u"第一章\r\n" + kLine,

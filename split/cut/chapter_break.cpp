@@ -38,24 +38,21 @@ bool IsBlankIn(std::string_view text) {
 }
 
 template <typename Steps>
-bool HasMoreCharactersIn(std::string_view text, std::size_t characters) {
+std::size_t CharactersUpToIn(std::string_view text, std::size_t most) {
   std::size_t count = 0;
-  for (std::size_t pos = 0; pos < text.size() && count <= characters; ++count) {
+  for (std::size_t pos = 0; pos < text.size() && count < most; ++count) {
     pos += Steps::Length(text, pos);
   }
-  return count > characters;
+  return count;
 }
 
 }  // namespace
 
-bool HasMoreCharactersThan(std::string_view text, std::size_t characters,
-                           const Encoding& encoding) {
-  // Every character takes at least one byte and at most MaxCharBytes.
-  if (text.size() <= characters) return false;
-  if (text.size() > characters * encoding.MaxCharBytes()) return true;
-  return char_steps::WithSteps(encoding, [&]<typename Steps>(Steps) {
-    return HasMoreCharactersIn<Steps>(text, characters);
-  });
+std::size_t CharactersUpTo(std::string_view text, std::size_t most, const Encoding& encoding) {
+  // Every character takes at most MaxCharBytes.
+  if (text.size() >= most * encoding.MaxCharBytes()) return most;
+  return char_steps::WithSteps(
+      encoding, [&]<typename Steps>(Steps) { return CharactersUpToIn<Steps>(text, most); });
 }
 
 bool IsChapterBreak(std::string_view line, const Encoding& encoding) {

@@ -24,8 +24,8 @@ bool IsBlankChar(char32_t code);
 /// True when `text` holds only blank characters, or nothing.
 bool IsBlank(std::string_view text, const Encoding& encoding);
 
-/// True when `text` holds more than `characters` characters in `encoding`
-/// (a byte not valid there counts as one).
-bool HasMoreCharactersThan(std::string_view text, std::size_t characters, const Encoding& encoding);
+/// How many characters `text` holds in `encoding` (a byte not valid there
+/// counts as one), or `most` when it holds more.
+std::size_t CharactersUpTo(std::string_view text, std::size_t most, const Encoding& encoding);
 
 }  // namespace tolvane

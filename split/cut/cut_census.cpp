@@ -34,8 +34,9 @@ void CutCensus::Count(std::string_view line) {
     return;
   }
   if (heading.kind != HeadingLine::Kind::kNumbered) {
-    if (!blank && textSinceNumbered_ < kCounted) {
-      NoteEntryText(HasMoreCharactersThan(line, kLongestEntryText, encoding_));
+    if (!blank && charsSinceNumbered_ <= kLongestEntryText) {
+      NoteEntryText(static_cast<std::int64_t>(CharactersUpTo(
+          line, static_cast<std::size_t>(kLongestEntryText + 1 - charsSinceNumbered_), encoding_)));
     }
     // Most lines: they only bring the next heading further apart from the
     // last, and once that is far enough in every family they change nothing.
@@ -142,7 +143,7 @@ void CutCensus::NoteContents(Tally& tally, const HeadingLine& heading, std::int6
     tally = fresh;
     return;
   }
-  if (tally.textSinceLine > kClose || tally.longSinceLine) {
+  if (tally.textSinceLine > kClose || tally.charsSinceLine > kLongestEntryText) {
     tally.contentsOpen = false;  // far apart, or a chapter's text between: chapters, not entries
     return;
   }
@@ -172,9 +173,11 @@ void CutCensus::CountNumbered(const HeadingLine& heading) {
   // the same whatever its family.
   const std::int64_t ordinal = heading.glued ? -1 : numbered_++;
   std::array<bool, kHeadingFamilies> fits{};
-  for (Tally& tally : tallies_) tally.longSinceLine = tally.longSinceLine || longSinceNumbered_;
-  textSinceNumbered_ = 0;
-  longSinceNumbered_ = false;
+  for (Tally& tally : tallies_) {
+    tally.charsSinceLine =
+        std::min(kLongestEntryText + 1, tally.charsSinceLine + charsSinceNumbered_);
+  }
+  charsSinceNumbered_ = 0;
   FoldTextIntoChapters();
   sectionsOnly_.Text();  // a cut at named sections takes every numbered line for text
   for (std::size_t index = 0; index < tallies_.size(); ++index) {
@@ -197,7 +200,7 @@ void CutCensus::CountNumbered(const HeadingLine& heading) {
       }
       fits[index] = tally.sequence.Fits(heading);
       tally.textSinceLine = 0;
-      tally.longSinceLine = false;
+      tally.charsSinceLine = 0;
       if (tally.linesSeen++ == 0) tally.firstLine = lineAt_;
       tally.lastLine = lineAt_;
     } else if (tally.textSinceLine < kCounted) {
@@ -274,22 +277,20 @@ bool CutCensus::operator==(const CutCensus& other) const {
   return encoding_ == other.encoding_ && tallies_ == other.tallies_ && breaks_ == other.breaks_ &&
          textAfterBreak_ == other.textAfterBreak_ && sections_ == other.sections_ &&
          numbered_ == other.numbered_ && lines_ == other.lines_ && allApart_ == other.allApart_ &&
-         textSinceNumbered_ == other.textSinceNumbered_ &&
-         longSinceNumbered_ == other.longSinceNumbered_ && layout_ == other.layout_;
+         charsSinceNumbered_ == other.charsSinceNumbered_ && layout_ == other.layout_;
 }
 
 void CutCensus::Add(const CensusPart& part) {
   breaks_ += part.breaks_;
   textAfterBreak_ = part.textAfterBreak_ || (part.breaks_ == 0 && textAfterBreak_);
-  const auto countText = [this](std::int64_t lines, std::int64_t firstLong) {
+  const auto countText = [this](std::int64_t lines, std::int64_t chars) {
     if (lines > 0) NoteTextForChapters();
-    if (firstLong >= 0 && textSinceNumbered_ + firstLong < kCounted) longSinceNumbered_ = true;
-    textSinceNumbered_ = std::min(kCounted, textSinceNumbered_ + lines);
+    NoteEntryText(chars);
     for (std::int64_t line = 0; line < lines && !allApart_; ++line) CountText();
   };
   const std::int64_t lines = lines_;
   for (const CensusPart::Heading& heading : part.headings_) {
-    countText(heading.textBefore, heading.firstLong);
+    countText(heading.textBefore, heading.charsBefore);
     lineAt_ = lines + heading.lineAt;
     if (heading.line.kind == HeadingLine::Kind::kSection) {
       CountSection();
@@ -297,7 +298,7 @@ void CutCensus::Add(const CensusPart& part) {
       CountNumbered(heading.line);
     }
   }
-  countText(part.textSince_, part.firstLong_);
+  countText(part.textSince_, part.charsSince_);
   lines_ = lines + part.lines_;
   layout_.Add(part.layout_);
 }
@@ -311,11 +312,15 @@ void CensusPart::Count(std::string_view line) {
   if (heading.kind == HeadingLine::Kind::kSection || heading.kind == HeadingLine::Kind::kNumbered) {
     // Named sections too, in their places among the numbered lines, where
     // the chapters they start are counted.
-    headings_.push_back({textSince_, firstLong_, lineAt, heading});
+    headings_.push_back({textSince_, charsSince_, lineAt, heading});
     textSince_ = 0;
-    firstLong_ = -1;
-  } else if (textSince_ < CutCensus::kCounted && !blank) {
-    AddText(HasMoreCharactersThan(line, CutCensus::kLongestEntryText, encoding_));
+    charsSince_ = 0;
+  } else if (!blank) {
+    // The characters only as far as a table's text may go.
+    const std::int64_t most = CutCensus::kLongestEntryText + 1 - charsSince_;
+    AddText(most == 0 ? 0
+                      : static_cast<std::int64_t>(
+                            CharactersUpTo(line, static_cast<std::size_t>(most), encoding_)));
   }
 }
 
@@ -325,13 +330,13 @@ void CensusPart::Clear() {
   breaks_ = 0;
   textAfterBreak_ = false;
   textSince_ = 0;
-  firstLong_ = -1;
+  charsSince_ = 0;
   lines_ = 0;
 }
 
 void CutCensus::CountLongLine() {
   textAfterBreak_ = true;
-  NoteEntryText(true);
+  NoteEntryText(kLongestEntryText + 1);
   NoteTextForChapters();
   ++lines_;
   layout_.CountLongLine();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -101,10 +102,10 @@ class CutCensus {
   static constexpr std::int64_t kEntryLines = 24;
   /// Lines of text since a heading are counted up to this many.
   static constexpr std::int64_t kCounted = kClose + 1;
-  /// Characters at most in a line of text between two entries of a table
-  /// of contents (the titles under them): a longer one is a chapter's text,
-  /// so that a book whose chapters are a line or two long is no table.
-  static constexpr std::size_t kLongestEntryText = 100;
+  /// Characters at most of text between two entries of a table of contents
+  /// (the titles under them): more are a chapter's, so that a book of
+  /// chapters a few lines long is no table.
+  static constexpr std::int64_t kLongestEntryText = 100;
 
  private:
   struct Tally {
@@ -118,9 +119,8 @@ class CutCensus {
     std::array<std::int64_t, 3> highestApart{-1, -1, -1};
     std::int64_t textSince = kCounted;      // lines of text since the last in order
     std::int64_t textSinceLine = kCounted;  // lines of text since the last of the family's lines
-    /// A line longer than kLongestEntryText among those lines (the first
-    /// kCounted after each numbered heading are looked at).
-    bool longSinceLine = false;
+    /// Their characters, up to kLongestEntryText + 1.
+    std::int64_t charsSinceLine = 0;
     std::uint64_t prefix = 0;  // the words before 第 of the family's last line that had some
     /// The number of the family's own last line, and whether a chapter
     /// heading of another family, in its order, came since: a number that
@@ -179,13 +179,10 @@ class CutCensus {
 
   /// Counts a line of text that is no heading.
   void CountText();
-  /// Notes a line of text that is no heading for the tables of contents:
-  /// whether it `isLong`, among the first kCounted since a numbered heading.
-  void NoteEntryText(bool isLong) {
-    if (textSinceNumbered_ < kCounted) {
-      longSinceNumbered_ = longSinceNumbered_ || isLong;
-      ++textSinceNumbered_;
-    }
+  /// Notes `chars` characters of text that is no heading, for the tables
+  /// of contents.
+  void NoteEntryText(std::int64_t chars) {
+    charsSinceNumbered_ = std::min(kLongestEntryText + 1, charsSinceNumbered_ + chars);
   }
   /// Counts a numbered heading line.
   void CountNumbered(const HeadingLine& heading);
@@ -248,10 +245,9 @@ class CutCensus {
   std::int64_t numbered_ = 0;  // numbered heading lines so far
   std::int64_t lines_ = 0;     // lines so far, blank ones too
   std::int64_t lineAt_ = 0;    // the line of the heading being counted
-  /// Lines of text since the last numbered heading, up to kCounted, and
-  /// whether one of those was longer than kLongestEntryText.
-  std::int64_t textSinceNumbered_ = 0;
-  bool longSinceNumbered_ = false;
+  /// Characters of text since the last numbered heading, up to
+  /// kLongestEntryText + 1.
+  std::int64_t charsSinceNumbered_ = 0;
   /// Every tally's textSince is kCounted: a line of text changes none.
   bool allApart_ = true;
   LayoutCensus layout_;
@@ -278,7 +274,7 @@ class CensusPart {
   void CountLongLine() {
     textAfterBreak_ = true;
     ++lines_;
-    AddText(true);
+    AddText(CutCensus::kLongestEntryText + 1);
     layout_.CountLongLine();
   }
 
@@ -294,18 +290,16 @@ class CensusPart {
 
   struct Heading {
     std::int64_t textBefore;  // lines of text since the one before, at most kCounted
-    /// Of those, the first longer than kLongestEntryText, counted from 0;
-    /// -1 for none.
-    std::int64_t firstLong;
+    /// The characters of the text since the one before, up to
+    /// CutCensus::kLongestEntryText + 1.
+    std::int64_t charsBefore;
     std::int64_t lineAt;  // the lines of the part before it
     HeadingLine line;
   };
 
-  void AddText(bool isLong) {
-    if (textSince_ < CutCensus::kCounted) {
-      if (isLong && firstLong_ < 0) firstLong_ = textSince_;
-      ++textSince_;
-    }
+  void AddText(std::int64_t chars) {
+    if (textSince_ < CutCensus::kCounted) ++textSince_;
+    charsSince_ = std::min(CutCensus::kLongestEntryText + 1, charsSince_ + chars);
   }
 
   Encoding encoding_;
@@ -314,7 +308,7 @@ class CensusPart {
   /// A line since the part's last break (or its start) that is not blank.
   bool textAfterBreak_ = false;
   std::int64_t textSince_ = 0;   // lines of text since the last heading, at most kCounted
-  std::int64_t firstLong_ = -1;  // of those, the first long one (see Heading::firstLong)
+  std::int64_t charsSince_ = 0;  // their characters (see Heading::charsBefore)
   std::int64_t lines_ = 0;       // lines counted, blank ones too
   LayoutPart layout_;
 };
