@@ -45,6 +45,13 @@ collection+=$'　　有农夫种茄不活，求计于老圃。\r\n\r\n有理〔�
 marked=$'　　子不语\r\n\r\n　　●卷一○李通判广西李通判者，巨富也。\r\n\r\n　　○蔡书生杭州北关门外有一屋。\r\n'
 marked+=$'　　○南昌士人江南南昌县有士人某。\r\n\r\n　　人危之，蔡不听。\r\n　　○曾虚舟康熙年间，有曾虚舟者。'
 
+# Titles above the headings that open a run: a book's above its first
+# chapter, a sequel's above its 第一章 after a named section; a chapter's
+# last line right under its text stays there.
+above=$'书名\r\n简介：一个故事。\r\n\r\n\r\n风起云涌\r\n\r\n第一章 甲\r\n　　正文。\r\n\r\n'
+above+=$'第二章 乙\r\n　　正文。\r\n本章完\r\n\r\n番外\r\n　　正文。\r\n\r\n\r\n续篇之名\r\n\r\n'
+above+=$'第一章 丙\r\n　　正文。\r\n\r\n第二章 丁\r\n完'
+
 # seed NAME CHOICE(4 bytes as \x escapes) ENCODING [MARK] TEXT
 seed() {
   local name=$1 choice=$2 encoding=$3 mark=$4 text=$5
@@ -75,6 +82,8 @@ seed utf8-collection '\x06\x85\x00\x00' UTF-8 '' "$collection"
 seed gb18030-collection '\x03\x05\x20\x00' GB18030 '' "$collection"
 seed utf16le-marked '\x05\x87\x00\x00' UTF-16LE '\xFF\xFE' "$marked"
 seed gb18030-marked '\x02\x06\x00\x00' GB18030 '' "$marked"
+seed utf8-titles-above '\x05\x84\x00\x00' UTF-8 '' "$above"
+seed gb18030-titles-above '\x03\x07\x10\x00' GB18030 '' "$above"
 
 # Inputs the fuzzer found, kept to stay covered: a UTF-16 novel whose
 # last line is 20 code units and an odd byte, one of them U; a heading

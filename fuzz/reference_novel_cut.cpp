@@ -830,12 +830,14 @@ Cut CutNovel(const Novel& novel, std::size_t longestWholeLine) {
   // chapters half as well.
   std::vector<bool> isHeading(count);
   std::vector<bool> goesOn(count);
+  std::vector<bool> volume(count);
   for (std::size_t i = 0; i < count; ++i) {
     isHeading[i] = headings[i].shape == Shape::kNumbered || headings[i].shape == Shape::kSection;
     goesOn[i] =
         headings[i].shape == Shape::kNumbered && headings[i].number > 1 && headings[i].level != 0;
+    volume[i] = headings[i].shape == Shape::kNumbered && headings[i].level == 0;
   }
-  const LayoutCut layout = CutByLayout(novel, whole, isHeading, goesOn);
+  const LayoutCut layout = CutByLayout(novel, whole, isHeading, goesOn, volume);
   if (!layout.sure) {
     cut.sure = false;
     return cut;
@@ -861,38 +863,92 @@ Cut CutNovel(const Novel& novel, std::size_t longestWholeLine) {
     mode = How::kHeadings;
   }
 
-  // Cut: at each break line (dropped), or before each heading that follows
+  // Where chapters start: at each heading; or at each title by layout.
+  std::vector<bool> starts(count, false);
+  {
+    Order order;
+    std::int64_t seen = 0;  // numbered lines before this one, as the ordinals count them
+    for (std::size_t i = 0; i < count; ++i) {
+      const Heading& h = headings[i];
+      const std::int64_t before = seen;
+      if (ordinal[i] >= 0) seen = ordinal[i] + 1;
+      if (mode == How::kHeadings && whole[i]) {
+        const bool inContents = ordinal[i] >= contentsBegin && ordinal[i] < contentsEnd;
+        if (h.glued) {
+          const bool inTable = before > contentsBegin && before <= contentsEnd;
+          starts[i] = !inTable && family == 0 && order.FitsGlued(h) && order.Fits(h);
+        } else {
+          const bool pageMarker = sectionsAreText && h.shape == Shape::kNumbered && h.level == 2;
+          starts[i] = h.shape == Shape::kSection || (family >= 0 && !inContents && !pageMarker &&
+                                                     OfFamily(h, family) && order.Fits(h));
+          if (h.shape == Shape::kSection) order.Restart();
+        }
+      }
+      if (mode == How::kLayoutTitles) starts[i] = layout.starts[i];
+    }
+  }
+  // Cut at headings, a line of a title's shape right above a heading that
+  // opens a run (the first, or one numbered 1), only blank lines between,
+  // starts its chapter instead: when more blank lines stand before it than
+  // after it, or it is a volume heading, and the chapter before holds a
+  // whole line of text of its own, and the blank lines after it are few
+  // enough to be held back.
+  if (mode == How::kHeadings) {
+    bool headed = false;
+    bool body = false;             // a whole line of text, not blank, since the last start
+    bool bodyAbove = false;        // the same before the line above
+    std::size_t above = count;     // the last line that is not blank
+    std::int64_t blanks = 0;       // blank lines since it
+    std::int64_t blanksAbove = 0;  // blank lines right before it
+    std::size_t blankBytes = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+      const std::string& line = novel.lines[i];
+      if (whole[i] && IsBlank(line, novel.kind)) {
+        ++blanks;
+        blankBytes += line.size();
+        continue;
+      }
+      if (starts[i]) {
+        const Heading& h = headings[i];
+        const bool opens = !headed || (h.shape == Shape::kNumbered && h.number == 1);
+        if (above < count && opens && bodyAbove && blankBytes <= 32768 && whole[above] &&
+            !starts[above]) {
+          const Heading& a = headings[above];
+          const bool volume = a.shape == Shape::kNumbered && a.level == 0;
+          bool unsure = false;
+          if ((volume || blanksAbove > blanks) &&
+              IsTitleShaped(novel.lines[above], novel.kind, unsure)) {
+            starts[above] = true;
+          }
+          if (unsure) cut.sure = false;
+        }
+        headed = true;
+        body = false;
+      } else {
+        bodyAbove = body;
+        body = body || whole[i];
+      }
+      above = i;
+      blanksAbove = blanks;
+      blanks = 0;
+      blankBytes = 0;
+    }
+  }
+
+  // Cut: at each break line (dropped), or before each start that follows
   // text; the last chapter only when it holds a line that is not blank.
-  Order order;
   std::vector<std::string> chapter;
   bool body = false;
   bool hasText = false;
-  std::int64_t seen = 0;  // numbered lines before this one, as the ordinals count them
   for (std::size_t i = 0; i < count; ++i) {
     const std::string& line = novel.lines[i];
-    const Heading& h = headings[i];
-    const std::int64_t before = seen;
-    if (ordinal[i] >= 0) seen = ordinal[i] + 1;
     if (mode == How::kBreakLines && breaks[i]) {
       cut.chapters.push_back(chapter);
       chapter.clear();
       body = hasText = false;
       continue;
     }
-    bool heading = false;
-    if (mode == How::kHeadings && whole[i]) {
-      const bool inContents = ordinal[i] >= contentsBegin && ordinal[i] < contentsEnd;
-      if (h.glued) {
-        const bool inTable = before > contentsBegin && before <= contentsEnd;
-        heading = !inTable && family == 0 && order.FitsGlued(h) && order.Fits(h);
-      } else {
-        const bool pageMarker = sectionsAreText && h.shape == Shape::kNumbered && h.level == 2;
-        heading = h.shape == Shape::kSection || (family >= 0 && !inContents && !pageMarker &&
-                                                 OfFamily(h, family) && order.Fits(h));
-        if (h.shape == Shape::kSection) order.Restart();
-      }
-    }
-    if (mode == How::kLayoutTitles) heading = layout.starts[i];
+    const bool heading = starts[i];
     if (heading && body) {
       cut.chapters.push_back(chapter);
       chapter.clear();

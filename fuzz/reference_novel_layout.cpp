@@ -162,13 +162,14 @@ Line ShapeOf(const std::string& bytes, Kind kind, bool heading, bool& unsure) {
 struct Placed {
   std::size_t index = 0;  // in the novel's lines
   Line line;
-  int ownBefore = 0;        // blank lines right before it, at most 3 (the start counts 3)
-  int before = 0;           // the same, or a title line's above it
-  int after = 0;            // blank lines after it, at most 2
-  bool held = true;         // the blank bytes after it are few enough to be held back
-  bool underTitle = false;  // the line before it is a title line of its indent
-  int titlesAbove = 0;      // title-shaped lines right above it, any indent, at most 2
-  bool afterRunOn = false;  // the line before it runs on into it
+  int ownBefore = 0;            // blank lines right before it, at most 3 (the start counts 3)
+  int before = 0;               // the same, or a title line's above it
+  int after = 0;                // blank lines after it, at most 2
+  bool held = true;             // the blank bytes after it are few enough to be held back
+  bool underTitle = false;      // the line before it is a title line of its indent
+  int titlesAbove = 0;          // title-shaped lines right above it, any indent, at most 2
+  bool afterRunOn = false;      // the line before it runs on into it
+  std::int64_t blankLines = 0;  // blank lines right before it, the start counting none
   bool title = false;
 };
 
@@ -189,6 +190,16 @@ bool TitleByShape(const Placed& p) {
   return p.title && p.line.shape == Shape::kTitle && p.line.byShape && p.titlesAbove <= 1;
 }
 
+/// A numbered heading right above a title at its indent, its blank lines
+/// few enough to be held back and no sentence running on into it, that
+/// may start the title's chapter: a volume's, or one with more blank lines
+/// before it than after it.
+bool NumberAbove(const Placed& above, const Placed& title, const std::vector<bool>& volume) {
+  return above.line.shape == Shape::kNumbered && above.held && !above.afterRunOn &&
+         title.line.indent == above.line.indent &&
+         (volume[above.index] || above.blankLines > title.blankLines);
+}
+
 bool Spread(const std::vector<std::int64_t>& positions, std::int64_t lines,
             std::int64_t parts = 2) {
   if (positions.empty()) return false;
@@ -202,14 +213,21 @@ bool Spread(const std::vector<std::int64_t>& positions, std::int64_t lines,
 
 }  // namespace
 
+bool IsTitleShaped(const std::string& line, Kind kind, bool& unsure) {
+  std::size_t indent = 0;
+  return ShapeOfText(line, kind, false, unsure, indent).TitleShaped();
+}
+
 LayoutCut CutByLayout(const Novel& novel, const std::vector<bool>& whole,
-                      const std::vector<bool>& heading, const std::vector<bool>& goesOn) {
+                      const std::vector<bool>& heading, const std::vector<bool>& goesOn,
+                      const std::vector<bool>& volume) {
   const std::size_t count = novel.lines.size();
   LayoutCut cut;
   cut.starts.assign(count, false);
   cut.withText.assign(count, false);
   std::vector<Placed> placed;
   int blanks = 3;
+  std::int64_t blankLines = 0;
   std::size_t blankBytes = 0;
   for (std::size_t i = 0; i < count; ++i) {
     const std::string& text = novel.lines[i];
@@ -220,6 +238,7 @@ LayoutCut CutByLayout(const Novel& novel, const std::vector<bool>& whole,
     if (unsure) cut.sure = false;
     if (line.shape == Shape::kBlank) {
       ++blanks;
+      ++blankLines;
       blankBytes += text.size();
       continue;
     }
@@ -231,6 +250,7 @@ LayoutCut CutByLayout(const Novel& novel, const std::vector<bool>& whole,
     p.index = i;
     p.line = line;
     p.ownBefore = p.before = std::min(blanks, 3);
+    p.blankLines = blankLines;
     p.underTitle = !placed.empty() && placed.back().line.TitleShaped() &&
                    placed.back().line.indent == line.indent;
     p.afterRunOn = !placed.empty() && placed.back().line.runsOn;
@@ -243,6 +263,7 @@ LayoutCut CutByLayout(const Novel& novel, const std::vector<bool>& whole,
     }
     placed.push_back(p);
     blanks = 0;
+    blankLines = 0;
     blankBytes = 0;
   }
   if (!placed.empty()) {
@@ -359,46 +380,51 @@ LayoutCut CutByLayout(const Novel& novel, const std::vector<bool>& whole,
     }
     return cut;
   }
-  if (byShape) {
-    cut.titles = shapedCount;
-    for (const std::int64_t at : shaped) {
-      const auto k = static_cast<std::size_t>(at);
+  // Where the scan cuts: at each title, or at the line right above it when
+  // that starts the title's chapter: a title line standing under no other
+  // (a volume's title above its first chapter's), or a numbered heading at
+  // its indent (卷一) where the chapter before holds a whole line of text
+  // of its own.
+  const auto cutAtTitles = [&](const auto& isTitle, const auto& titleAbove) {
+    bool body = false;       // since the last start, a whole line that starts nothing
+    bool bodyAbove = false;  // the same before the line above
+    for (std::size_t k = 0; k < placed.size(); ++k) {
+      const Placed& p = placed[k];
+      if (!isTitle(p)) {
+        bodyAbove = body;
+        body = body || whole[p.index];
+        continue;
+      }
       std::size_t start = k;
-      // A title line right above, standing under no other: a volume's title.
       if (k >= 1) {
         const Placed& above = placed[k - 1];
         const bool aboveAlone = k < 2 || !(placed[k - 2].line.TitleShaped() &&
                                            placed[k - 2].line.indent == above.line.indent);
-        if (above.line.shape == Shape::kTitle && above.line.byShape && above.titlesAbove <= 1 &&
-            !above.afterRunOn && above.held && aboveAlone &&
-            placed[k].line.indent == above.line.indent) {
+        if (above.held && aboveAlone && !above.afterRunOn && above.line.shape == Shape::kTitle &&
+            p.line.indent == above.line.indent && titleAbove(above)) {
+          start = k - 1;
+        }
+        if (bodyAbove && NumberAbove(above, p, volume) &&
+            (byShape || above.line.indent == bestKey.indent)) {
           start = k - 1;
         }
       }
       cut.starts[placed[start].index] = true;
+      body = start != k;  // the title line, under the line that starts it, is text
     }
+  };
+  if (byShape) {
+    cut.titles = shapedCount;
+    cutAtTitles(TitleByShape,
+                [](const Placed& above) { return above.line.byShape && above.titlesAbove <= 1; });
     return cut;
   }
   if (!found) return cut;
   cut.titles = bestTitles;
-  // Where the scan cuts: at each title, or at the title line right above it
-  // that stands under no other (a volume's title above its first chapter's).
-  for (std::size_t k = 0; k < placed.size(); ++k) {
-    const Placed& p = placed[k];
-    if (!TitleOf(p, bestKey)) continue;
-    std::size_t start = k;
-    if (k >= 1) {
-      const Placed& above = placed[k - 1];
-      const bool aboveAlone = k < 2 || !(placed[k - 2].line.TitleShaped() &&
-                                         placed[k - 2].line.indent == above.line.indent);
-      if (above.line.shape == Shape::kTitle && !above.afterRunOn && above.held &&
-          above.line.indent == bestKey.indent && above.before >= bestKey.before && aboveAlone &&
-          p.line.indent == above.line.indent) {
-        start = k - 1;
-      }
-    }
-    cut.starts[placed[start].index] = true;
-  }
+  cutAtTitles([&](const Placed& p) { return TitleOf(p, bestKey); },
+              [&](const Placed& above) {
+                return above.line.indent == bestKey.indent && above.before >= bestKey.before;
+              });
   return cut;
 }
 

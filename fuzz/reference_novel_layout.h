@@ -4,6 +4,7 @@
 // number are a book's titles, from the whole novel in memory.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "fuzz/reference_novel.h"
@@ -24,8 +25,15 @@ struct LayoutCut {
 
 /// `whole`: the lines short enough to be read whole; `heading`: the lines
 /// that are numbered headings or named sections; `goesOn`: of those, the
-/// numbered ones past the first of a run (number above 1, no volume).
+/// numbered ones past the first of a run (number above 1, no volume);
+/// `volume`: the volume headings.
 LayoutCut CutByLayout(const Novel& novel, const std::vector<bool>& whole,
-                      const std::vector<bool>& heading, const std::vector<bool>& goesOn);
+                      const std::vector<bool>& heading, const std::vector<bool>& goesOn,
+                      const std::vector<bool>& volume);
+
+/// True when `line` (whole, not blank) has a title's shape: short, with no
+/// sentence mark, not speech (a numbered heading's shape too). `unsure`
+/// when that turns on a character the model does not know.
+bool IsTitleShaped(const std::string& line, Kind kind, bool& unsure);
 
 }  // namespace tolvane::reference

@@ -146,15 +146,19 @@ class Delivery {
 };
 
 /// Lines a rule holds back (LineRole::kHeld) until it tells their role:
-/// copies, since the reader's bytes move on.
+/// copies, since the reader's bytes move on. A rule holds one line that
+/// may be a title and the blank lines after it, at most kMostHeldBlankBytes
+/// of them.
 class HeldLines {
  public:
   bool Empty() const { return count_ == 0; }
-  void Add(const LinePiece& piece) {
+  /// `left`: the rule left the line, shaped as its heading, as text.
+  void Add(const LinePiece& piece, bool left) {
     if (count_ == lines_.size()) lines_.emplace_back();
     Line& line = lines_[count_++];
     line.bytes.assign(piece.bytes);
     line.piece = piece;
+    line.left = left;
   }
   /// Hands each held line to `place`, the first with `role`, the rest as
   /// text, and forgets them.
@@ -163,7 +167,7 @@ class HeldLines {
     for (std::size_t index = 0; index < count_; ++index) {
       LinePiece piece = lines_[index].piece;
       piece.bytes = lines_[index].bytes;
-      place(piece, index == 0 ? role : LineRole::kText);
+      place(piece, index == 0 ? role : LineRole::kText, lines_[index].left);
     }
     count_ = 0;
   }
@@ -172,6 +176,7 @@ class HeldLines {
   struct Line {
     std::string bytes;
     LinePiece piece;  // its bytes are those above
+    bool left = false;
   };
   std::vector<Line> lines_;  // kept for the next lines held
   std::size_t count_ = 0;
@@ -185,7 +190,7 @@ void CutChapters(LineReader& reader, ChapterRule& rule, const Encoding& encoding
     progress.Report();
   };
   bool hasBody = false;  // a line that is neither heading nor blank
-  const auto place = [&](const LinePiece& piece, LineRole role) {
+  const auto place = [&](const LinePiece& piece, LineRole role, bool left) {
     if (role == LineRole::kBreak) {
       endChapter();
       hasBody = false;
@@ -198,6 +203,7 @@ void CutChapters(LineReader& reader, ChapterRule& rule, const Encoding& encoding
     chapters.Add(piece);
     hasBody = hasBody || role == LineRole::kHeadingWithText ||
               (role == LineRole::kText && !IsBlank(piece.bytes, encoding));
+    if (role == LineRole::kText && left) chapters.LeftAsText(piece);
   };
   HeldLines held;
   const auto release = [&] {
@@ -213,13 +219,11 @@ void CutChapters(LineReader& reader, ChapterRule& rule, const Encoding& encoding
       rule.LongLine();
     }
     release();
+    const bool left = piece.WholeLine() && rule.LeftHeadingAsText();
     if (role == LineRole::kHeld) {
-      held.Add(piece);
+      held.Add(piece, left);
     } else {
-      place(piece, role);
-      if (role == LineRole::kText && piece.WholeLine() && rule.LeftHeadingAsText()) {
-        chapters.LeftAsText(piece);
-      }
+      place(piece, role, left);
     }
   }
   rule.End();

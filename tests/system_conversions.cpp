@@ -60,4 +60,14 @@ std::string Big5FromUtf16(std::u16string_view units) {
   return Iconv(Utf8FromUtf16(units), "UTF-8", "BIG5-HKSCS");
 }
 
+std::vector<TextForm> EveryEncoding() {
+  return {
+      {"GB18030", Gb18030(), Gb18030FromUtf16},
+      {"UTF-8", Encoding::Utf8(false), Utf8FromUtf16},
+      {"UTF-16LE", Encoding::Utf16Le(), [](std::u16string_view t) { return Utf16Bytes(t, false); }},
+      {"UTF-16BE", Encoding::Utf16Be(), [](std::u16string_view t) { return Utf16Bytes(t, true); }},
+      {"Big5", Big5(), Big5FromUtf16},
+  };
+}
+
 }  // namespace tolvane::fakes

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "split/text/big5_table.h"
 #include "split/text/encoding.h"
@@ -50,5 +51,19 @@ std::string Gb18030FromUtf16(std::u16string_view units);
 
 /// UTF-16 text as Big5 bytes, by that converter (its Hong Kong form).
 std::string Big5FromUtf16(std::u16string_view units);
+
+/// One of the encodings a table of cases runs in: its name, and how text
+/// is written in it ("(unconvertible)" where it cannot be).
+struct TextForm {
+  const char* what;
+  Encoding encoding;
+  std::string (*encode)(std::u16string_view);
+  bool CanWrite(std::u16string_view text) const { return encode(text) != "(unconvertible)"; }
+};
+
+/// GB18030, UTF-8, UTF-16LE, UTF-16BE and Big5, none with a mark. Big5
+/// has no simplified characters: it runs the cases written in characters
+/// it has.
+std::vector<TextForm> EveryEncoding();
 
 }  // namespace tolvane::fakes

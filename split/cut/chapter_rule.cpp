@@ -34,7 +34,62 @@ class HeadingRule : public ChapterRule {
 
   LineRole RoleOf(std::string_view line) override {
     left_ = false;
+    if (IsBlank(line, encoding_)) {
+      ++blanks_;
+      if (!held_) return LineRole::kText;
+      heldBlankBytes_ += line.size();
+      if (heldBlankBytes_ <= kMostHeldBlankBytes) return LineRole::kHeld;
+      SettleHeld(false);
+      return LineRole::kText;
+    }
     const HeadingLine heading = ReadHeading(line, encoding_);
+    const LineRole role = Sort(heading);
+    const std::int64_t blanks = std::exchange(blanks_, 0);
+    if (held_) {
+      // The line held heads this heading's chapter when the heading opens a
+      // run and the line stands nearer to it than to the text above.
+      const bool opens =
+          !headed_ || (heading.kind == HeadingLine::Kind::kNumbered && heading.number == 1);
+      SettleHeld(role == LineRole::kHeading && opens && (heldVolume_ || heldBlanks_ > blanks));
+    }
+    if (role == LineRole::kHeading) {
+      headed_ = true;
+      body_ = false;
+      return role;
+    }
+    // A title's shape, below text of the chapter and not right under it:
+    // held back until the next line that is not blank tells (a book's or a
+    // volume's title above its first chapter).
+    const bool volume =
+        heading.kind == HeadingLine::Kind::kNumbered && heading.level == HeadingLevel::kVolume;
+    if (body_ && (blanks > 0 || volume) && ReadLayoutLine(line, encoding_).IsTitleShaped()) {
+      held_ = true;
+      heldBlanks_ = blanks;
+      heldVolume_ = volume;
+      heldBlankBytes_ = 0;
+      return LineRole::kHeld;
+    }
+    body_ = true;
+    return LineRole::kText;
+  }
+
+  void LongLine() override {
+    if (held_) SettleHeld(false);
+    blanks_ = 0;
+  }
+
+  void End() override {
+    if (held_) SettleHeld(false);
+  }
+
+  std::optional<LineRole> HeldRole() override { return std::exchange(settled_, std::nullopt); }
+
+  std::int64_t HeadingsLeftAsText() const override { return leftAsText_; }
+  bool LeftHeadingAsText() const override { return left_; }
+
+ private:
+  /// The role of a line that is not blank, as the family's headings go.
+  LineRole Sort(const HeadingLine& heading) {
     if (heading.kind == HeadingLine::Kind::kSection) {
       sequence_.Restart();
       return LineRole::kHeading;
@@ -66,10 +121,13 @@ class HeadingRule : public ChapterRule {
     return LineRole::kText;
   }
 
-  std::int64_t HeadingsLeftAsText() const override { return leftAsText_; }
-  bool LeftHeadingAsText() const override { return left_; }
+  /// Tells the role of the line held: a heading, or text.
+  void SettleHeld(bool heads) {
+    held_ = false;
+    settled_ = heads ? LineRole::kHeading : LineRole::kText;
+    body_ = !heads;
+  }
 
- private:
   Encoding encoding_;
   std::optional<HeadingFamily> family_;
   std::int64_t leftAsText_ = 0;  // the family's own lines out of order
@@ -79,6 +137,17 @@ class HeadingRule : public ChapterRule {
   bool sectionsAreText_;
   std::int64_t numbered_ = 0;  // numbered heading lines so far, of any family, not glued
   HeadingSequence sequence_;
+  bool headed_ = false;  // a heading came
+  /// Since the last heading, a whole line of text that is not blank came
+  /// (not counting the line held): the chapter holds text of its own, so
+  /// a line moved from its end into the next never leaves it empty.
+  bool body_ = false;
+  std::int64_t blanks_ = 0;          // blank lines since the last line that is not blank
+  bool held_ = false;                // a line of a title's shape is held back
+  std::int64_t heldBlanks_ = 0;      // the blank lines right before it
+  bool heldVolume_ = false;          // it is a volume heading (one out of order)
+  std::size_t heldBlankBytes_ = 0;   // the bytes of the blank lines held after it
+  std::optional<LineRole> settled_;  // its role, once told
 };
 
 /// The user's rule: a line that matches `pattern` has `role`.

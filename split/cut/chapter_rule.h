@@ -111,9 +111,9 @@ class ChapterRule {
   /// Lines so far shaped as headings of the rule's own kind that it left as
   /// text (a heading out of order): what makes a cut doubtful.
   virtual std::int64_t HeadingsLeftAsText() const { return 0; }
-  /// True when the line RoleOf last answered kText for is one of those:
-  /// shaped as a heading of the rule's own kind (of any kind, where the
-  /// novel is cut nowhere).
+  /// True when the line RoleOf last answered kText or kHeld for is one of
+  /// those: shaped as a heading of the rule's own kind (of any kind, where
+  /// the novel is cut nowhere).
   virtual bool LeftHeadingAsText() const { return false; }
 };
 
@@ -123,7 +123,16 @@ class ChapterRule {
 /// - kHeadings: a named section is a heading; so is a line of `family`, or a
 ///   volume heading (第N卷), whose number fits the run of the lines of its
 ///   kind before it (see HeadingSequence), unless it is in the table of
-///   contents; every other line is text, break lines too;
+///   contents; every other line is text, break lines too. A line of a
+///   title's shape (see ReadLayoutLine: a book's or a volume's title, 卷一)
+///   with only blank lines between it and a heading that opens a run (the
+///   first heading, or one numbered 1) is that heading's, and starts its
+///   chapter, when it stands nearer to the heading than to the text above
+///   it (more blank lines before it than after it, or it is a volume
+///   heading) and the chapter before it holds a line of text of its own
+///   (so no chapter is left empty, and none ends with the next one's
+///   title). It is held back (kHeld) until the heading tells, with at most
+///   kMostHeldBlankBytes of blank lines after it; past that it is text;
 /// - kWhole: every line is text;
 /// - kUserHeadings, kUserBreaks: a line whose characters, without the blanks
 ///   at its ends, are at most kLongestMatchedLine and match `pattern` is a
