@@ -85,6 +85,10 @@ class Delivery {
       }
       piece.offset += before - piece.bytes.size();
       trimming_ = piece.bytes.empty() && !piece.endsLine;
+      // A piece of a long line that was spaces alone is not handed on: a
+      // chapter's bytes start where its first piece does, so the spaces
+      // of the pieces after it would be written.
+      if (trimming_) return;
     }
     if (!hasText_ && !IsBlank(piece.bytes, encoding_)) {
       hasText_ = true;
