@@ -530,16 +530,19 @@ struct Order {
   std::array<std::int64_t, 3> before{-1, -1, -1};
   bool newBook = false;  // the last line fitted began a new book
 
-  bool Fits(int level, std::int64_t number, bool plain, bool chapter) {
+  bool Fits(int level, std::int64_t number, bool plain, bool free) {
     const bool follows = fitted[level] < 0 || number == fitted[level] + 1 ||
                          number == last[level] + 1 || (number == 1 && restarts[level]) ||
                          (gapFrom[level] >= 0 && number == gapFrom[level] + 1);
     const bool back = !follows && before[level] >= 0 && number == before[level] + 1;
     // A plain line may skip up to four numbers; a plain 第N章 any.
     const bool skips = !follows && !back && plain && fitted[level] >= 0 &&
-                       number > fitted[level] + 1 && (chapter || number <= fitted[level] + 5);
-    // A plain 第1章 after a run that reached 3 or more: the next book.
-    const bool book = chapter && !follows && !back && number == 1 && fitted[level] >= 3;
+                       number > fitted[level] + 1 &&
+                       ((free && level == 1) || number <= fitted[level] + 5);
+    // A plain 第1章 after a run that reached 3 or more, or 第一卷 after 2 or
+    // more volumes: the next book.
+    const bool book =
+        free && !follows && !back && number == 1 && fitted[level] >= (level == 1 ? 3 : 2);
     const bool fits = follows || back || skips || book;
     last[level] = number;
     if (fits) {
@@ -576,11 +579,10 @@ struct Order {
       }
       prefix = heading.prefix;
     }
-    if (heading.volume > 0) Fits(0, heading.volume, heading.plain, false);
+    const bool free = heading.family == 0 && heading.plain && !heading.glued;
+    if (heading.volume > 0) Fits(0, heading.volume, heading.plain, free);
     newBook = false;
-    const bool chapter =
-        heading.family == 0 && heading.level == 1 && heading.plain && !heading.glued;
-    return Fits(heading.level, heading.number, heading.plain, chapter);
+    return Fits(heading.level, heading.number, heading.plain, free && heading.level != 2);
   }
 };
 

@@ -327,6 +327,12 @@ TEST(ScanChapters, ChoosesOneHeadingFamilyByItsNumberingInEveryEncoding) {
        {u"第一章\r\n" + kText, u"第二章\r\n" + kText, u"第三章\r\n" + kList, u"第一章\r\n" + kText,
         u"第二章\r\n" + kText + u"第一章 短的不算\r\n文\r\n"},
        headings(Family::kDiUnit)},
+      {"books of volumes one after another: 第一卷 after 第二卷 starts the next",
+       u"第一卷\r\n第一章\r\n" + kText + u"第二章\r\n" + kText + u"第二卷\r\n第三章\r\n" + kText +
+           u"第一卷\r\n第一章\r\n" + kText,
+       {u"第一卷\r\n第一章\r\n" + kText, u"第二章\r\n" + kText, u"第二卷\r\n第三章\r\n" + kText,
+        u"第一卷\r\n第一章\r\n" + kText},
+       headings(Family::kDiUnit)},
       {"chapters a few lines long, a second book after them: no table of contents",
        u"第一章\r\n" + kLine + u"第二章\r\n" + kLine + u"第三章\r\n" + kLine + u"第一章\r\n" +
            kLine + u"第二章\r\n" + kLine,

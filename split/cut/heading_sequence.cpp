@@ -32,14 +32,13 @@ bool HeadingSequence::Fits(const HeadingLine& line) {
     }
     prefix_ = line.prefix;
   }
+  const bool free = line.plain && !line.glued && line.family == HeadingFamily::kDiUnit;
   if (line.volume > 0) {
     // "第二卷 风起 第一章": the volume opens before its first chapter.
-    Fits(HeadingLevel::kVolume, line.volume, line.plain, false);
+    Fits(HeadingLevel::kVolume, line.volume, line.plain, free);
     beganRun_ = false;
   }
-  const bool free = line.plain && !line.glued && line.family == HeadingFamily::kDiUnit &&
-                    line.level == HeadingLevel::kChapter;
-  return Fits(line.level, line.number, line.plain, free);
+  return Fits(line.level, line.number, line.plain, free && line.level != HeadingLevel::kSection);
 }
 
 bool HeadingSequence::Fits(HeadingLevel level, std::int64_t number, bool plain, bool free) {
@@ -49,9 +48,11 @@ bool HeadingSequence::Fits(HeadingLevel level, std::int64_t number, bool plain, 
                        (number == 1 && run.restarts) ||
                        (run.gapFrom >= 0 && number == run.gapFrom + 1);
   const bool resumes = !follows && run.resumeFrom >= 0 && number == run.resumeFrom + 1;
+  const bool chapter = level == HeadingLevel::kChapter;
   const bool skips = !follows && !resumes && plain && run.fitted >= 0 && number > run.fitted + 1 &&
-                     (free || number <= run.fitted + 1 + kLongestGap);
-  const bool newRun = free && !follows && !resumes && number == 1 && run.fitted >= kShortestBook;
+                     ((free && chapter) || number <= run.fitted + 1 + kLongestGap);
+  const bool newRun = free && !follows && !resumes && number == 1 &&
+                      run.fitted >= (chapter ? kShortestBook : kShortestSeries);
   const bool fits = follows || resumes || skips || newRun;
   run.last = number;
   if (fits) {

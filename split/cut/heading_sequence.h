@@ -29,11 +29,12 @@ namespace tolvane {
 /// more widely, as real downloads number their chapters: it may skip any
 /// count of numbers (第120章 after 第95章), or go back to 1 after a run of
 /// at least kShortestBook (several books in one file, no seam line
-/// between). A number said again (第12章（上）, 第12章（下）; a site's pages
-/// 第12章（二）) stays in its chapter. That 1 begins a new
-/// run (see BeganRun); should it have opened a table of contents in the
-/// middle of the book instead, the number after the one the run stood at
-/// still fits, once.
+/// between); a plain volume heading of 第 (第N卷) may go back to 1 after a
+/// run of kShortestSeries. That 1 begins a new run (see BeganRun); should
+/// it have opened a table of contents in the middle of the book instead,
+/// the number after the one the run stood at still fits, once. A number
+/// said again (第12章（上）, 第12章（下）; a site's pages 第12章（二）) stays
+/// in its chapter.
 ///
 /// A glued line (a heading with its first sentence on its line) fits only
 /// as the next of its run: 1 when it is the first or restarts, else one
@@ -54,10 +55,14 @@ class HeadingSequence {
   /// The chapter number a run reaches before a plain chapter heading of 第
   /// numbered 1 begins a new one.
   static constexpr std::int64_t kShortestBook = 3;
+  /// The same for volume headings of 第: 第一卷 after 第二卷 is the next
+  /// book's first volume.
+  static constexpr std::int64_t kShortestSeries = 2;
 
   /// True when the last line that Fits took began its level's run anew at
-  /// 1 after a run of kShortestBook or more, where nothing else restarts
-  /// the numbers: a new book, whose numbers climb afresh.
+  /// 1 after a run of kShortestBook (volumes: kShortestSeries) or more,
+  /// where nothing else restarts the numbers: a new book, whose numbers
+  /// climb afresh.
   bool BeganRun() const { return beganRun_; }
 
   /// A named section (楔子, 番外, 尾声 ...) came: chapters and sections may
@@ -68,7 +73,7 @@ class HeadingSequence {
   bool operator==(const HeadingSequence&) const = default;
 
  private:
-  /// `free`: a plain chapter heading of 第, which fits more widely.
+  /// `free`: a plain heading of 第, not glued, which fits more widely.
   bool Fits(HeadingLevel level, std::int64_t number, bool plain, bool free);
 
   struct Run {
