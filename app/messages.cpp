@@ -294,6 +294,10 @@ constexpr Row<Message> kMessages[] = {
     {Message::kCutLayoutTitles,
      "按没有编号的标题切分，从它们所在的位置认出",
      "cut at titles without numbers, told by where they stand"},
+    {Message::kCutShapeTitles,
+     "按没有编号的标题切分，只凭样子认出：段落之间单独成行的短句",
+     "cut at titles without numbers, told by their shape alone: short lines between "
+     "paragraphs"},
     {Message::kCutUserHeadings,
      "按 --heading 规则“{0}”切分",
      "cut at the lines that match --heading \"{0}\""},
@@ -327,6 +331,10 @@ constexpr Row<Message> kMessages[] = {
     {Message::kWarningLayoutTitles,
      "“{0}”是按没有编号的标题切出 {1} 章的，这些标题是从它们所在的位置认出来的。",
      "\"{0}\" was cut into {1} chapters at titles without numbers, told by where they stand."},
+    {Message::kWarningShapeTitles,
+     "“{0}”是按没有编号的标题切出 {1} 章的，这些标题只是凭样子认出来的：段落之间单独成行的短句。",
+     "\"{0}\" was cut into {1} chapters at titles without numbers, told by their shape alone: "
+     "short lines between paragraphs."},
     {Message::kAdviceNoBreaks,
      "章节分隔行是恰好 21 个字符、含字母 U 的行；没有分隔行的小说按“第一章”这样的标题切分。"
      "请看看小说是怎样标出章节的，可用 --list 先看切分结果，用 --heading=规则 指定章节标题。",

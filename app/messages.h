@@ -135,6 +135,7 @@ enum class Message {
   kCutSections,  ///< at named sections alone (序章, 番外 ...)
   kCutNone,
   kCutLayoutTitles,  ///< at titles without numbers, told by their layout
+  kCutShapeTitles,   ///< at titles without numbers, told by their shape alone
   kCutUserHeadings,  ///< {0} the user's --heading pattern
   kCutUserBreaks,    ///< {0} the user's --break pattern
   /// What a warning says was found, {0} the novel: none; one, {1} how it
@@ -154,6 +155,7 @@ enum class Message {
   kWarningHeadingsLeft,
   kWarningRival,
   kWarningLayoutTitles,
+  kWarningShapeTitles,  ///< titles by their shape alone, {1} the chapters
   /// What a warning advises.
   kAdviceNoBreaks,
   kAdviceUneven,

@@ -56,7 +56,8 @@ std::string CutDescription(Language language, const Cut& cut) {
     case Cut::Kind::kWhole:
       return Say(language, Message::kCutNone);
     case Cut::Kind::kLayoutTitles:
-      return Say(language, Message::kCutLayoutTitles);
+      return Say(language,
+                 cut.layout.byShape ? Message::kCutShapeTitles : Message::kCutLayoutTitles);
     case Cut::Kind::kUserHeadings:
       return Say(language, Message::kCutUserHeadings,
                  {EscapeControlCharacters(cut.pattern != nullptr ? cut.pattern->Text() : "")});
@@ -116,7 +117,9 @@ std::string WarningFound(Language language, const RunReport& report) {
                  {novel, report.scan.cut.family ? FamilyExample(*report.scan.cut.family) : "",
                   report.scan.doubts.rival ? FamilyExample(*report.scan.doubts.rival) : ""});
     case CutWarning::kLayoutTitles:
-      return Say(language, Message::kWarningLayoutTitles,
+      return Say(language,
+                 report.scan.cut.layout.byShape ? Message::kWarningShapeTitles
+                                                : Message::kWarningLayoutTitles,
                  {novel, std::to_string(report.scan.chapters)});
   }
   return {};

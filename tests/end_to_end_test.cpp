@@ -172,6 +172,19 @@ TEST(EndToEnd, TheSummarySaysWhatWasDoneAndALongNovelThatLooksWronglyCutIsWarned
   // Lines of 100 characters; a novel of more than 100,000 is long.
   const std::string line = std::string(98, 'x') + "\r\n";
   const auto lines = [&](int count) { return tolvane::fakes::Repeat(line, count); };
+  // Five stories under titles (升官 比职 贪官 有理 取金), their text after `indent`.
+  const auto titled = [](const std::string& indent) {
+    const std::string text =
+        indent +
+        "\xD5\xE2\xCA\xC7\xD5\xFD\xCE\xC4\xB5\xC4\xD2\xBB\xB6\xCE\xBB\xB0\xA3\xAC"
+        "\xD0\xB4\xB5\xC3\xBA\xDC\xB3\xA4\xA1\xA3\r\n";
+    std::string novel;
+    for (const char* title : {"\xC9\xFD\xB9\xD9", "\xB1\xC8\xD6\xB0", "\xCC\xB0\xB9\xD9",
+                              "\xD3\xD0\xC0\xED", "\xC8\xA1\xBD\xF0"}) {
+      novel += std::string(title) + "\r\n" + tolvane::fakes::Repeat(text, 3);
+    }
+    return novel;
+  };
   struct Case {
     const char* what;
     std::string novel;
@@ -197,6 +210,16 @@ TEST(EndToEnd, TheSummarySaysWhatWasDoneAndALongNovelThatLooksWronglyCutIsWarned
       {"a long novel cut at headings, one of them long: not judged uneven",
        "\xB5\xDA\xD2\xBB\xD5\xC2\r\n" + lines(100) + "\xB5\xDA\xB6\xFE\xD5\xC2\r\n" + lines(1000),
        "(GB18030, cut at its headings, like \"第一章\") into ", ""},  // 第一章, 第二章
+      {"titles without numbers, told by their layout: told as a doubt too",
+       titled("\xA1\xA1\xA1\xA1"),
+       "(GB18030, cut at titles without numbers, told by where they stand) into ",
+       "tolvane: \"novel.txt\" was cut into 5 chapters at titles without numbers, told by where "
+       "they stand."},
+      {"titles without numbers that stand as the text does: told by their shape alone", titled(""),
+       "(GB18030, cut at titles without numbers, told by their shape alone: short lines between "
+       "paragraphs) into ",
+       "tolvane: \"novel.txt\" was cut into 5 chapters at titles without numbers, told by their "
+       "shape alone: short lines between paragraphs."},
   };
   for (const Case& c : cases) {
     WorkingFolder work;
