@@ -630,6 +630,8 @@ Cut CutNovel(const Novel& novel, std::size_t longestWholeLine) {
   std::array<std::vector<bool>, kFamilies> fitsIn;
   std::array<std::vector<bool>, kFamilies> newBookIn;  // a 第1章 that began a new book
   std::array<std::int64_t, kFamilies> apartOf{};
+  // The same where a new book's numbers climb on from the one before.
+  std::array<std::int64_t, kFamilies> apartAcrossOf{};
   std::array<std::int64_t, kFamilies> inOrderOf{};
   std::array<std::array<std::int64_t, 3>, kFamilies> levelsOf{};
   std::array<std::pair<std::int64_t, std::int64_t>, kFamilies> contentsOf{};
@@ -644,6 +646,8 @@ Cut CutNovel(const Novel& novel, std::size_t longestWholeLine) {
     std::int64_t apart = 0;
     std::array<std::int64_t, 3> levels{};
     std::array<std::int64_t, 3> highest{-1, -1, -1};
+    std::int64_t apartAcross = 0;
+    std::array<std::int64_t, 3> highestAcross{-1, -1, -1};
     int textSince = 7;
     int textSinceLine = 7;
     std::size_t charsSinceLine = 0;  // over 100 characters of text: a chapter's, no entry's
@@ -667,6 +671,7 @@ Cut CutNovel(const Novel& novel, std::size_t longestWholeLine) {
         // Numbers may start again after a named section.
         order.Restart();
         highest[1] = highest[2] = -1;
+        highestAcross[1] = highestAcross[2] = -1;
         continue;
       }
       // A glued line out of order is text; one in order a heading, outside
@@ -688,6 +693,8 @@ Cut CutNovel(const Novel& novel, std::size_t longestWholeLine) {
           inOrder = apart = 0;
           levels = {};
           highest = {-1, -1, -1};
+          apartAcross = 0;
+          highestAcross = {-1, -1, -1};
           textSince = 7;
           lastPrefix.clear();
           contentsOf[family] = {firstOrdinal, ordinal[i]};
@@ -707,7 +714,8 @@ Cut CutNovel(const Novel& novel, std::size_t longestWholeLine) {
         lastLine = i;
         if (!h.prefix.empty() && h.prefix != lastPrefix) {
           if (!lastPrefix.empty()) {
-            for (int level = h.level; level < 3; ++level) highest[level] = -1;
+            for (int level = h.level; level < 3; ++level)
+              highest[level] = highestAcross[level] = -1;
           }
           lastPrefix = h.prefix;
         }
@@ -721,14 +729,21 @@ Cut CutNovel(const Novel& novel, std::size_t longestWholeLine) {
             ++(h.number == 1 ? restarting : runningOn);
             chapterSince = false;
           }
-          if (h.volume > 0) highest[1] = -1;
+          if (h.volume > 0) highest[1] = highestAcross[1] = -1;
           if (order.newBook) highest[h.level] = -1;  // a new book climbs afresh
-          for (int lower = h.level + 1; lower < 3; ++lower) highest[lower] = -1;
+          for (int lower = h.level + 1; lower < 3; ++lower) {
+            highest[lower] = -1;
+            if (!order.newBook) highestAcross[lower] = -1;
+          }
           if (h.family == family && h.level != 0) {
             ++inOrder;
             if (textSince >= 2 && (family == 6 || h.number > highest[h.level])) {
               ++apart;
               highest[h.level] = h.number;
+            }
+            if (textSince >= 2 && (family == 6 || h.number > highestAcross[h.level])) {
+              ++apartAcross;
+              highestAcross[h.level] = h.number;
             }
             textSince = 0;
           }
@@ -749,6 +764,7 @@ Cut CutNovel(const Novel& novel, std::size_t longestWholeLine) {
     }
     pageMarkers[family] = runningOn > restarting;
     apartOf[family] = apart;
+    apartAcrossOf[family] = apartAcross;
     inOrderOf[family] = inOrder;
     levelsOf[family] = levels;
     // All its lines together, 24 lines apart at most on average, and a
@@ -851,7 +867,7 @@ Cut CutNovel(const Novel& novel, std::size_t longestWholeLine) {
   // sections of titled stories.
   const std::int64_t runs = goesBack[best] + 1;
   const bool underTitles = runs >= 3 && layout.titles >= runs && layout.titles <= 2 * runs &&
-                           bestApart <= 4 * layout.titles;
+                           apartAcrossOf[best] <= 4 * layout.titles;
   // Volume headings with no chapter heading under them are the chapters.
   const std::int64_t chaptersApart = bestInOrder > 0 ? bestApart : bestLevels[0];
   if (layout.titles > 0 && (layout.titles >= 2 * (sectionCount + chaptersApart) || underTitles) &&

@@ -74,6 +74,7 @@ void CutCensus::CountSection() {
     for (auto level = static_cast<std::size_t>(HeadingLevel::kChapter);
          level < tally.highestApart.size(); ++level) {
       tally.highestApart[level] = -1;
+      tally.highestAcrossBooks[level] = -1;
     }
   }
 }
@@ -194,6 +195,7 @@ void CutCensus::CountNumbered(const HeadingLine& heading) {
           for (auto level = static_cast<std::size_t>(heading.level);
                level < tally.highestApart.size(); ++level) {
             tally.highestApart[level] = -1;
+            tally.highestAcrossBooks[level] = -1;
           }
         }
         tally.prefix = heading.prefix;
@@ -247,10 +249,12 @@ void CutCensus::CountNumbered(const HeadingLine& heading) {
       }
       // Numbers start afresh below a volume or chapter heading, and in a
       // new book.
-      if (heading.volume > 0) tally.highestApart[1] = -1;
-      if (tally.sequence.BeganRun()) tally.highestApart[level] = -1;
+      if (heading.volume > 0) tally.highestApart[1] = tally.highestAcrossBooks[1] = -1;
+      const bool newBook = tally.sequence.BeganRun();
+      if (newBook) tally.highestApart[level] = -1;
       for (std::size_t lower = level + 1; lower < tally.highestApart.size(); ++lower) {
         tally.highestApart[lower] = -1;
+        if (!newBook) tally.highestAcrossBooks[lower] = -1;
       }
       // Volume headings join every family; only the family's own lines
       // choose it.
@@ -263,6 +267,11 @@ void CutCensus::CountNumbered(const HeadingLine& heading) {
         if (tally.textSince >= kApart && climbs) {
           ++tally.apart;
           tally.highestApart[level] = heading.number;
+        }
+        if (tally.textSince >= kApart &&
+            (family == HeadingFamily::kStar || heading.number > tally.highestAcrossBooks[level])) {
+          ++tally.apartAcrossBooks;
+          tally.highestAcrossBooks[level] = heading.number;
         }
         tally.textSince = 0;
       }
@@ -383,7 +392,8 @@ Cut CutCensus::Choose() const {
   // sections (理水, 一, 二 ... 采薇, 一 ...).
   const auto underTitles = [best](std::int64_t titles) {
     const std::int64_t runs = best->goesBack + 1;
-    return runs >= 3 && titles >= runs && titles <= 2 * runs && best->apart <= 4 * titles;
+    return runs >= 3 && titles >= runs && titles <= 2 * runs &&
+           best->apartAcrossBooks <= 4 * titles;
   };
   // Volume headings with no chapter heading under them are the chapters.
   const std::int64_t apart = best->inOrder > 0

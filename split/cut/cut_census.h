@@ -53,8 +53,9 @@ class CensusPart;
 /// layout (see LayoutTally) at least twice as many as its named sections
 /// and the family's headings that stand apart, or about one for each run
 /// of the family's numbers (one to two titles a run, at least three runs,
-/// at most four of its headings apart to a title: the numbers are the
-/// sections of titled stories), and more than twice its break lines, it is
+/// at most four of its headings apart to a title, a new book's climbing
+/// on from the one before: the numbers are the sections of titled
+/// stories), and more than twice its break lines, it is
 /// cut at those. Where the family cut at has two chapter headings or more
 /// and its section headings (第N节) run on under them more often than they
 /// start at 1, those are a site's page markers: text.
@@ -117,6 +118,12 @@ class CutCensus {
     /// Per level, the highest number among the lines counted in `apart`
     /// since a heading of a higher level; -1 for none.
     std::array<std::int64_t, 3> highestApart{-1, -1, -1};
+    /// The same count where a new book's numbers climb on from the book
+    /// before's: what weighs the family against titles that its numbers
+    /// begin again under (the stories of a collection, each with its
+    /// 第一章 …), and its highest numbers.
+    std::int64_t apartAcrossBooks = 0;
+    std::array<std::int64_t, 3> highestAcrossBooks{-1, -1, -1};
     std::int64_t textSince = kCounted;      // lines of text since the last in order
     std::int64_t textSinceLine = kCounted;  // lines of text since the last of the family's lines
     /// Their characters, up to kLongestEntryText + 1.

@@ -118,5 +118,25 @@ TEST(CutCensusTest, TiesGoToMoreHeadingsInOrderThenToTheFirstFamily) {
   EXPECT_EQ(CutOf(alike).family, Family::kEnglish);
 }
 
+// A collection of stories, each under its title and numbered 第一章 … again:
+// its titles are the chapters, the stories' 章 their sections, however many
+// of those each story has. Without titles the numbers begun again are books
+// one after another, each chapter one of the book's.
+TEST(CutCensusTest, NumbersBegunAgainUnderEachTitleAreTheStoriesSections) {
+  for (const int chapters : {3, 5, 8}) {
+    std::vector<std::u16string> titled = {u"小说集", u"", u""};
+    std::vector<std::u16string> books = {u"小说集", u""};
+    for (const char16_t* title : {u"雪夜访友", u"青衫客", u"江湖行", u"归去来"}) {
+      titled.insert(titled.end(),
+                    {u"", u"", title, u"", u"", u"　　题记：写在故事前面的一句话。", u""});
+      const std::vector<std::u16string> story = Chapters(chapters, 8);
+      titled.insert(titled.end(), story.begin(), story.end());
+      books.insert(books.end(), story.begin(), story.end());
+    }
+    EXPECT_EQ(CutOf(titled).kind, Cut::Kind::kLayoutTitles) << chapters;
+    EXPECT_EQ(CutOf(books), (Cut{Cut::Kind::kHeadings, Family::kDiUnit})) << chapters;
+  }
+}
+
 }  // namespace
 }  // namespace tolvane
