@@ -62,7 +62,7 @@ class HeadingRule : public ChapterRule {
     // volume's title above its first chapter).
     const bool volume =
         heading.kind == HeadingLine::Kind::kNumbered && heading.level == HeadingLevel::kVolume;
-    if (body_ && (blanks > 0 || volume) && ReadLayoutLine(line, encoding_).IsTitleShaped()) {
+    if (body_ && (blanks > 0 || volume) && ReadLayoutShape(line, encoding_).IsTitleShaped()) {
       held_ = true;
       heldBlanks_ = blanks;
       heldVolume_ = volume;

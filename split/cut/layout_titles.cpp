@@ -216,6 +216,11 @@ LayoutLine ReadLayoutLine(std::string_view line, const Encoding& encoding) {
   return result;
 }
 
+LayoutLine ReadLayoutShape(std::string_view line, const Encoding& encoding) {
+  std::size_t textAt = 0;
+  return ShapeOf(line, encoding, textAt);
+}
+
 bool SettledLine::IsTitleOf(const LayoutKey& key) const {
   if (!title) return false;
   if (key.marked) return line.shape == LayoutLine::Shape::kMarked;

@@ -74,6 +74,11 @@ struct LayoutLine {
 /// character that is no blank is a Chinese character or ，、：,:.
 LayoutLine ReadLayoutLine(std::string_view line, const Encoding& encoding);
 
+/// The same without looking at how a line of text ends (`runsOn` stays
+/// false): enough to tell whether a line has a title's shape, and cheaper
+/// for the long lines of text.
+LayoutLine ReadLayoutShape(std::string_view line, const Encoding& encoding);
+
 /// The layout a book's titles share: their indent, the blank lines before
 /// them (0 to 3, three standing for more; a title of the book's layout has
 /// at least as many) and the blank lines after them (0 to 2, exactly). Or,
