@@ -138,23 +138,30 @@ Line ShapeOfText(const std::string& bytes, Kind kind, bool heading, bool& unsure
 }
 
 /// The line's shape, and for a long line of text whether its sentence runs
-/// on into the next line: its last character that is no blank is Chinese
-/// or ，、：,:.
+/// on into the next line: its last character that is no blank is ，、：,:,
+/// or Chinese with no 。！？!? among the six characters before it.
 Line ShapeOf(const std::string& bytes, Kind kind, bool heading, bool& unsure) {
   std::size_t indentBytes = 0;
   Line line = ShapeOfText(bytes, kind, heading, unsure, indentBytes);
   if (line.shape != Shape::kText || unsure) return line;
   if (bytes.size() - indentBytes < 12 * (kind == Kind::kUtf8 ? 3U : 2U)) return line;
   const Codes codes = CodePoints(bytes, kind);
-  std::uint32_t last = 0;
-  for (const std::uint32_t code : codes) {
-    if (code != ' ' && code != '\t' && code != 0x3000) last = code;
+  std::size_t end = codes.size();  // after the last character that is no blank
+  while (end > 0 && (codes[end - 1] == ' ' || codes[end - 1] == '\t' || codes[end - 1] == 0x3000)) {
+    --end;
   }
-  if (last == kUnknown) {
-    unsure = true;
-    return line;
+  if (end == 0) return line;
+  const std::uint32_t last = codes[end - 1];
+  // The six characters before it hold no sentence's end (else what follows
+  // is a site's mark appended to the paragraph).
+  bool marked = false;
+  for (std::size_t i = end - 1; i > 0 && i + 6 >= end; --i) {
+    if (codes[i - 1] == kUnknown) unsure = true;
+    marked = marked || In(codes[i - 1], U"。！？!?");
   }
-  line.runsOn = IsHan(last) || In(last, U"，、：,:");
+  if (last == kUnknown) unsure = true;
+  if (unsure) return line;
+  line.runsOn = In(last, U"，、：,:") || (IsHan(last) && !marked);
   return line;
 }
 

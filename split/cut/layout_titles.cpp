@@ -94,34 +94,56 @@ std::size_t WithoutNoteMark(const std::array<char32_t, kLongestLayoutTitle + 8>&
 }
 
 /// True when the sentence at the end of `line` runs on into the next
-/// line: its last character that is no blank is a Chinese character or
-/// ，、：,: (a hard-wrapped paragraph; "印着的就是：").
+/// line: its last character that is no blank is ，、：,: (a line that
+/// introduces what follows: "印着的就是："), or a Chinese character with no
+/// 。！？!? among the kMarkedTail characters before it (a hard-wrapped
+/// paragraph; after such a mark, a few words are a site's mark appended to
+/// the paragraph: "一时绝倒。亦凡主页").
 bool RunsOn(std::string_view line, const Encoding& encoding) {
+  constexpr std::size_t kMarkedTail = 6;
   return char_steps::WithSteps(encoding, [&]<typename Steps>(Steps) {
-    // The last characters, stepped over from a boundary a few bytes back,
-    // and further back while they are blanks.
+    // Where the last character that is no blank ends: stepped over from a
+    // boundary a few bytes back, and further back while they are blanks.
     constexpr std::size_t kBack = 9;
     std::size_t end = line.size();
-    while (end > 0) {
+    std::size_t textEnd = 0;
+    while (end > 0 && textEnd == 0) {
       const std::size_t start =
           end > kBack ? char_steps::BoundaryAfter<Steps>(line.substr(0, end), end - kBack) : 0;
-      bool found = false;
-      char32_t last = 0;
       for (std::size_t pos = start; pos < end;) {
         const TextChar ch = Steps::CharAt(encoding, line, pos);
-        if (!IsBlankChar(ch.code)) {
-          found = true;
-          last = ch.code;
-        }
         pos += ch.length;
-      }
-      if (found) {
-        return IsHan(last) || last == U'，' || last == U'、' || last == U'：' || last == U',' ||
-               last == U':';
+        if (!IsBlankChar(ch.code)) textEnd = pos;
       }
       end = start;
     }
-    return false;
+    if (textEnd == 0) return false;
+    // The last characters up to there: enough bytes for kMarkedTail + 1.
+    constexpr std::size_t kTailBytes = (kMarkedTail + 1) * 4;
+    std::array<char32_t, kTailBytes> tail{};
+    std::size_t count = 0;
+    const std::size_t start =
+        textEnd > kTailBytes
+            ? char_steps::BoundaryAfter<Steps>(line.substr(0, textEnd), textEnd - kTailBytes)
+            : 0;
+    for (std::size_t pos = start; pos < textEnd && count < tail.size();) {
+      const TextChar ch = Steps::CharAt(encoding, line, pos);
+      tail[count++] = ch.code;
+      pos += ch.length;
+    }
+    const char32_t last = tail[count - 1];
+    if (last == U'，' || last == U'、' || last == U'：' || last == U',' || last == U':') {
+      return true;
+    }
+    if (!IsHan(last)) return false;
+    for (std::size_t i = count - 1; i > 0 && i + kMarkedTail >= count; --i) {
+      const char32_t before = tail[i - 1];
+      if (before == U'。' || before == U'！' || before == U'？' || before == U'!' ||
+          before == U'?') {
+        return false;
+      }
+    }
+    return true;
   });
 }
 

@@ -71,7 +71,8 @@ struct LayoutLine {
 /// break line; kNumbered when it is a heading by its shape (ReadHeading). A
 /// marked line starts with one of ○●◎◇◆□■★△▲▽▼ and then a Chinese
 /// character. A line of text runs on when it is long enough and its last
-/// character that is no blank is a Chinese character or ，、：,:.
+/// character that is no blank is ，、：,:, or a Chinese character with
+/// no 。！？!? among the six before it.
 LayoutLine ReadLayoutLine(std::string_view line, const Encoding& encoding);
 
 /// The same without looking at how a line of text ends (`runsOn` stays

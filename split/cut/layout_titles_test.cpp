@@ -98,6 +98,9 @@ TEST(ReadLayoutLine, TellsTitlesFromTextByTheirOwnCharacters) {
       {u"　　他从此也就不再走进庙门去了。", {Shape::kText, 12}},
       {u"　　“他从此也就不再走进庙门去了”", {Shape::kText, 12}},
       {u"作者：鲁迅", {Shape::kText, 0}},  // too short: a byline
+      // A site's mark appended to the paragraph, after its last sentence.
+      {u"　　众人听了，一时绝倒，笑个不停。亦凡主页", {Shape::kText, 12}},
+      {u"　　众人听了，一时绝倒。笑个不停的是那个老人", {Shape::kText, 12}, true, true},
   };
   for (const Form& form : Forms()) {
     for (const Case& c : cases) {
