@@ -337,6 +337,14 @@ Heading ReadShapeAlone(const Codes& text, bool& unsure) {
     if (!r.Take(U'之')) r.Take(U'第');
     const std::int64_t number = TakeNumber(r);
     if (number < 1 || !r.WordEnds()) return done(none);
+    // Its chapter may stand on its line: "卷一 第1章".
+    for (std::size_t at = r.at; at < text.size(); ++at) {
+      Reader inner{text, at};
+      std::int64_t chapter = 0;
+      const int innerLevel = TakeDiUnit(inner, chapter);
+      r.unsure = r.unsure || inner.unsure;
+      if (innerLevel > 0) return done({Shape::kNumbered, 0, innerLevel, chapter, number});
+    }
     return done(Numbered(0, number, 0));
   }
   if (first == 'N' || first == 'n') {

@@ -134,6 +134,22 @@ std::optional<DiHeading> ReadDi(Text text, std::size_t pos) {
   return DiHeading{level, number->value, pos, unit};
 }
 
+/// Makes the volume heading `line`, which ends at `from` of `text`, the
+/// chapter heading on its line after it, if there is one: "第一卷 风起 第一章
+/// 初见", "卷一 第1章".
+void TakeChapterAfterVolume(Text text, std::size_t from, HeadingLine& line) {
+  for (std::size_t at = text.find(U'第', from); at != Text::npos; at = text.find(U'第', at + 1)) {
+    const auto inner = ReadDi(text, at);
+    if (inner && inner->level != HeadingLevel::kVolume) {
+      line.volume = line.number;
+      line.level = inner->level;
+      line.number = inner->number;
+      line.episode = false;
+      return;
+    }
+  }
+}
+
 std::optional<HeadingLine> ReadDiUnit(Text text) {
   std::size_t pos = 0;
   if (text.starts_with(U"正文")) {
@@ -145,31 +161,21 @@ std::optional<HeadingLine> ReadDiUnit(Text text) {
   if (!heading) return std::nullopt;
   HeadingLine line = Numbered(HeadingFamily::kDiUnit, heading->number, heading->level);
   line.episode = heading->unit == U'集';
-  if (heading->level == HeadingLevel::kVolume) {
-    // "第一卷 风起 第一章 初见": the volume's first chapter on its line.
-    for (std::size_t at = text.find(U'第', heading->end); at != Text::npos;
-         at = text.find(U'第', at + 1)) {
-      const auto inner = ReadDi(text, at);
-      if (inner && inner->level != HeadingLevel::kVolume) {
-        line.level = inner->level;
-        line.volume = heading->number;
-        line.number = inner->number;
-        line.episode = false;
-        break;
-      }
-    }
-  }
+  if (heading->level == HeadingLevel::kVolume) TakeChapterAfterVolume(text, heading->end, line);
   return line;
 }
 
-/// A volume without 第: "卷一", "卷之一", "卷第一", "卷十一　标题".
+/// A volume without 第: "卷一", "卷之一", "卷第一", "卷十一　标题", and its
+/// chapter on its line after it ("卷一 第1章 标题").
 std::optional<HeadingLine> ReadJuan(Text text) {
   std::size_t pos = 1;
   if (pos < text.size() && (text[pos] == U'之' || text[pos] == U'第')) ++pos;
   const auto number = ReadNumber(text.substr(pos));
   if (!number || number->value < 1) return std::nullopt;
   if (!EndsTheWord(text.substr(pos + number->length))) return std::nullopt;
-  return Numbered(HeadingFamily::kDiUnit, number->value, HeadingLevel::kVolume);
+  HeadingLine line = Numbered(HeadingFamily::kDiUnit, number->value, HeadingLevel::kVolume);
+  TakeChapterAfterVolume(text, pos + number->length, line);
+  return line;
 }
 
 /// "No.12", "NO. 3 标题".

@@ -79,7 +79,8 @@ inline constexpr std::size_t kLongestPrefix = 24;
 ///   letter or digit ("第三回合", "第一节课" are sentences). A volume heading
 ///   may have a title and the chapter heading after it on the same line.
 ///   Volumes without 第 are of this family too: "卷一", "卷之一", "卷第一",
-///   "卷十一　标题" (卷, then numerals and what may follow a unit). So is a
+///   "卷十一　标题" (卷, then numerals and what may follow a unit), their
+///   chapter heading after them on the same line too ("卷一 第1章"). So is a
 ///   heading that repeats its number in front ("12.第12章 标题", "12|第12章"):
 ///   it is the 第 heading. So is one with words before it, a blank between
 ///   ("七侠五义 第一回 标题", "上卷 第一回", "《书名》 第三回"): 第 at most

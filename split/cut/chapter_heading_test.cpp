@@ -116,6 +116,8 @@ TEST(ReadHeading, EveryFormInEveryEncoding) {
       {u"第1集 完", H(Family::kDiUnit, 1, Level::kVolume)},
       {u"第1篇、上", H(Family::kDiUnit, 1, Level::kVolume)},
       {u"第一卷 风起 第一章 初见", H(Family::kDiUnit, 1, Level::kChapter, 1)},
+      {u"卷二 第12章 初见", H(Family::kDiUnit, 12, Level::kChapter, 2)},
+      {u"卷之三 风起 第一回", H(Family::kDiUnit, 1, Level::kChapter, 3)},
       {u"第三卷 第十二章", H(Family::kDiUnit, 12, Level::kChapter, 3)},
       {u"　　第一章　风起　　", H(Family::kDiUnit, 1)},
       // Prefixes, brackets and decoration.
