@@ -326,8 +326,8 @@ constexpr Row<Message> kMessages[] = {
      "\"{0}\" was cut into {1} chapters; {2} more lines shaped like its headings were out of "
      "order and left as text."},
     {Message::kWarningRival,
-     "“{0}”按“{1}”这样的标题切分，但“{2}”这样的标题也差不多一样多。",
-     "\"{0}\" was cut at headings like \"{1}\", but it has nearly as many like \"{2}\"."},
+     "“{0}”{1}，但{2}也差不多一样多，按它们切分也说得通。",
+     "\"{0}\" was {1}, but it has nearly as many {2}, which could cut it as well."},
     {Message::kWarningLayoutTitles,
      "“{0}”是按没有编号的标题切出 {1} 章的，这些标题是从它们所在的位置认出来的。",
      "\"{0}\" was cut into {1} chapters at titles without numbers, told by where they stand."},
@@ -506,6 +506,27 @@ constexpr Row<Message> kMessages[] = {
     {Message::kPreviewPatternGood,
      "正则表达式可用",
      "The expression compiles"},
+    {Message::kProgressOne,
+     "已完成 {0}%，已写 {1} 章",
+     "{0}% done, {1} chapter written"},
+    {Message::kProgressOfTotalOne,
+     "已完成 {0}%，已写 {1}/{2} 章",
+     "{0}% done, {1}/{2} chapter written"},
+    {Message::kRivalHeadings,
+     "“{0}”这样的章节标题",
+     "headings like \"{0}\""},
+    {Message::kRivalLayoutTitles,
+     "没有编号、从所在位置认出的标题",
+     "titles without numbers, told by where they stand"},
+    {Message::kAdviceRival,
+     "请用 --list 看看切分结果，它会在各章下面列出留作正文的{0}；"
+     "要按它们切分，可用 --heading=规则 指定章节标题。",
+     "--list shows how it would be cut, with the {0} left as text under each chapter; "
+     "--heading=REGEX names the headings to cut at instead."},
+    {Message::kAdviceRivalDesktop,
+     "点“预览”可以看到各章和留作正文的{0}，改按它们切分后再切分。",
+     "Press Preview to see the chapters and the {0} left as text, choose to cut at those "
+     "and split again."},
 };
 
 constexpr Row<Operation> kOperations[] = {

@@ -147,9 +147,10 @@ enum class Message {
   /// Doubtful cuts, {0} the novel: one chapter of a shorter novel, {1} how
   /// it was cut, {2} its lines shaped as headings; one large chapter, {1}
   /// the chapters, {2} the large one's number, {3} its file; headings left
-  /// as text, {1} the chapters, {2} the lines left; a rival family, {1} how
-  /// the chosen headings look, {2} how the rival's do; titles by layout,
-  /// {1} the chapters.
+  /// as text, {1} the chapters, {2} the lines left; another way of cutting
+  /// nearly as strong, {1} how it was cut (kCut…), {2} the other way
+  /// (kRivalHeadings, kRivalLayoutTitles); titles by layout, {1} the
+  /// chapters.
   kWarningOneChapterShort,
   kWarningLargeChapter,
   kWarningHeadingsLeft,
@@ -233,7 +234,18 @@ enum class Message {
   kPreviewPatternEmpty,  ///< no pattern typed yet
   kPreviewPatternBad,    ///< {0} the engine's message
   kPreviewPatternGood,   ///< the pattern compiles
-  kCount                 ///< not a message: how many there are
+  /// kProgress and kProgressOfTotal for one chapter: written, or in all.
+  kProgressOne,
+  kProgressOfTotalOne,
+  /// The other way a doubtful cut could have gone, for kWarningRival's {2}:
+  /// at headings, {0} how they look; at titles without numbers.
+  kRivalHeadings,
+  kRivalLayoutTitles,
+  /// What kWarningRival advises: {0} the other way, as kRivalHeadings or
+  /// kRivalLayoutTitles say it; on a command line and on the desktop.
+  kAdviceRival,
+  kAdviceRivalDesktop,
+  kCount  ///< not a message: how many there are
 };
 
 /// The text `message` in `language`, with `arguments` put in place of {0},

@@ -68,6 +68,13 @@ std::string CutDescription(Language language, const Cut& cut) {
   return "?";
 }
 
+std::string RivalDescription(Language language, const std::optional<Cut>& rival) {
+  if (!rival) return {};
+  if (rival->kind == Cut::Kind::kLayoutTitles) return Say(language, Message::kRivalLayoutTitles);
+  return Say(language, Message::kRivalHeadings,
+             {rival->family ? FamilyExample(*rival->family) : ""});
+}
+
 std::string SummaryLine(Language language, const RunReport& report) {
   std::string passedOver;
   for (const RunError& error : report.passedOver) {
@@ -114,8 +121,8 @@ std::string WarningFound(Language language, const RunReport& report) {
                   std::to_string(report.scan.headingsLeftAsText)});
     case CutWarning::kRival:
       return Say(language, Message::kWarningRival,
-                 {novel, report.scan.cut.family ? FamilyExample(*report.scan.cut.family) : "",
-                  report.scan.doubts.rival ? FamilyExample(*report.scan.doubts.rival) : ""});
+                 {novel, CutDescription(language, report.scan.cut),
+                  RivalDescription(language, report.scan.doubts.rival)});
     case CutWarning::kLayoutTitles:
       return Say(language,
                  report.scan.cut.layout.byShape ? Message::kWarningShapeTitles
@@ -136,9 +143,11 @@ std::string WarningAdvice(Language language, const RunReport& report, bool deskt
       return Say(language, desktop ? Message::kAdviceUnevenDesktop : Message::kAdviceUneven);
     case CutWarning::kOneChapterShort:
       return Say(language, desktop ? Message::kAdviceNoBreaksDesktop : Message::kAdviceNoBreaks);
+    case CutWarning::kRival:
+      return Say(language, desktop ? Message::kAdviceRivalDesktop : Message::kAdviceRival,
+                 {RivalDescription(language, report.scan.doubts.rival)});
     case CutWarning::kLargeChapter:
     case CutWarning::kHeadingsLeft:
-    case CutWarning::kRival:
     case CutWarning::kLayoutTitles:
       return Say(language, desktop ? Message::kAdviceCheckDesktop : Message::kAdviceCheck);
   }
@@ -149,9 +158,14 @@ std::string ProgressText(Language language, const ProgressState& state) {
   const std::string percent = std::to_string(state.percent);
   if (!state.writing) return Say(language, Message::kProgressFinding, {percent});
   const std::string written = std::to_string(state.chapters);
-  return state.total > 0 ? Say(language, Message::kProgressOfTotal,
-                               {percent, written, std::to_string(state.total)})
-                         : Say(language, Message::kProgress, {percent, written});
+  // One chapter, or many: of all of them, where their total is known.
+  if (state.total > 0) {
+    return Say(language,
+               state.total == 1 ? Message::kProgressOfTotalOne : Message::kProgressOfTotal,
+               {percent, written, std::to_string(state.total)});
+  }
+  return Say(language, state.chapters == 1 ? Message::kProgressOne : Message::kProgress,
+             {percent, written});
 }
 
 }  // namespace tolvane

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,10 @@ std::string_view FamilyExample(HeadingFamily family);
 
 /// How the novel was cut, in words ("cut at its headings, like \"第一章\"").
 std::string CutDescription(Language language, const Cut& cut);
+
+/// The other way a doubtful cut could have gone, in words ("headings like
+/// \"第一章\""); nothing for none.
+std::string RivalDescription(Language language, const std::optional<Cut>& rival);
 
 /// The summary: one line, without its line end.
 std::string SummaryLine(Language language, const RunReport& report);

@@ -25,6 +25,7 @@ void NoteForBreaks(std::string_view line, const Encoding& encoding, std::int64_t
 
 void CutCensus::Count(std::string_view line) {
   lineAt_ = lines_++;
+  lineUnderBreak_ = breaks_ > 0 && !textAfterBreak_;
   NoteForBreaks(line, encoding_, breaks_, textAfterBreak_);
   const bool blank = IsBlank(line, encoding_);
   layout_.Count(line, blank, encoding_);
@@ -59,6 +60,7 @@ void CutCensus::FoldTextIntoChapters() {
 
 void CutCensus::CountSection() {
   ++sections_;
+  if (lineUnderBreak_) ++sectionsUnderBreak_;
   // A named section is a heading in every family's cut, and numbers may
   // start again after it.
   FoldTextIntoChapters();
@@ -239,6 +241,7 @@ void CutCensus::CountNumbered(const HeadingLine& heading) {
     if (fits[index]) {
       const auto level = static_cast<std::size_t>(heading.level);
       ++tally.inLevel[level];
+      if (lineUnderBreak_) ++tally.underBreak[level];
       // A chapter's own sections start at 1 under it; a site's page
       // markers (第12节) run on across the chapters.
       if (heading.level == HeadingLevel::kChapter) {
@@ -286,10 +289,14 @@ bool CutCensus::operator==(const CutCensus& other) const {
   return encoding_ == other.encoding_ && tallies_ == other.tallies_ && breaks_ == other.breaks_ &&
          textAfterBreak_ == other.textAfterBreak_ && sections_ == other.sections_ &&
          numbered_ == other.numbered_ && lines_ == other.lines_ && allApart_ == other.allApart_ &&
-         charsSinceNumbered_ == other.charsSinceNumbered_ && layout_ == other.layout_;
+         charsSinceNumbered_ == other.charsSinceNumbered_ &&
+         sectionsUnderBreak_ == other.sectionsUnderBreak_ && layout_ == other.layout_;
 }
 
 void CutCensus::Add(const CensusPart& part) {
+  // Right under a break, for a heading with no break and no text before it
+  // in the part: as the census stands before it.
+  const bool underBreakBefore = breaks_ > 0 && !textAfterBreak_;
   breaks_ += part.breaks_;
   textAfterBreak_ = part.textAfterBreak_ || (part.breaks_ == 0 && textAfterBreak_);
   const auto countText = [this](std::int64_t lines, std::int64_t chars) {
@@ -301,6 +308,7 @@ void CutCensus::Add(const CensusPart& part) {
   for (const CensusPart::Heading& heading : part.headings_) {
     countText(heading.textBefore, heading.charsBefore);
     lineAt_ = lines + heading.lineAt;
+    lineUnderBreak_ = heading.underBreak > 0 || (heading.underBreak < 0 && underBreakBefore);
     if (heading.line.kind == HeadingLine::Kind::kSection) {
       CountSection();
     } else {
@@ -314,6 +322,7 @@ void CutCensus::Add(const CensusPart& part) {
 
 void CensusPart::Count(std::string_view line) {
   const std::int64_t lineAt = lines_++;
+  const std::int8_t underBreak = textAfterBreak_ ? 0 : breaks_ > 0 ? 1 : -1;
   NoteForBreaks(line, encoding_, breaks_, textAfterBreak_);
   const bool blank = IsBlank(line, encoding_);
   layout_.Count(line, blank, encoding_);
@@ -321,7 +330,7 @@ void CensusPart::Count(std::string_view line) {
   if (heading.kind == HeadingLine::Kind::kSection || heading.kind == HeadingLine::Kind::kNumbered) {
     // Named sections too, in their places among the numbered lines, where
     // the chapters they start are counted.
-    headings_.push_back({textSince_, charsSince_, lineAt, heading});
+    headings_.push_back({textSince_, charsSince_, lineAt, heading, underBreak});
     textSince_ = 0;
     charsSince_ = 0;
   } else if (!blank) {
@@ -390,17 +399,11 @@ Cut CutCensus::Choose() const {
   // stand apart like chapters': a run of numbered notes has few. Numbers
   // that begin again about once under each title are the stories'
   // sections (理水, 一, 二 ... 采薇, 一 ...).
-  const auto underTitles = [best](std::int64_t titles) {
-    const std::int64_t runs = best->goesBack + 1;
-    return runs >= 3 && titles >= runs && titles <= 2 * runs &&
-           best->apartAcrossBooks <= 4 * titles;
-  };
   // Volume headings with no chapter heading under them are the chapters.
-  const std::int64_t apart = best->inOrder > 0
-                                 ? best->apart
-                                 : best->inLevel[static_cast<std::size_t>(HeadingLevel::kVolume)];
+  const std::int64_t apart = ApartOf(*best);
   if (const auto layout = layout_.Choose();
-      layout && (layout->titles >= 2 * (sections_ + apart) || underTitles(layout->titles)) &&
+      layout &&
+      (layout->titles >= 2 * (sections_ + apart) || SectionsOfTitles(*best, layout->titles)) &&
       layout->titles > 2 * breaks_) {
     Cut titles{Cut::Kind::kLayoutTitles, {}};
     titles.layout = layout->key;
@@ -410,6 +413,27 @@ Cut CutCensus::Choose() const {
   if (breaks_ > 0) return {Cut::Kind::kBreakLines, {}};
   if (count > 0) return headings;
   return {};
+}
+
+std::int64_t CutCensus::ApartOf(const Tally& tally) {
+  return tally.inOrder > 0 ? tally.apart
+                           : tally.inLevel[static_cast<std::size_t>(HeadingLevel::kVolume)];
+}
+
+bool CutCensus::SectionsOfTitles(const Tally& tally, std::int64_t titles) {
+  const std::int64_t runs = tally.goesBack + 1;
+  return runs >= 3 && titles >= runs && titles <= 2 * runs && tally.apartAcrossBooks <= 4 * titles;
+}
+
+std::int64_t CutCensus::UnderBreaks(const Tally& tally) const {
+  // As HeadingsOf counts the chapters.
+  constexpr auto kVolume = static_cast<std::size_t>(HeadingLevel::kVolume);
+  constexpr auto kChapter = static_cast<std::size_t>(HeadingLevel::kChapter);
+  constexpr auto kSection = static_cast<std::size_t>(HeadingLevel::kSection);
+  const std::size_t level = tally.inOrder == 0            ? kVolume
+                            : tally.inLevel[kChapter] > 0 ? kChapter
+                                                          : kSection;
+  return sectionsUnderBreak_ + tally.underBreak[level];
 }
 
 FamilyCut CutCensus::HeadingsOf(const Tally& tally) const {
@@ -461,17 +485,76 @@ CutCandidates CutCensus::Candidates() const {
 CutDoubts CutCensus::DoubtsOf(const Cut& cut) const {
   CutDoubts doubts;
   doubts.headingLines = numbered_ + sections_;
-  if (cut.kind != Cut::Kind::kHeadings || !cut.family) return doubts;
-  const Tally& chosen = tallies_[static_cast<std::size_t>(*cut.family)];
-  for (std::size_t index = 0; index < tallies_.size(); ++index) {
-    const Tally& tally = tallies_[index];
-    if (&tally == &chosen || OnlyContents(tally) || tally.restartsUnder > 0 ||
-        ScenesOfEpisodes(tally)) {
-      continue;
+  // Nearly as strong: four fifths as many, at least three.
+  const auto nearly = [](std::int64_t other, std::int64_t chosen) {
+    return other >= 3 && 5 * other >= 4 * chosen;
+  };
+  // A family that is a way of its own to cut the novel: neither a table of
+  // contents alone nor another family's sections or scenes.
+  const auto ownWay = [this](const Tally& tally) {
+    return tally.inOrder > 0 && !OnlyContents(tally) && tally.restartsUnder == 0 &&
+           !ScenesOfEpisodes(tally);
+  };
+  const std::optional<LayoutTally::Choice> layout = layout_.Choose();
+  const auto family = [this](const Tally& tally) {
+    return static_cast<HeadingFamily>(&tally - tallies_.data());
+  };
+  // The strongest of the other families by `strength`, and whether it is
+  // nearly as strong as `chosen`.
+  const auto strongest = [&](const Tally* chosen, auto strength, std::int64_t chosenStrength,
+                             auto counts) {
+    const Tally* best = nullptr;
+    for (const Tally& tally : tallies_) {
+      if (&tally == chosen || !ownWay(tally)) continue;
+      if (best == nullptr || strength(tally) > strength(*best)) best = &tally;
     }
-    if (tally.apart >= 3 && 5 * tally.apart >= 4 * chosen.apart) {
-      doubts.rival = static_cast<HeadingFamily>(index);
+    if (best == nullptr) return;
+    doubts.candidates = family(*best);
+    if (counts(*best) && nearly(strength(*best), chosenStrength)) {
+      doubts.rival = HeadingsOf(*best).cut;
     }
+  };
+  switch (cut.kind) {
+    case Cut::Kind::kHeadings: {
+      if (!cut.family) break;
+      const Tally& chosen = tallies_[static_cast<std::size_t>(*cut.family)];
+      strongest(
+          &chosen, [](const Tally& tally) { return tally.apart; }, chosen.apart,
+          [](const Tally&) { return true; });
+      if (!doubts.rival) doubts.candidates.reset();
+      // Titles without numbers nearly as many as the headings that weigh
+      // against them when one is chosen.
+      if (!doubts.rival && layout && nearly(layout->titles, sections_ + ApartOf(chosen))) {
+        Cut titles{Cut::Kind::kLayoutTitles, {}};
+        titles.layout = layout->key;
+        doubts.rival = titles;
+      }
+      break;
+    }
+    case Cut::Kind::kLayoutTitles: {
+      if (!layout) break;
+      // Numbers that begin again under each title are the stories' own
+      // sections, no other way to cut.
+      strongest(
+          nullptr, [this](const Tally& tally) { return sections_ + tally.apart; }, layout->titles,
+          [&](const Tally& tally) { return !SectionsOfTitles(tally, layout->titles); });
+      break;
+    }
+    case Cut::Kind::kBreakLines: {
+      // Headings nearly as many as the break lines' chapters, a fifth of
+      // them or more away from the break lines: where they stand right
+      // under each break line both cut alike.
+      strongest(
+          nullptr, [this](const Tally& tally) { return HeadingsOf(tally).chapters; },
+          breaks_ + (textAfterBreak_ ? 1 : 0),
+          [this](const Tally& tally) {
+            const std::int64_t chapters = HeadingsOf(tally).chapters;
+            return 5 * (chapters - UnderBreaks(tally)) >= chapters;
+          });
+      break;
+    }
+    default:
+      break;
   }
   return doubts;
 }

@@ -162,6 +162,10 @@ class CutCensus {
     std::int64_t linesSeen = 0;
     std::int64_t firstLine = 0;
     std::int64_t lastLine = 0;
+    /// Of the lines in `inLevel`, per level, those that stand right under a
+    /// break line (the first line after it that is not blank): where the
+    /// family's cut and the break lines' agree.
+    std::array<std::int64_t, 3> underBreak{};
     bool operator==(const Tally&) const = default;
   };
 
@@ -179,6 +183,16 @@ class CutCensus {
   /// against the break lines: the named sections and the lines of the
   /// family's main level.
   FamilyCut HeadingsOf(const Tally& tally) const;
+  /// Of the chapters HeadingsOf(tally) counts, those whose heading stands
+  /// right under a break line.
+  std::int64_t UnderBreaks(const Tally& tally) const;
+  /// The headings of `tally` that weigh against titles without numbers:
+  /// those that stand apart, or, with no line of the family's own, its
+  /// volumes.
+  static std::int64_t ApartOf(const Tally& tally);
+  /// True when `tally`'s numbers begin again about once under each of
+  /// `titles` titles without numbers: the sections of titled stories.
+  static bool SectionsOfTitles(const Tally& tally, std::int64_t titles);
 
   /// Tells whether `heading`, the family's line numbered `ordinal`, ends
   /// its table of contents; if so, starts the tally afresh.
@@ -255,6 +269,8 @@ class CutCensus {
   /// Characters of text since the last numbered heading, up to
   /// kLongestEntryText + 1.
   std::int64_t charsSinceNumbered_ = 0;
+  bool lineUnderBreak_ = false;          // it is the first line after a break that is not blank
+  std::int64_t sectionsUnderBreak_ = 0;  // named sections that are
   /// Every tally's textSince is kCounted: a line of text changes none.
   bool allApart_ = true;
   LayoutCensus layout_;
@@ -302,6 +318,10 @@ class CensusPart {
     std::int64_t charsBefore;
     std::int64_t lineAt;  // the lines of the part before it
     HeadingLine line;
+    /// Whether it is the first line after a break that is not blank: 1 yes,
+    /// 0 no, -1 as the census stands at the part's start (no break and no
+    /// line that is not blank before it in the part).
+    std::int8_t underBreak;
   };
 
   void AddText(std::int64_t chars) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -135,6 +137,85 @@ TEST(CutCensusTest, NumbersBegunAgainUnderEachTitleAreTheStoriesSections) {
     }
     EXPECT_EQ(CutOf(titled).kind, Cut::Kind::kLayoutTitles) << chapters;
     EXPECT_EQ(CutOf(books), (Cut{Cut::Kind::kHeadings, Family::kDiUnit})) << chapters;
+  }
+}
+
+/// `count` chapters as Chapters makes them, each with a short title of its
+/// own at the margin, between blank lines, after its first paragraph: the
+/// book could as well be cut there.
+std::vector<std::u16string> ChaptersWithTitles(int count) {
+  std::vector<std::u16string> lines;
+  for (int chapter = 0; chapter < count; ++chapter) {
+    std::vector<std::u16string> one = Chapters(chapter + 1, 4);
+    one.erase(one.begin(), one.end() - 9);  // the last chapter alone
+    one.insert(one.begin() + 3, {u"雪夜访友", u""});
+    lines.insert(lines.end(), one.begin(), one.end());
+  }
+  return lines;
+}
+
+/// `breaks` break lines, each with a chapter of text after it, and a
+/// heading of 第N章 in each chapter: right under its break line, or
+/// `inside` it, after its first paragraph.
+std::vector<std::u16string> BreaksAndHeadings(int breaks, int headings, bool inside) {
+  const char16_t* const numbers[] = {u"一", u"二", u"三", u"四", u"五",   u"六",
+                                     u"七", u"八", u"九", u"十", u"十一", u"十二"};
+  std::vector<std::u16string> lines;
+  for (int chapter = 0; chapter < std::max(breaks, headings); ++chapter) {
+    if (chapter < breaks) lines.insert(lines.end(), {kBreak, u""});
+    const std::u16string heading = u"第" + std::u16string(numbers[chapter]) + u"章 风起";
+    const std::vector<std::u16string> text = {u"　　林动抬起头，望着远处的山。", u"　　山很远。"};
+    if (chapter < headings && !inside) lines.push_back(heading);
+    lines.insert(lines.end(), text.begin(), text.end());
+    if (chapter < headings && inside) lines.push_back(heading);
+    lines.insert(lines.end(), text.begin(), text.end());
+  }
+  return lines;
+}
+
+// A cut is doubtful when another way of cutting the novel is nearly as
+// strong (four fifths, at least three): a second family of headings, titles
+// without numbers beside headings, headings beside break lines where they
+// do not stand at the break lines.
+TEST(CutCensusTest, DoubtsOfACutNameAnotherWayNearlyAsStrong) {
+  std::vector<std::u16string> listed = Chapters(6, 3);  // each chapter one numbered item
+  const char16_t* const items[] = {u"一", u"二", u"三", u"四", u"五", u"六"};
+  for (int chapter = 5; chapter >= 0; --chapter) {
+    listed.insert(listed.begin() + 7 * chapter + 3, std::u16string(items[chapter]) + u"、标题");
+  }
+  struct Case {
+    const char* what;
+    std::vector<std::u16string> lines;
+    Cut::Kind cut;
+    std::optional<Cut::Kind> rival;
+    std::optional<Family> candidates;
+  } cases[] = {
+      {"chapters alone", Chapters(6, 3), Cut::Kind::kHeadings, std::nullopt, std::nullopt},
+      {"a list item in every chapter", listed, Cut::Kind::kHeadings, Cut::Kind::kHeadings,
+       Family::kChineseComma},
+      {"a title without a number in every chapter", ChaptersWithTitles(6), Cut::Kind::kHeadings,
+       Cut::Kind::kLayoutTitles, std::nullopt},
+      {"headings right under the break lines", BreaksAndHeadings(6, 6, false),
+       Cut::Kind::kBreakLines, std::nullopt, Family::kDiUnit},
+      {"headings within the break lines' chapters", BreaksAndHeadings(6, 6, true),
+       Cut::Kind::kBreakLines, Cut::Kind::kHeadings, Family::kDiUnit},
+      {"a few headings within them", BreaksAndHeadings(6, 4, true), Cut::Kind::kBreakLines,
+       std::nullopt, Family::kDiUnit},
+      {"break lines alone", BreaksAndHeadings(6, 0, true), Cut::Kind::kBreakLines, std::nullopt,
+       std::nullopt},
+  };
+  const Encoding utf8 = Encoding::Utf8(false);
+  for (const Case& c : cases) {
+    CutCensus census(utf8);
+    for (const std::u16string& line : c.lines) census.Count(fakes::Utf8FromUtf16(line));
+    const Cut cut = census.Choose();
+    const CutDoubts doubts = census.DoubtsOf(cut);
+    EXPECT_EQ(cut.kind, c.cut) << c.what;
+    EXPECT_EQ(doubts.rival ? std::optional(doubts.rival->kind) : std::nullopt, c.rival) << c.what;
+    EXPECT_EQ(doubts.candidates, c.candidates) << c.what;
+    if (doubts.rival && doubts.rival->kind == Cut::Kind::kHeadings) {
+      EXPECT_EQ(doubts.rival->family, c.candidates) << c.what;
+    }
   }
 }
 

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "split/cut/chapter_heading.h"
+#include "split/cut/chapter_rule.h"
 
 namespace tolvane {
 
@@ -14,9 +15,16 @@ struct CutDoubts {
   /// family: a novel cut into one chapter that holds several was meant to
   /// be cut, however short it is.
   std::int64_t headingLines = 0;
-  /// Cut at headings: another family whose headings that stand apart are
-  /// nearly as many (four fifths, at least three) as the chosen one's.
-  std::optional<HeadingFamily> rival;
+  /// Another way of cutting the novel nearly as strong as the one chosen:
+  /// four fifths as many, at least three (see CutCensus::DoubtsOf). A cut
+  /// at headings (kHeadings, its family) or at titles without numbers
+  /// (kLayoutTitles, their layout).
+  std::optional<Cut> rival;
+  /// The numbered family, other than the one cut at, whose lines left as
+  /// text a listing shows as the strongest candidates: the rival's, or,
+  /// cut at break lines or at titles without numbers, the strongest
+  /// family's.
+  std::optional<HeadingFamily> candidates;
 };
 
 }  // namespace tolvane

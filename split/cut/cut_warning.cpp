@@ -21,7 +21,7 @@ CutWarning WarningAbout(const ScanResult& result) {
   if (result.headingsLeftAsText >= 10 && 4 * result.headingsLeftAsText >= result.chapters) {
     return CutWarning::kHeadingsLeft;
   }
-  if (result.cut.kind == Cut::Kind::kHeadings && result.doubts.rival) return CutWarning::kRival;
+  if (result.doubts.rival) return CutWarning::kRival;
   if (result.cut.kind == Cut::Kind::kLayoutTitles) return CutWarning::kLayoutTitles;
   return CutWarning::kNone;
 }

@@ -16,7 +16,7 @@ enum class CutWarning {
   kUneven,           ///< cut at break lines, one chapter holds most of the novel
   kLargeChapter,     ///< one chapter holds more than ten times the median chapter
   kHeadingsLeft,     ///< many of the family's heading lines were left as text
-  kRival,            ///< headings of a second family are nearly as many
+  kRival,            ///< another way of cutting is nearly as strong
   kLayoutTitles,     ///< cut at titles without numbers, found by their layout
 };
 
@@ -37,7 +37,9 @@ inline constexpr std::uint64_t kLargeChapterTimes = 10;
 ///   kLargeChapterTimes the median chapter's bytes: headings missed there;
 /// - cut at headings, at least ten of the family's heading lines, and a
 ///   quarter as many as the chapters, left as text (out of order);
-/// - cut at headings, a second family nearly as strong (see CutDoubts);
+/// - another way of cutting nearly as strong (see CutDoubts): a second
+///   family of headings, titles without numbers beside headings, headings
+///   beside titles without numbers or break lines;
 /// - cut at titles without numbers: those are found by layout, a guess.
 CutWarning WarningAbout(const ScanResult& result);
 

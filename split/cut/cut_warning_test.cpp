@@ -26,7 +26,7 @@ TEST(WarningAbout, TellsTheFirstThingWrongOrDoubtfulAboutACut) {
     std::uint64_t characters;
     std::int64_t headingLines = 0;
     std::int64_t headingsLeft = 0;
-    std::optional<HeadingFamily> rival = std::nullopt;
+    std::optional<Cut> rival = std::nullopt;
     CutWarning warning = CutWarning::kNone;
   } cases[] = {
       {"many even chapters", Cut::Kind::kBreakLines, 300, 900000, 4000, 3000, kLong},
@@ -59,9 +59,16 @@ TEST(WarningAbout, TellsTheFirstThingWrongOrDoubtfulAboutACut) {
        10},
       {"nine left", Cut::Kind::kHeadings, 20, 900000, 30000, 20000, kLong, 29, 9},
       {"a second family nearly as strong", Cut::Kind::kHeadings, 40, 900000, 30000, 20000, kLong,
-       80, 0, HeadingFamily::kNumberMark, CutWarning::kRival},
+       80, 0, Cut{Cut::Kind::kHeadings, HeadingFamily::kNumberMark}, CutWarning::kRival},
       {"cut at titles found by layout", Cut::Kind::kLayoutTitles, 40, 900000, 30000, 20000, kShort,
        0, 0, std::nullopt, CutWarning::kLayoutTitles},
+      {"cut at titles, a family of headings nearly as strong", Cut::Kind::kLayoutTitles, 40, 900000,
+       30000, 20000, kShort, 40, 0, Cut{Cut::Kind::kHeadings, HeadingFamily::kDiUnit},
+       CutWarning::kRival},
+      {"cut at break lines, headings nearly as strong", Cut::Kind::kBreakLines, 40, 900000, 30000,
+       20000, kLong, 40, 0, Cut{Cut::Kind::kHeadings, HeadingFamily::kDiUnit}, CutWarning::kRival},
+      {"uneven comes first", Cut::Kind::kBreakLines, 3, 900000, 450001, 300000, kLong, 40, 0,
+       Cut{Cut::Kind::kHeadings, HeadingFamily::kDiUnit}, CutWarning::kUneven},
   };
   for (const Case& c : cases) {
     ScanResult result;
