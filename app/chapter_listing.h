@@ -33,8 +33,8 @@ std::string ListingRow(const ListedChapter& row);
 /// (not counting line ends, mark or footer), and its title, at most
 /// kTitleLength characters of it without blanks at its end, shown as UTF-8
 /// with control characters escaped. Under its row, a chapter's first
-/// kMostMarked lines that are shaped as the cut's headings and were left
-/// as text (see ChapterSink::LeftAsText), each shown as `marked` makes it
+/// kMostMarked lines that were left as text though they may start a
+/// chapter (see ChapterSink::LeftAsText), each shown as `marked` makes it
 /// of the line shown as a title is.
 class ChapterListing : public ChapterSink {
  public:

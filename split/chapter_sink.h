@@ -42,9 +42,13 @@ class ChapterSink {
   /// call.
   virtual void Text(const LinePiece& piece) = 0;
 
-  /// The line just given to Text is shaped as a heading of the cut's own
-  /// kind, and the cut left it as text (out of order, or in a novel cut
-  /// nowhere): a candidate the reader may want to see. Not trimmed.
+  /// A line of the chapter, given to Text already, that the cut left as
+  /// text though it may start a chapter: shaped as a heading of the cut's
+  /// own kind (out of order, or in a novel cut nowhere), the line just
+  /// given; or, in a listing, a line of another way to cut (see
+  /// CandidateMarks), which a title without a number is told as once the
+  /// next line that is not blank is read. A candidate the reader may want
+  /// to see. Not trimmed; valid only during the call.
   virtual void LeftAsText(const LinePiece& /*piece*/) {}
 
   /// The chapter is complete.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "split/chapter_statistics.h"
+#include "split/cut/candidate_marks.h"
 #include "split/cut/census_reading.h"
 #include "split/cut/chapter_break.h"
 #include "split/cut/pattern_survey.h"
@@ -186,9 +187,11 @@ class HeldLines {
   std::size_t count_ = 0;
 };
 
-/// Cuts the input into chapters as `rule` sorts its lines.
+/// Cuts the input into chapters as `rule` sorts its lines; tells the
+/// chapters, besides the lines shaped as the rule's own headings that it
+/// left as text, what `marks`, when given, finds.
 void CutChapters(LineReader& reader, ChapterRule& rule, const Encoding& encoding,
-                 Delivery& chapters, ProgressMeter& progress) {
+                 Delivery& chapters, ProgressMeter& progress, CandidateMarks* marks) {
   const auto endChapter = [&] {
     chapters.End();
     progress.Report();
@@ -209,6 +212,9 @@ void CutChapters(LineReader& reader, ChapterRule& rule, const Encoding& encoding
               (role == LineRole::kText && !IsBlank(piece.bytes, encoding));
     if (role == LineRole::kText && left) chapters.LeftAsText(piece);
   };
+  const CandidateMarks::Mark mark = [&chapters](const LinePiece& line) {
+    chapters.LeftAsText(line);
+  };
   HeldLines held;
   const auto release = [&] {
     if (held.Empty()) return;
@@ -222,12 +228,16 @@ void CutChapters(LineReader& reader, ChapterRule& rule, const Encoding& encoding
     } else if (piece.startsLine) {
       rule.LongLine();
     }
+    if (marks != nullptr) marks->Read(piece, mark);
     release();
     const bool left = piece.WholeLine() && rule.LeftHeadingAsText();
     if (role == LineRole::kHeld) {
       held.Add(piece, left);
     } else {
       place(piece, role, left);
+      if (marks != nullptr && !(role == LineRole::kText && left)) {
+        marks->Placed(piece, role, mark);
+      }
     }
   }
   rule.End();
@@ -272,11 +282,14 @@ void ChapterScan::SettleCut(ScanProgress* progress) {
   }
 }
 
-void ChapterScan::Deliver(std::span<ChapterSink* const> sinks) {
+void ChapterScan::Deliver(std::span<ChapterSink* const> sinks, bool marking) {
   LineReader reader(buffer_, encoding_, sizes_.longestWholeLine);
   const std::unique_ptr<ChapterRule> rule = MakeChapterRule(*cut_, encoding_);
   Delivery chapters(sinks, encoding_);
-  CutChapters(reader, *rule, encoding_, chapters, meter_);
+  std::optional<CandidateMarks> marks;
+  if (marking) marks.emplace(*cut_, doubts_, encoding_);
+  CutChapters(reader, *rule, encoding_, chapters, meter_,
+              marks && !marks->None() ? &*marks : nullptr);
   headingsLeftAsText_ = rule->HeadingsLeftAsText();
 }
 
@@ -296,7 +309,7 @@ ScanResult ChapterScan::WriteChapters(FileOutput& output, ScanProgress* progress
   meter_.Watch(progress, [&files] { return files.Done(); });
   try {
     ChapterSink* const sinks[] = {&statistics, &files};
-    Deliver(sinks);
+    Deliver(sinks, false);
   } catch (...) {
     // A failed read: the chapters before it are still written, and a
     // writer's failure, which came first, is the one reported.
@@ -319,7 +332,7 @@ ScanResult ChapterScan::DeliverChapters(ChapterSink& sink) {
   SettleCut(nullptr);
   ChapterStatistics statistics(encoding_);
   ChapterSink* const sinks[] = {&statistics, &sink};
-  Deliver(sinks);
+  Deliver(sinks, true);
   ScanResult result;
   statistics.CountInto(result);
   FillResult(result);

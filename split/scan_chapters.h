@@ -124,8 +124,10 @@ class ChapterScan {
  private:
   /// Settles the cut, unless the user gave one: reads the novel through.
   void SettleCut(ScanProgress* progress);
-  /// Reads the novel from its start and delivers its chapters to `sinks`.
-  void Deliver(std::span<ChapterSink* const> sinks);
+  /// Reads the novel from its start and delivers its chapters to `sinks`;
+  /// `marking`, the candidates left as text too (see CandidateMarks), which
+  /// only a listing shows and a run need not look for.
+  void Deliver(std::span<ChapterSink* const> sinks, bool marking);
   /// Sets what the scan itself knows of `result`: the cut, the encoding,
   /// and what makes the cut doubtful.
   void FillResult(ScanResult& result) const;
