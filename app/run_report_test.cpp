@@ -82,7 +82,9 @@ TEST(RunReportTest, ARivalWayOfCuttingIsNamedWithHowToTakeIt) {
     ASSERT_EQ(report.Warning(), CutWarning::kRival);
     EXPECT_EQ(WarningFound(Language::kEnglish, report), c.found);
     EXPECT_EQ(WarningFound(Language::kChinese, report), c.chinese);
-    if (c.advice != nullptr) EXPECT_EQ(WarningAdvice(Language::kEnglish, report), c.advice);
+    if (c.advice != nullptr) {
+      EXPECT_EQ(WarningAdvice(Language::kEnglish, report), c.advice);
+    }
     const std::string desktop = WarningAdvice(Language::kEnglish, report, true);
     EXPECT_NE(desktop.find("Preview"), std::string::npos) << desktop;
     EXPECT_EQ(desktop.find("--"), std::string::npos) << desktop;

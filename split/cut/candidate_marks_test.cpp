@@ -36,7 +36,9 @@ const std::u16string kText = u"　　林动抬起头，望着远处的山。\n�
 const std::u16string kBreak = u"本书由Ｕ文库整理　ｗｗｗ．ｕｗｋ．ｎｅｔ．\n";  // 21, with a U
 
 std::u16string Heading(int chapter) {
-  return u"第" + std::u16string(kNumbers[chapter]) + u"章 风起";
+  std::u16string heading = u"第";
+  heading.append(kNumbers[chapter]).append(u"章 风起");
+  return heading;
 }
 
 // Beside a cut that another way nearly matches, a listing marks under each
