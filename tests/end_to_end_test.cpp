@@ -185,6 +185,13 @@ TEST(EndToEnd, TheSummarySaysWhatWasDoneAndALongNovelThatLooksWronglyCutIsWarned
     }
     return novel;
   };
+  // Five chapters at break lines, each with a heading of its own (第一章 …
+  // 第五章) within it, not under its break line.
+  std::string withinBreaks;
+  for (const char* number : {"\xD2\xBB", "\xB6\xFE", "\xC8\xFD", "\xCB\xC4", "\xCE\xE5"}) {
+    if (!withinBreaks.empty()) withinBreaks += kBreak;
+    withinBreaks += lines(2) + "\xB5\xDA" + number + "\xD5\xC2\r\n" + lines(2);
+  }
   struct Case {
     const char* what;
     std::string novel;
@@ -220,6 +227,12 @@ TEST(EndToEnd, TheSummarySaysWhatWasDoneAndALongNovelThatLooksWronglyCutIsWarned
        "paragraphs) into ",
        "tolvane: \"novel.txt\" was cut into 5 chapters at titles without numbers, told by their "
        "shape alone: short lines between paragraphs."},
+      {"break lines, and as many headings within their chapters", withinBreaks,
+       "(GB18030, cut at its chapter-break lines) into ",
+       "tolvane: \"novel.txt\" was cut at its chapter-break lines, but it has nearly as many "
+       "headings like \"第一章\", which could cut it as well. --list shows how it would be cut, "
+       "with the headings like \"第一章\" left as text under each chapter; --heading=REGEX names "
+       "the headings to cut at instead."},
   };
   for (const Case& c : cases) {
     WorkingFolder work;
