@@ -518,6 +518,9 @@ constexpr Row<Message> kMessages[] = {
     {Message::kRivalLayoutTitles,
      "没有编号、从所在位置认出的标题",
      "titles without numbers, told by where they stand"},
+    {Message::kRivalShapeTitles,
+     "没有编号、只凭样子认出的标题（段落之间单独成行的短句）",
+     "titles without numbers, told by their shape alone (short lines between paragraphs)"},
     {Message::kAdviceRival,
      "请用 --list 看看切分结果，它会在各章下面列出留作正文的{0}；"
      "要按它们切分，可用 --heading=规则 指定章节标题。",

@@ -149,7 +149,7 @@ enum class Message {
   /// the chapters, {2} the large one's number, {3} its file; headings left
   /// as text, {1} the chapters, {2} the lines left; another way of cutting
   /// nearly as strong, {1} how it was cut (kCut…), {2} the other way
-  /// (kRivalHeadings, kRivalLayoutTitles); titles by layout, {1} the
+  /// (kRivalHeadings, kRivalLayoutTitles …); titles by layout, {1} the
   /// chapters.
   kWarningOneChapterShort,
   kWarningLargeChapter,
@@ -241,8 +241,10 @@ enum class Message {
   /// at headings, {0} how they look; at titles without numbers.
   kRivalHeadings,
   kRivalLayoutTitles,
-  /// What kWarningRival advises: {0} the other way, as kRivalHeadings or
-  /// kRivalLayoutTitles say it; on a command line and on the desktop.
+  kRivalShapeTitles,  ///< at titles without numbers, told by their shape alone
+  /// What kWarningRival advises: {0} the other way, as kRivalHeadings,
+  /// kRivalLayoutTitles or kRivalShapeTitles say it; on a command line and
+  /// on the desktop.
   kAdviceRival,
   kAdviceRivalDesktop,
   kCount  ///< not a message: how many there are

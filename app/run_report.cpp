@@ -70,7 +70,10 @@ std::string CutDescription(Language language, const Cut& cut) {
 
 std::string RivalDescription(Language language, const std::optional<Cut>& rival) {
   if (!rival) return {};
-  if (rival->kind == Cut::Kind::kLayoutTitles) return Say(language, Message::kRivalLayoutTitles);
+  if (rival->kind == Cut::Kind::kLayoutTitles) {
+    return Say(language,
+               rival->layout.byShape ? Message::kRivalShapeTitles : Message::kRivalLayoutTitles);
+  }
   return Say(language, Message::kRivalHeadings,
              {rival->family ? FamilyExample(*rival->family) : ""});
 }

@@ -36,6 +36,8 @@ TEST(RunReportTest, ProgressCountsOneChapterAsOne) {
 // preview on the desktop.
 TEST(RunReportTest, ARivalWayOfCuttingIsNamedWithHowToTakeIt) {
   Cut titles{Cut::Kind::kLayoutTitles, {}};
+  Cut shapes{Cut::Kind::kLayoutTitles, {}};
+  shapes.layout.byShape = true;
   const Cut di{Cut::Kind::kHeadings, HeadingFamily::kDiUnit};
   const Cut comma{Cut::Kind::kHeadings, HeadingFamily::kChineseComma};
   const Cut breaks{Cut::Kind::kBreakLines, {}};
@@ -61,6 +63,13 @@ TEST(RunReportTest, ARivalWayOfCuttingIsNamedWithHowToTakeIt) {
        "instead.",
        "“书.txt”按“第一章”这样的章节标题切分，但没有编号、从所在位置认出的标题也差不多一样多，"
        "按它们切分也说得通。"},
+      {di, shapes,
+       "\"书.txt\" was cut at its headings, like \"第一章\", but it has nearly as many titles "
+       "without numbers, told by their shape alone (short lines between paragraphs), which could "
+       "cut it as well.",
+       nullptr,
+       "“书.txt”按“第一章”这样的章节标题切分，但没有编号、只凭样子认出的标题（段落之间单独成行的"
+       "短句）也差不多一样多，按它们切分也说得通。"},
       {titles, di,
        "\"书.txt\" was cut at titles without numbers, told by where they stand, but it has nearly "
        "as many headings like \"第一章\", which could cut it as well.",

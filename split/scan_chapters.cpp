@@ -196,24 +196,28 @@ void CutChapters(LineReader& reader, ChapterRule& rule, const Encoding& encoding
     chapters.End();
     progress.Report();
   };
+  const CandidateMarks::Mark mark = [&chapters](const LinePiece& line) {
+    chapters.LeftAsText(line);
+  };
   bool hasBody = false;  // a line that is neither heading nor blank
   const auto place = [&](const LinePiece& piece, LineRole role, bool left) {
     if (role == LineRole::kBreak) {
       endChapter();
       hasBody = false;
-      return;
+    } else {
+      if ((role == LineRole::kHeading || role == LineRole::kHeadingWithText) && hasBody) {
+        endChapter();
+        hasBody = false;
+      }
+      chapters.Add(piece);
+      hasBody = hasBody || role == LineRole::kHeadingWithText ||
+                (role == LineRole::kText && !IsBlank(piece.bytes, encoding));
     }
-    if ((role == LineRole::kHeading || role == LineRole::kHeadingWithText) && hasBody) {
-      endChapter();
-      hasBody = false;
+    if (role == LineRole::kText && left) {
+      chapters.LeftAsText(piece);
+    } else if (marks != nullptr) {
+      marks->Placed(piece, role, mark);
     }
-    chapters.Add(piece);
-    hasBody = hasBody || role == LineRole::kHeadingWithText ||
-              (role == LineRole::kText && !IsBlank(piece.bytes, encoding));
-    if (role == LineRole::kText && left) chapters.LeftAsText(piece);
-  };
-  const CandidateMarks::Mark mark = [&chapters](const LinePiece& line) {
-    chapters.LeftAsText(line);
   };
   HeldLines held;
   const auto release = [&] {
@@ -235,9 +239,6 @@ void CutChapters(LineReader& reader, ChapterRule& rule, const Encoding& encoding
       held.Add(piece, left);
     } else {
       place(piece, role, left);
-      if (marks != nullptr && !(role == LineRole::kText && left)) {
-        marks->Placed(piece, role, mark);
-      }
     }
   }
   rule.End();

@@ -39,8 +39,8 @@ class CandidateMarks {
   /// line that it tells, if any, which belongs to the chapter before it.
   void Read(const LinePiece& piece, const Mark& mark);
 
-  /// The cut placed `piece`, no line held back, with `role`: calls `mark`
-  /// with it when it is a candidate left as text.
+  /// The cut placed `piece` (a line it held back, once told) with `role`:
+  /// calls `mark` with it when it is a candidate left as text.
   void Placed(const LinePiece& piece, LineRole role, const Mark& mark);
 
  private:
