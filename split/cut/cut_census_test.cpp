@@ -163,7 +163,8 @@ std::vector<std::u16string> BreaksAndHeadings(int breaks, int headings, bool ins
   std::vector<std::u16string> lines;
   for (int chapter = 0; chapter < std::max(breaks, headings); ++chapter) {
     if (chapter < breaks) lines.insert(lines.end(), {kBreak, u""});
-    const std::u16string heading = u"第" + std::u16string(numbers[chapter]) + u"章 风起";
+    std::u16string heading = u"第";
+    heading.append(numbers[chapter]).append(u"章 风起");
     const std::vector<std::u16string> text = {u"　　林动抬起头，望着远处的山。", u"　　山很远。"};
     if (chapter < headings && !inside) lines.push_back(heading);
     lines.insert(lines.end(), text.begin(), text.end());
