@@ -146,6 +146,14 @@ Line ShapeOf(const std::string& bytes, Kind kind, bool heading, bool& unsure) {
   if (line.shape != Shape::kText || unsure) return line;
   if (bytes.size() - indentBytes < 12 * (kind == Kind::kUtf8 ? 3U : 2U)) return line;
   const Codes codes = CodePoints(bytes, kind);
+  // GB18030 and Big5 are read from the line's end backwards, which holds
+  // only where every byte is part of a whole character.
+  if ((kind == Kind::kGb18030 || kind == Kind::kBig5) &&
+      std::any_of(codes.begin(), codes.end(),
+                  [](std::uint32_t code) { return code == kInvalid || code == kUnknown; })) {
+    unsure = true;
+    return line;
+  }
   std::size_t end = codes.size();  // after the last character that is no blank
   while (end > 0 && (codes[end - 1] == ' ' || codes[end - 1] == '\t' || codes[end - 1] == 0x3000)) {
     --end;

@@ -4,7 +4,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
+#include <type_traits>
 
 #include "split/cut/chapter_break.h"
 #include "split/cut/chapter_heading.h"
@@ -93,6 +95,50 @@ std::size_t WithoutNoteMark(const std::array<char32_t, kLongestLayoutTitle + 8>&
   return at - 1;
 }
 
+constexpr std::size_t kMarkedTail = 6;
+
+/// Whether a line whose last characters are `tail` (`count` of them, the
+/// last the line's last that is no blank) runs on: see RunsOn.
+bool TailRunsOn(const char32_t* tail, std::size_t count) {
+  const char32_t last = tail[count - 1];
+  if (last == U'，' || last == U'、' || last == U'：' || last == U',' || last == U':') {
+    return true;
+  }
+  if (!IsHan(last)) return false;
+  for (std::size_t i = count - 1; i > 0 && i + kMarkedTail >= count; --i) {
+    const char32_t before = tail[i - 1];
+    if (before == U'。' || before == U'！' || before == U'？' || before == U'!' || before == U'?') {
+      return false;
+    }
+  }
+  return true;
+}
+
+/// RunsOn for GB18030 and Big5, read backwards in steps of two bytes: in
+/// them a character that ends in a byte of 80 or more is two bytes long,
+/// so that stepping back from the line's end stays on character
+/// boundaries, where finding a boundary in Chinese text otherwise walks the
+/// line from its start. None where a byte below 80 (a space, a letter, a
+/// digit that may end a four-byte character) or a byte that leads no pair
+/// comes first: then the line is read forwards.
+template <typename Steps>
+std::optional<bool> LegacyRunsOn(std::string_view line, const Encoding& encoding) {
+  std::array<char32_t, kMarkedTail + 1> tail{};  // the last characters, backwards
+  std::size_t count = 0;
+  std::size_t pos = line.size();
+  while (count < tail.size() && pos > 0) {
+    if (pos < 2 || static_cast<unsigned char>(line[pos - 1]) < 0x80) return std::nullopt;
+    const TextChar ch = Steps::CharAt(encoding, line, pos - 2);
+    if (ch.length != 2) return std::nullopt;
+    pos -= 2;
+    if (count == 0 && IsBlankChar(ch.code)) continue;  // blanks at the end
+    tail[count++] = ch.code;
+  }
+  if (count == 0) return false;
+  std::reverse(tail.begin(), tail.begin() + static_cast<std::ptrdiff_t>(count));
+  return TailRunsOn(tail.data(), count);
+}
+
 /// True when the sentence at the end of `line` runs on into the next
 /// line: its last character that is no blank is ，、：,: (a line that
 /// introduces what follows: "印着的就是："), or a Chinese character with no
@@ -100,8 +146,11 @@ std::size_t WithoutNoteMark(const std::array<char32_t, kLongestLayoutTitle + 8>&
 /// paragraph; after such a mark, a few words are a site's mark appended to
 /// the paragraph: "一时绝倒。亦凡主页").
 bool RunsOn(std::string_view line, const Encoding& encoding) {
-  constexpr std::size_t kMarkedTail = 6;
   return char_steps::WithSteps(encoding, [&]<typename Steps>(Steps) {
+    if constexpr (std::is_same_v<Steps, char_steps::Gb18030> ||
+                  std::is_same_v<Steps, char_steps::Big5>) {
+      if (const std::optional<bool> runsOn = LegacyRunsOn<Steps>(line, encoding)) return *runsOn;
+    }
     // Where the last character that is no blank ends: stepped over from a
     // boundary a few bytes back, and further back while they are blanks.
     constexpr std::size_t kBack = 9;
@@ -131,19 +180,7 @@ bool RunsOn(std::string_view line, const Encoding& encoding) {
       tail[count++] = ch.code;
       pos += ch.length;
     }
-    const char32_t last = tail[count - 1];
-    if (last == U'，' || last == U'、' || last == U'：' || last == U',' || last == U':') {
-      return true;
-    }
-    if (!IsHan(last)) return false;
-    for (std::size_t i = count - 1; i > 0 && i + kMarkedTail >= count; --i) {
-      const char32_t before = tail[i - 1];
-      if (before == U'。' || before == U'！' || before == U'？' || before == U'!' ||
-          before == U'?') {
-        return false;
-      }
-    }
-    return true;
+    return TailRunsOn(tail.data(), count);
   });
 }
 
