@@ -101,6 +101,8 @@ TEST(ReadLayoutLine, TellsTitlesFromTextByTheirOwnCharacters) {
       // A site's mark appended to the paragraph, after its last sentence.
       {u"　　众人听了，一时绝倒，笑个不停。亦凡主页", {Shape::kText, 12}},
       {u"　　众人听了，一时绝倒。笑个不停的是那个老人", {Shape::kText, 12}, true, true},
+      {u"　　众人听了，一时绝倒，说了声OK就走", {Shape::kText, 12}, true, true},  // read forwards
+      {u"　　众人听了，一时绝倒，笑个不停。OK就走", {Shape::kText, 12}},
   };
   for (const Form& form : Forms()) {
     for (const Case& c : cases) {
