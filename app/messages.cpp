@@ -527,9 +527,8 @@ constexpr Row<Message> kMessages[] = {
      "--list shows how it would be cut, with the {0} left as text under each chapter; "
      "--heading=REGEX names the headings to cut at instead."},
     {Message::kAdviceRivalDesktop,
-     "点“预览”可以看到各章和留作正文的{0}，改按它们切分后再切分。",
-     "Press Preview to see the chapters and the {0} left as text, choose to cut at those "
-     "and split again."},
+     "点“预览”可以看到各章，在切分方法里改选按{0}切分后再切分。",
+     "Press Preview to see the chapters, choose to cut at the {0} instead and split again."},
 };
 
 constexpr Row<Operation> kOperations[] = {

@@ -184,6 +184,15 @@ TEST(CutCensusTest, DoubtsOfACutNameAnotherWayNearlyAsStrong) {
   for (int chapter = 5; chapter >= 0; --chapter) {
     listed.insert(listed.begin() + 7 * chapter + 3, std::u16string(items[chapter]) + u"、标题");
   }
+  // Stories under titles, each numbered 第一章 … again: the numbers are the
+  // stories' sections, no other way to cut, though a listing shows them.
+  std::vector<std::u16string> stories = {u"小说集", u"", u""};
+  for (const char16_t* title : {u"雪夜访友", u"青衫客", u"江湖行", u"归去来"}) {
+    stories.insert(stories.end(),
+                   {u"", u"", title, u"", u"", u"　　题记：写在故事前面的一句话。", u""});
+    const std::vector<std::u16string> story = Chapters(3, 8);
+    stories.insert(stories.end(), story.begin(), story.end());
+  }
   struct Case {
     const char* what;
     std::vector<std::u16string> lines;
@@ -202,6 +211,8 @@ TEST(CutCensusTest, DoubtsOfACutNameAnotherWayNearlyAsStrong) {
        Cut::Kind::kBreakLines, Cut::Kind::kHeadings, Family::kDiUnit},
       {"a few headings within them", BreaksAndHeadings(6, 4, true), Cut::Kind::kBreakLines,
        std::nullopt, Family::kDiUnit},
+      {"titled stories with sections of their own", stories, Cut::Kind::kLayoutTitles, std::nullopt,
+       Family::kDiUnit},
       {"break lines alone", BreaksAndHeadings(6, 0, true), Cut::Kind::kBreakLines, std::nullopt,
        std::nullopt},
   };
