@@ -25,7 +25,7 @@ void NoteForBreaks(std::string_view line, const Encoding& encoding, std::int64_t
 
 void CutCensus::Count(std::string_view line) {
   lineAt_ = lines_++;
-  lineUnderBreak_ = breaks_ > 0 && !textAfterBreak_;
+  lineUnderBreak_ = !textAfterBreak_;
   NoteForBreaks(line, encoding_, breaks_, textAfterBreak_);
   const bool blank = IsBlank(line, encoding_);
   layout_.Count(line, blank, encoding_);
@@ -294,9 +294,9 @@ bool CutCensus::operator==(const CutCensus& other) const {
 }
 
 void CutCensus::Add(const CensusPart& part) {
-  // Right under a break, for a heading with no break and no text before it
-  // in the part: as the census stands before it.
-  const bool underBreakBefore = breaks_ > 0 && !textAfterBreak_;
+  // Right under a break (or at the start), for a heading with no break and
+  // no text before it in the part: as the census stands before it.
+  const bool underBreakBefore = !textAfterBreak_;
   breaks_ += part.breaks_;
   textAfterBreak_ = part.textAfterBreak_ || (part.breaks_ == 0 && textAfterBreak_);
   const auto countText = [this](std::int64_t lines, std::int64_t chars) {

@@ -163,8 +163,9 @@ class CutCensus {
     std::int64_t firstLine = 0;
     std::int64_t lastLine = 0;
     /// Of the lines in `inLevel`, per level, those that stand right under a
-    /// break line (the first line after it that is not blank): where the
-    /// family's cut and the break lines' agree.
+    /// break line or at the start (the first line after it, or in the
+    /// novel, that is not blank): where the family's cut and the break
+    /// lines' agree.
     std::array<std::int64_t, 3> underBreak{};
     bool operator==(const Tally&) const = default;
   };
@@ -269,7 +270,8 @@ class CutCensus {
   /// Characters of text since the last numbered heading, up to
   /// kLongestEntryText + 1.
   std::int64_t charsSinceNumbered_ = 0;
-  bool lineUnderBreak_ = false;          // it is the first line after a break that is not blank
+  bool lineUnderBreak_ =
+      false;  // it is the first line after a break, or the start, that is not blank
   std::int64_t sectionsUnderBreak_ = 0;  // named sections that are
   /// Every tally's textSince is kCounted: a line of text changes none.
   bool allApart_ = true;

@@ -193,6 +193,10 @@ TEST(CutCensusTest, DoubtsOfACutNameAnotherWayNearlyAsStrong) {
     const std::vector<std::u16string> story = Chapters(3, 8);
     stories.insert(stories.end(), story.begin(), story.end());
   }
+  // The first chapter's heading at the start, each other one's under its
+  // break line: both cut alike.
+  std::vector<std::u16string> headed = BreaksAndHeadings(4, 4, false);
+  headed.erase(headed.begin(), headed.begin() + 2);
   struct Case {
     const char* what;
     std::vector<std::u16string> lines;
@@ -206,6 +210,8 @@ TEST(CutCensusTest, DoubtsOfACutNameAnotherWayNearlyAsStrong) {
       {"a title without a number in every chapter", ChaptersWithTitles(6), Cut::Kind::kHeadings,
        Cut::Kind::kLayoutTitles, std::nullopt},
       {"headings right under the break lines", BreaksAndHeadings(6, 6, false),
+       Cut::Kind::kBreakLines, std::nullopt, Family::kDiUnit},
+      {"the first heading at the start, the others under break lines", headed,
        Cut::Kind::kBreakLines, std::nullopt, Family::kDiUnit},
       {"headings within the break lines' chapters", BreaksAndHeadings(6, 6, true),
        Cut::Kind::kBreakLines, Cut::Kind::kHeadings, Family::kDiUnit},
