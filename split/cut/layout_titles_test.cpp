@@ -11,35 +11,12 @@
 
 #include "split/scan_chapters.h"
 #include "split/test_fakes.h"
+#include "split/write/chapter_file_name.h"
 #include "split/write/chapter_footer.h"
 #include "tests/system_conversions.h"
 
 namespace tolvane {
 namespace {
-
-struct Form {
-  const char* what;
-  Encoding encoding;
-  std::string (*encode)(std::u16string_view);
-};
-
-std::vector<Form> Forms() {
-  return {
-      {"GB18030", fakes::Gb18030(), fakes::Gb18030FromUtf16},
-      {"UTF-8", Encoding::Utf8(false), fakes::Utf8FromUtf16},
-      {"UTF-16LE", Encoding::Utf16Le(),
-       [](std::u16string_view t) { return fakes::Utf16Bytes(t, false); }},
-      {"UTF-16BE", Encoding::Utf16Be(),
-       [](std::u16string_view t) { return fakes::Utf16Bytes(t, true); }},
-      // Big5 has no simplified characters: it runs the cases written in
-      // characters it has.
-      {"Big5", fakes::Big5(), fakes::Big5FromUtf16},
-  };
-}
-
-bool Unwritable(const Form& form, std::u16string_view text) {
-  return form.encode(text) == "(unconvertible)";
-}
 
 using Shape = LayoutLine::Shape;
 
@@ -104,9 +81,9 @@ TEST(ReadLayoutLine, TellsTitlesFromTextByTheirOwnCharacters) {
       {u"　　众人听了，一时绝倒，说了声OK就走", {Shape::kText, 12}, true, true},  // read forwards
       {u"　　众人听了，一时绝倒，笑个不停。OK就走", {Shape::kText, 12}},
   };
-  for (const Form& form : Forms()) {
+  for (const fakes::TextForm& form : fakes::EveryEncoding()) {
     for (const Case& c : cases) {
-      if (Unwritable(form, c.line)) continue;
+      if (!form.CanWrite(c.line)) continue;
       LayoutLine expected = c.expected;
       expected.byShape = expected.shape == Shape::kTitle && c.byShape;
       expected.runsOn = c.runsOn;
@@ -326,14 +303,12 @@ TEST(LayoutTitles, CutsAtTheTitlesOfTheBooksLayoutInEveryEncoding) {
         Lines({u"第三章", u"", u"贪官", kText})},
        false},
   };
-  for (const Form& form : Forms()) {
+  for (const fakes::TextForm& form : fakes::EveryEncoding()) {
     for (const Case& c : cases) {
-      if (Unwritable(form, c.novel)) continue;
+      if (!form.CanWrite(c.novel)) continue;
       std::map<std::string, std::string> expected;
       for (std::size_t i = 0; i < c.chapters.size(); ++i) {
-        std::string number = std::to_string(i + 1);
-        number.insert(0, 4 - number.size(), '0');
-        expected["单独章节/" + number + ".txt"] =
+        expected["单独章节/" + ChapterFileName(static_cast<std::int64_t>(i) + 1)] =
             form.encode(c.chapters[i]) + form.encode(u"\r\n") + ChapterFooter(form.encoding);
       }
       ScanSettings settings;
@@ -356,7 +331,7 @@ TEST(LayoutTitles, ATitleFollowedByMoreBlankBytesThanAreHeldIsText) {
   const std::u16string blank(kMostHeldBlankBytes / 2 + 1, u' ');
   const std::u16string novel = Lines({u"升官", kText, u"", u"比职", kText, u"", u"贪官", kText, u"",
                                       u"有理", blank, kText, u"", u"取金", kText});
-  const Form form = Forms()[2];  // UTF-16LE: two bytes to a blank
+  const fakes::TextForm form = fakes::EveryEncoding()[2];  // UTF-16LE: two bytes to a blank
   fakes::StringSource source(form.encode(novel), 1 << 20);
   fakes::MemoryOutput output;
   ScanSettings settings;
