@@ -209,6 +209,7 @@ std::string HelpText(Language language, TextLayout layout) {
   if (terminal) {
     paragraphs.push_back(Say(language, Message::kHelpBreakLines));
     paragraphs.push_back(Say(language, Message::kHelpHeadings));
+    paragraphs.push_back(Say(language, Message::kHelpTitles));
     paragraphs.push_back(Say(language, Message::kHelpChapterFiles, {folder}));
   } else {
     paragraphs.push_back(Say(language, Message::kHelpBoxBreakLines));

@@ -177,6 +177,9 @@ TEST(HelpText, ForTheManualPageEachParagraphIsOneLineUnderTitlesThatHelp2manRead
     std::string headings = "\n";
     headings.append(Say(c.language, Message::kHelpHeadings)).append("\n");
     EXPECT_NE(help.find(headings), std::string::npos) << help;
+    std::string titles = "\n";
+    titles.append(Say(c.language, Message::kHelpTitles)).append("\n");
+    EXPECT_NE(help.find(titles), std::string::npos) << help;
     std::string optionHeading = " ";
     optionHeading.append(Say(c.language, Message::kHelpOptionHeading)).append("\n");
     EXPECT_NE(help.find(optionHeading), std::string::npos) << help;

@@ -100,6 +100,18 @@ constexpr Row<Message> kMessages[] = {
      "sections such as 第一节 within a chapter) are at least two and more than "
      "twice its break lines, otherwise at its break lines, if any. A "
      "heading stays the first line of its chapter."},
+    {Message::kHelpTitles,
+     "没有编号的标题：既没有章节标题也没有分隔行能切出章节时，不含句末标点、"
+     "和正文排得不一样（缩进不同，或前后空行更多）、遍布全书的短行，比如短篇集的篇名，"
+     "各开始一章；全书每行都排得一样时，段落之间单独成行的这种短行至少有五个、"
+     "遍布全书，也算标题。按这种标题切分时，结果里会说明。",
+     "Titles without numbers: where neither headings nor break lines cut the "
+     "novel, short lines without sentence punctuation that stand apart from its "
+     "text (at an indent of their own, or with more blank lines around them) and "
+     "recur through the whole of it, as a story collection's titles do, each start "
+     "a chapter; where every line stands alike, such lines alone between "
+     "paragraphs do, at least five of them spread through the novel. The summary "
+     "says when it was cut so."},
     {Message::kHelpChapterFiles,
      "章节文件：0001.txt、0002.txt……，放在小说所在文件夹的子文件夹“{0}”中。"
      "再次运行时替换这些文件，内容没变的章节保持原样；"

@@ -63,6 +63,7 @@ enum class Message {
   kHelpIntro,
   kHelpBreakLines,
   kHelpHeadings,
+  kHelpTitles,
   kHelpChapterFiles,  ///< {0} the output folder's name
   kHelpFooter,        ///< the footer line itself follows
   kHelpOptionsTitle,
